@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# desktop.sh: a private X11 desktop (Xvfb and openbox) for tests and the headless demo.
+#
+#   tools/desktop.sh start [--monitors two] [--panel]   prints DISPLAY=:N and STATE=<dir>
+#   tools/desktop.sh stop <state-dir>
+#
+# start picks a free display number, starts Xvfb with -noreset (so the server keeps its
+# RandR monitors when the last client goes away) and openbox, and waits until the window
+# manager has claimed the screen. "--monitors two" lays out two monitors side by side
+# (1440x900 at the origin and 1920x1080 to its right); "--panel" starts tint2, a dock with
+# its own strut on each monitor. Everything started is recorded in the state directory, and
+# stop ends it all. A desktop left behind by a killed test ends when its Xvfb is killed.
+set -euo pipefail
+
+wait_for() {  # wait_for <tries> <command...>
+    local tries=$1
+    shift
+    for ((i = 0; i < tries; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+start() {
+    local monitors=one panel=no
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --monitors) monitors=$2; shift 2 ;;
+            --panel) panel=yes; shift ;;
+            *) echo "desktop.sh: unknown option $1" >&2; exit 2 ;;
+        esac
+    done
+    local width=1440 height=900
+    [ "$monitors" = two ] && width=3360 && height=1080
+
+    local state
+    state=$(mktemp -d "${TMPDIR:-/tmp}/orvane-desktop.XXXXXX")
+    # -displayfd lets the server choose a free display number and tell us which.
+    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${width}x${height}x24" \
+        3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    wait_for 100 test -s "$state/display" || { echo "desktop.sh: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+    local display=":$(tr -d '\n' <"$state/display")"
+    export DISPLAY=$display
+    wait_for 100 xdpyinfo
+
+    if [ "$monitors" = two ]; then
+        xrandr --setmonitor A 1440/380x900/230+0+0 screen >&2
+        xrandr --setmonitor B 1920/500x1080/280+1440+0 none >&2
+    fi
+
+    cat >"$state/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+XML
+    openbox --config-file "$state/rc.xml" </dev/null >"$state/openbox.log" 2>&1 &
+    echo $! >"$state/openbox.pid"
+    # openbox is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window.
+    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        { echo "desktop.sh: openbox did not start" >&2; cat "$state/openbox.log" >&2; exit 1; }
+
+    if [ "$panel" = yes ]; then
+        cat >"$state/tint2rc" <<'RC'
+panel_items = T
+panel_monitor = all
+panel_position = bottom center horizontal
+panel_size = 100% 30
+strut_policy = follow_size
+panel_layer = top
+systray_padding = 0 0 0
+RC
+        tint2 -c "$state/tint2rc" </dev/null >"$state/tint2.log" 2>&1 &
+        echo $! >"$state/tint2.pid"
+        # tint2 is up once openbox has shrunk the work area by its strut.
+        wait_for 100 sh -c '! xprop -root _NET_WORKAREA | grep -q "= 0, 0, '"$width"', '"$height"'$"' ||
+            { echo "desktop.sh: tint2 did not reserve its strut" >&2; cat "$state/tint2.log" >&2; exit 1; }
+    fi
+
+    echo "DISPLAY=$display"
+    echo "STATE=$state"
+}
+
+stop() {
+    local state=${1:?usage: desktop.sh stop <state-dir>}
+    for name in tint2 openbox xvfb; do
+        if [ -f "$state/$name.pid" ]; then
+            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+        fi
+    done
+    for name in tint2 openbox xvfb; do
+        if [ -f "$state/$name.pid" ]; then
+            local pid
+            pid=$(cat "$state/$name.pid")
+            for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$state"
+}
+
+case "${1:-}" in
+    start) shift; start "$@" ;;
+    stop) shift; stop "$@" ;;
+    *) echo "usage: desktop.sh start [--monitors two] [--panel] | stop <state-dir>" >&2; exit 2 ;;
+esac

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Orvane need.
+# Idempotent and non-interactive; safe to run again at any time.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang-format
+  # libFuzzer: clang 16 with libc++ (its <expected> works; clang 14 cannot use libstdc++'s)
+  clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # window system layer
+  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
+  libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
+  # updates
+  libexpat1-dev libsodium-dev
+  # application
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
+  libgl-dev libvulkan-dev qt6-qpa-plugins fonts-dejavu-core xdg-utils
+  # the desktop the x11 and end-to-end tests run on, and the tools that check it
+  xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
+  python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
