@@ -1,0 +1,1 @@
+#include "WindowSystem/AppIdentity.h"
