@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "WindowSystem/WindowServer.h"
@@ -71,15 +72,22 @@ public:
 
 private:
     struct Client;
+    // A client's process and application name, which it sets before it is mapped and keeps.
+    struct Identity {
+        std::int32_t pid = 0;
+        std::string appName;
+    };
     struct Monitor {
         std::uint32_t number = 0;
         Rect frame;
     };
 
+    // The asked-for properties of each window, in order. `listed`: the windows are the whole
+    // client list, so the identities of windows no longer in it are forgotten.
     [[nodiscard]] std::vector<Client> readClients(const std::vector<xcb_window_t>& windows,
-                                                  unsigned fields);
+                                                  unsigned fields, bool listed);
     [[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(bool stacking);
-    [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID);
+    [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID, unsigned fields);
     // The monitors, the main display first.
     [[nodiscard]] std::vector<Monitor> monitors();
     [[nodiscard]] std::optional<std::int32_t> activeProcess();
@@ -89,6 +97,8 @@ private:
     ActivationHandler m_handler;
     std::optional<std::int32_t> m_lastActive;
     bool m_hasMonitors = false;
+    // Identities of the clients in the latest client list, so that each is read once.
+    std::unordered_map<xcb_window_t, Identity> m_identities;
 };
 
 }  // namespace orvane::x11
