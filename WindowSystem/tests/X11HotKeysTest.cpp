@@ -6,7 +6,7 @@
 
 #include "WindowSystem/CarbonKeyRegistrar.h"
 #include "WindowSystem/X11/X11HotKeys.h"
-#include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/tests/DesktopTest.h"
 
 namespace orvane {
 namespace {
@@ -24,17 +24,12 @@ const KeyBinding undo{KeyCommand::undo(), {6, M{M::control()}}};
 
 constexpr std::chrono::milliseconds quietly{300};
 
-class X11HotKeysTest : public ::testing::Test {
+class X11HotKeysTest : public testing::DesktopTest {
 protected:
-    static void SetUpTestSuite() {
-        auto desktop = TestDesktop::start();
-        ASSERT_TRUE(desktop.has_value()) << desktop.error();
-        s_desktop = std::make_unique<TestDesktop>(std::move(*desktop));
-    }
-    static void TearDownTestSuite() { s_desktop.reset(); }
+    static void SetUpTestSuite() { startDesktop(); }
 
     void SetUp() override {
-        ASSERT_TRUE(s_desktop);
+        DesktopTest::SetUp();
         auto hotKeys = x11::X11HotKeys::open(s_desktop->display());
         ASSERT_TRUE(hotKeys.has_value());
         m_hotKeys = std::move(*hotKeys);
@@ -63,7 +58,6 @@ protected:
         return m_pressed;
     }
 
-    static inline std::unique_ptr<TestDesktop> s_desktop;
     std::unique_ptr<x11::X11HotKeys> m_hotKeys;
     std::unique_ptr<CarbonKeyRegistrar> m_registrar;
     std::vector<KeyCommand> m_pressed;
