@@ -2,7 +2,7 @@
 // and the planning-error texts.
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include <cmath>
 #include <set>
@@ -19,15 +19,9 @@
 namespace orvane {
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::q;
 
-class CatalogueTest : public testing::Test {
-protected:
-    void SetUp() override { Language::shared().setCode(q("en")); }
-    void TearDown() override { Language::shared().setCode(q("en")); }
-};
+using CatalogueTest = test::InEnglish;
 
 TEST(ActionKindTest, KindsComeInPickerOrderWithTheirLabels) {
     ASSERT_EQ(allActionKinds.size(), 3U);
