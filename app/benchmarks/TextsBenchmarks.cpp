@@ -42,7 +42,7 @@ void sizeText(benchmark::State& state) {
     const WindowAction half = WindowAction::place(Placement{
         Length::fraction(0), Length::fraction(0), Length::fraction(0.5), Length::fraction(1)});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Measure::measures(half, display, Spacing{10, true}));
+        benchmark::DoNotOptimize(measures(half, display, Spacing{10, true}));
     }
 }
 BENCHMARK(sizeText);
