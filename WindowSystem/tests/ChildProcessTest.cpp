@@ -1,6 +1,8 @@
 // ChildProcessTest.cpp: running real programs under a deadline, with output, input and failures.
 #include "WindowSystem/ChildProcess.h"
 
+#include "WindowSystem/tests/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -36,19 +38,6 @@ bool isRunning(const std::filesystem::path& pidFile) {
     in >> pid;
     return pid > 0 && ::kill(pid, 0) == 0;
 }
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvane-child.XXXXXX");
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 TEST(ChildProcessTest, ReturnsStatusAndOutputWhateverTheStatus) {
     struct Case {
