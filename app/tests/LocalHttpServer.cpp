@@ -59,13 +59,11 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& head) {
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
             break;
         case Delivery::unannounced:
+        case Delivery::trickle:
             out += "Connection: close\r\n";
             break;
         case Delivery::stall:
             out += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n";
-            break;
-        case Delivery::trickle:
-            out += "Content-Length: 100000000\r\n";
             break;
     }
     out += "\r\n";

@@ -24,7 +24,7 @@ public:
         whole,        // Content-Length, the body, then the connection closes
         unannounced,  // no Content-Length: the body ends when the connection closes
         stall,        // announces more than the body, sends the first bytes, then nothing
-        trickle,      // announces a large body and sends it a byte every 20 ms, forever
+        trickle,      // no Content-Length, then a byte every 20 ms, forever
     };
     struct Response {
         int status = 200;
