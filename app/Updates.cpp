@@ -299,10 +299,14 @@ void Updates::fetch(const QUrl& url, bool manual, std::int64_t limit, FetchDone 
                      });
     QObject::connect(
         reply, &QNetworkReply::finished, manager, [reply, transfer, overLimit, finish] {
-            transfer->body.append(reply->readAll());
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (reply->error() != QNetworkReply::NoError || !status.isValid() ||
-                status.toInt() != 200 || overLimit(transfer->body.size())) {
+                status.toInt() != 200) {
+                finish(std::nullopt);
+                return;
+            }
+            transfer->body.append(reply->readAll());
+            if (overLimit(transfer->body.size())) {
                 finish(std::nullopt);
             } else {
                 finish(std::move(transfer->body));

@@ -60,7 +60,11 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& head) {
             break;
         case Delivery::unannounced:
         case Delivery::trickle:
+        case Delivery::flood:
             out += "Connection: close\r\n";
+            break;
+        case Delivery::huge:
+            out += "Content-Length: 100000000\r\n";
             break;
         case Delivery::stall:
             out += "Content-Length: " + QByteArray::number(response.body.size() + 1000) + "\r\n";
@@ -76,11 +80,18 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& head) {
         case Delivery::stall:
             socket->write(out + response.body.left(16));
             break;
-        case Delivery::trickle: {
+        case Delivery::huge:
             socket->write(out);
+            break;
+        case Delivery::trickle:
+        case Delivery::flood: {
+            socket->write(out);
+            const bool flood = response.delivery == Delivery::flood;
+            const QByteArray piece(flood ? 16 * 1024 : 1, 'x');
             auto* timer = new QTimer(socket);
-            QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-            timer->start(20);
+            QObject::connect(timer, &QTimer::timeout, socket,
+                             [socket, piece] { socket->write(piece); });
+            timer->start(flood ? 5 : 20);
             break;
         }
     }

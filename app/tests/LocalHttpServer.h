@@ -25,6 +25,8 @@ public:
         unannounced,  // no Content-Length: the body ends when the connection closes
         stall,        // announces more than the body, sends the first bytes, then nothing
         trickle,      // no Content-Length, then a byte every 20 ms, forever
+        flood,        // no Content-Length, then 16 KiB every 5 ms, forever
+        huge,         // announces 100 MB and sends nothing
     };
     struct Response {
         int status = 200;

@@ -217,8 +217,12 @@ TEST_F(UpdatesTest, AFailedFetchIsFailedWhenManualAndRestoresTheStatusWhenAutoma
         {"announced body over the limit", {200, QByteArray(65'537, 'x'), {}}},
         {"unannounced body over the limit",
          {200, QByteArray(200'000, 'x'), {}, Delivery::unannounced}},
-        {"stall past the request time-out", {200, bytesOf(good), {}, Delivery::stall}, 300ms},
+        {"stall past the request time-out", {200, bytesOf(good), {}, Delivery::stall}, 300ms, 60s},
         {"trickle past the resource time-out", {200, {}, {}, Delivery::trickle}, 2s, 500ms},
+        // With no time-out to end them, these two end only because the transfer stops once
+        // the body passes the limit, or once its announced length does.
+        {"endless body", {200, {}, {}, Delivery::flood}, 60s, 60s},
+        {"announced endless body", {200, {}, {}, Delivery::huge}, 60s, 60s},
         {"signed by another key",
          {200, bytesOf(stranger.signedFeed(FeedSigner::document(release(newerBuild, "9.1")))), {}}},
         {"not a feed", {200, "<html>maintenance</html>", {}}},
