@@ -38,14 +38,6 @@ using testing::FeedSigner;
 using testing::LocalHttpServer;
 using Delivery = LocalHttpServer::Delivery;
 
-void startApplication() {
-    static int argc = 1;
-    static char name[] = "UpdatesTest";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QCoreApplication(argc, argv);
-    (void)application;
-}
-
 bool isBusy(const Updates& updates) {
     return std::holds_alternative<Updates::Checking>(updates.status()) ||
            std::holds_alternative<Updates::Downloading>(updates.status());
@@ -70,8 +62,6 @@ QByteArray bytesOf(const std::string& text) {
 
 class UpdatesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { startApplication(); }
-
     void SetUp() override {
         ASSERT_TRUE(m_home.isValid());
         // The user's folders and settings live in the temporary home; the XDG user folder for
