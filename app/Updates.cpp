@@ -32,8 +32,6 @@
 namespace orvane {
 namespace {
 
-using namespace std::chrono_literals;
-
 // How long ago (or ahead) the last check may be before an automatic one is due: 7 days.
 constexpr std::int64_t checkInterval = 604'800;
 
