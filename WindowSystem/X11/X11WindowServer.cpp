@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "WindowSystem/ScreenCoordinates.h"
+#include "WindowSystem/X11/ApplicationName.h"
 #include "WindowSystem/X11/Struts.h"
 
 namespace orvane::x11 {
@@ -23,25 +24,6 @@ enum Fields : unsigned {
 };
 
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
-
-// The class part of WM_CLASS ("instance\0class\0"); none when there is no class.
-std::optional<std::string> className(const std::optional<std::string>& wmClass) {
-    if (!wmClass) {
-        return std::nullopt;
-    }
-    const auto split = wmClass->find('\0');
-    if (split == std::string::npos) {
-        return std::nullopt;
-    }
-    std::string name = wmClass->substr(split + 1);
-    if (const auto end = name.find('\0'); end != std::string::npos) {
-        name.resize(end);
-    }
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    return name;
-}
 
 template <typename T>
 bool contains(const std::vector<T>& values, T value) {
@@ -170,7 +152,7 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
         }
         if ((fields & identity) && k.known == nullptr) {
             k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
-            k.wmClass = c.requestProperty(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+            k.wmClass = requestApplicationName(c, w);
         }
         if (fields & state) {
             k.states = c.requestProperty(w, c.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
@@ -214,7 +196,10 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
             if (!pid.empty()) {
                 client.pid = static_cast<std::int32_t>(pid.front());
             }
-            client.appName = className(XConnection::text(c.propertyReply(k.wmClass).get()));
+            // The name the mover shortcut matches windows by, so that it finds what we report.
+            if (auto name = applicationName(c.propertyReply(k.wmClass).get()); !name.empty()) {
+                client.appName = std::move(name);
+            }
             if (listed && client.pid && client.appName) {
                 m_identities.insert_or_assign(client.window,
                                               Identity{*client.pid, *client.appName});

@@ -22,11 +22,11 @@ namespace orvane::x11 {
 // The WindowServer of an X11 desktop, on its own connection:
 // - windows are the window manager's clients, front to back in reverse _NET_CLIENT_LIST_STACKING
 //   order (or _NET_CLIENT_LIST when that is missing); a window's number is its X id, its process
-//   _NET_WM_PID, its application's name the class part of WM_CLASS, its frame as readFrame()
-//   gives it, its opacity _NET_WM_WINDOW_OPACITY (opaque when unset), and its level follows
-//   _NET_WM_WINDOW_TYPE: normal windows at the normal level, dialogs (also untyped transient
-//   windows, as EWMH says) at the modal-panel level, utility windows, toolbars, menus and splash
-//   screens floating, docks at the dock level, pop-ups above them and the desktop below all;
+//   _NET_WM_PID, its application's name applicationName() (WM_CLASS's class part), its frame as
+//   readFrame() gives it, its opacity _NET_WM_WINDOW_OPACITY (opaque when unset), and its level
+//   follows _NET_WM_WINDOW_TYPE: normal windows at the normal level, dialogs (also untyped
+//   transient windows, as EWMH says) at the modal-panel level, utility windows, toolbars, menus and
+//   splash screens floating, docks at the dock level, pop-ups above them and the desktop below all;
 // - a window is on screen unless _NET_WM_STATE_HIDDEN or on another desktop than
 //   _NET_CURRENT_DESKTOP; desktop elements are windows of type _NET_WM_WINDOW_TYPE_DESKTOP;
 // - screens are the RandR 1.5 monitors, numbered by their name atoms (which stay the same while
