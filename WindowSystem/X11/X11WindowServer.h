@@ -50,7 +50,9 @@ public:
     X11WindowServer(const X11WindowServer&) = delete;
     X11WindowServer& operator=(const X11WindowServer&) = delete;
 
-    // The connection's socket: call handleEvents() when it becomes readable.
+    // The connection's socket: call handleEvents() when it becomes readable, and also before the
+    // event loop waits (Qt: QAbstractEventDispatcher::aboutToBlock), since xcb may take events
+    // off the socket while it waits for a reply.
     [[nodiscard]] int fileDescriptor() const { return m_connection.fileDescriptor(); }
     // Reads every event waiting and reports a change of active application to the activation
     // handler. Never blocks.
