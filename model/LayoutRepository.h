@@ -22,8 +22,7 @@ public:
 
     // None means nothing was stored yet (a first start); failure means something was stored
     // but cannot be used.
-    [[nodiscard]] virtual std::expected<std::optional<LayoutLibrary>, RepositoryFailure>
-    load() = 0;
+    [[nodiscard]] virtual std::expected<std::optional<LayoutLibrary>, RepositoryFailure> load() = 0;
 
     // Stores the library so that the next load() returns it; failure leaves what was stored
     // untouched.

@@ -1,7 +1,9 @@
 // Length.h: a distance given in points or as a share of a reference distance.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include "model/Hashing.h"
 
@@ -30,6 +32,29 @@ public:
     // clamping: negative values and fractions above 1 resolve as written.
     [[nodiscard]] constexpr double resolved(double reference) const {
         return m_kind == Kind::fraction ? m_value * reference : m_value;
+    }
+
+    // The editors' normalisation of a start and a length along one axis, made consistent:
+    // fractions snap their start and end to 1/10,000 and the length is what lies between them;
+    // points round to whole points (both in points: the end rounds, the length follows). Rounds
+    // to nearest, halves away from zero. REQUIRES: finite values whose scaled form fits a
+    // signed 64-bit integer (captured and drawn values, never typed ones).
+    [[nodiscard]] static std::pair<Length, Length> edited(Length start, Length side) {
+        constexpr double scale = 10'000.0;
+        const auto whole = [](double v) { return static_cast<double>(std::llround(v)); };
+        if (start.isFraction() && side.isFraction()) {
+            const double s = whole(start.m_value * scale);
+            const double e = whole((start.m_value + side.m_value) * scale);
+            return {fraction(s / scale), fraction((e - s) / scale)};
+        }
+        if (start.isFraction()) {
+            return {fraction(whole(start.m_value * scale) / scale), points(whole(side.m_value))};
+        }
+        if (side.isFraction()) {
+            return {points(whole(start.m_value)), fraction(whole(side.m_value * scale) / scale)};
+        }
+        const double s = whole(start.m_value);
+        return {points(s), points(whole(start.m_value + side.m_value) - s)};
     }
 
     friend constexpr bool operator==(const Length&, const Length&) = default;
