@@ -105,8 +105,9 @@ int writeAll(int fd, std::string_view bytes) {
 std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::path& file) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0;; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+        // The process id keeps apart the names of processes forked with the same generator.
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%016llx.tmp", static_cast<long>(::getpid()),
                       static_cast<unsigned long long>(generator()));
         fs::path candidate = folderOf(file) / ("." + file.filename().string() + suffix);
         Descriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};

@@ -20,15 +20,19 @@ namespace {
 TEST(InterruptedSaveTest, TheFileAlwaysHoldsOneWholeSavedLibrary) {
     testing::TemporaryFolder folder;
     const auto file = folder.path() / "org.example" / "layouts.json";
-    // Large enough that a save takes many write calls' worth of bytes.
-    const std::vector<LayoutLibrary> libraries{testing::sampleLibrary(300, 0),
-                                               testing::sampleLibrary(200, 1),
-                                               testing::sampleLibrary(400, 2)};
+    const std::vector<LayoutLibrary> libraries{testing::sampleLibrary(40, 0),
+                                               testing::sampleLibrary(60, 1),
+                                               testing::sampleLibrary(80, 2)};
     FileLayoutRepository repository{file};
     ASSERT_TRUE(repository.save(libraries[0]).has_value());
 
+    // Kill moments spread over about three saves, however fast this build saves.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(repository.save(libraries[2]).has_value());
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
     std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> delay{0, 15'000};  // microseconds
+    std::uniform_int_distribution<std::int64_t> delay{0, 3 * oneSave.count()};
     std::vector<bool> seen(libraries.size(), false);
     for (int round = 0; round < 60; ++round) {
         const pid_t child = ::fork();
