@@ -240,46 +240,36 @@ void LayoutStore::finishRenaming() {
     }
 }
 
-void LayoutStore::setSpacing(Spacing spacing) {
-    if (spacing == m_spacing) {
+template <typename T>
+void LayoutStore::setSetting(T& field, T value, void (LayoutStore::*changed)(), bool registers) {
+    if (field == value) {
         return;
     }
-    publish(m_spacing, spacing, &LayoutStore::spacingChanged);
+    publish(field, std::move(value), changed);
     save();
+    if (registers) {
+        registerBindings();
+    }
+}
+
+void LayoutStore::setSpacing(Spacing spacing) {
+    setSetting(m_spacing, spacing, &LayoutStore::spacingChanged, false);
 }
 
 void LayoutStore::setGrid(WindowGrid grid) {
-    if (grid == m_grid) {
-        return;
-    }
-    publish(m_grid, grid, &LayoutStore::gridChanged);
-    save();
+    setSetting(m_grid, grid, &LayoutStore::gridChanged, false);
 }
 
 void LayoutStore::setRepeatResizes(bool repeatResizes) {
-    if (repeatResizes == m_repeatResizes) {
-        return;
-    }
-    publish(m_repeatResizes, repeatResizes, &LayoutStore::repeatResizesChanged);
-    save();
+    setSetting(m_repeatResizes, repeatResizes, &LayoutStore::repeatResizesChanged, false);
 }
 
 void LayoutStore::setGridKeys(const std::optional<KeyCombination>& keys) {
-    if (keys == m_gridKeys) {
-        return;
-    }
-    publish(m_gridKeys, keys, &LayoutStore::gridKeysChanged);
-    save();
-    registerBindings();
+    setSetting(m_gridKeys, keys, &LayoutStore::gridKeysChanged, true);
 }
 
 void LayoutStore::setUndoKeys(const std::optional<KeyCombination>& keys) {
-    if (keys == m_undoKeys) {
-        return;
-    }
-    publish(m_undoKeys, keys, &LayoutStore::undoKeysChanged);
-    save();
-    registerBindings();
+    setSetting(m_undoKeys, keys, &LayoutStore::undoKeysChanged, true);
 }
 
 LayoutLibrary LayoutStore::library() const {

@@ -189,6 +189,10 @@ private:
     // Stores `value` in `field` and emits `changed`, unless the two are equal.
     template <typename T>
     void publish(T& field, T value, void (LayoutStore::*changed)());
+    // A setting's setter: nothing when equal, else publish and save, and register when
+    // `registers` (the shortcuts may have changed).
+    template <typename T>
+    void setSetting(T& field, T value, void (LayoutStore::*changed)(), bool registers);
 
     [[nodiscard]] LayoutLibrary library() const;
     [[nodiscard]] std::optional<std::size_t> indexOf(const Uuid& id) const;
