@@ -1,10 +1,10 @@
 // LayoutDocument.cpp: decoding, checking, building and encoding the layout file's document.
 #include "WindowSystem/LayoutDocument.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <concepts>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 #include <utility>
