@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/LayoutRunner.h"
@@ -16,6 +17,26 @@
 #include "model/LayoutPlanner.h"
 
 namespace orvane {
+
+// Readable failure messages for the values these tests compare.
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+void PrintTo(const LayoutRunner::Past& p, std::ostream* os) {
+    *os << "window " << p.window << " at ";
+    PrintTo(p.frame, os);
+}
+void PrintTo(const LayoutRunner::Result& r, std::ostream* os) {
+    *os << "\"" << r.name << "\": outcome " << r.outcome.value.index();
+    if (const auto* failed = std::get_if<LayoutRunner::Outcome::Failed>(&r.outcome.value)) {
+        *os << ", failure " << failed->failure.value.index();
+    } else if (const auto* adjusted =
+                   std::get_if<LayoutRunner::Outcome::Adjusted>(&r.outcome.value)) {
+        *os << " ";
+        PrintTo(adjusted->frame, os);
+    }
+}
+
 namespace {
 
 static auto* const application = ::testing::AddGlobalTestEnvironment(new testing::TestApplication);
@@ -369,7 +390,7 @@ TEST(LayoutRunnerUndo, DropsEntriesThatLieOnNoDisplay) {
     rig.reader.setDisplays({screen, second});
     const Rect onSecond{1600, 100, 800, 600};
     rig.reader.setFrame(windowA, onSecond);
-    rig.finish(Request::layout(leftHalf.id, true));
+    rig.finish(Request::placement(fractions(0, 0, 0.5, 1), screen.id, windowA));
     ASSERT_EQ(rig.frame(windowA), planned(leftHalf));
     ASSERT_TRUE(rig.runner.canUndo({screen, second}));
     EXPECT_FALSE(rig.runner.canUndo({screen})) << "the second display was unplugged";
@@ -407,9 +428,10 @@ TEST(LayoutRunnerHistory, KeepsTheNewestFiftyMoves) {
     ASSERT_EQ(rig.runner.history().size(), LayoutRunner::historyLimit);
     EXPECT_EQ(rig.runner.history().front(), (Past{windowA, planned(leftHalf)}))
         << "the entry for the window's first frame was dropped";
+    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(rightHalf)}));
     rig.finish(Request::layout(leftHalf.id, false));  // already there: nothing moves
     EXPECT_EQ(rig.runner.history().size(), LayoutRunner::historyLimit);
-    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(leftHalf)}));
+    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(rightHalf)}));
 }
 
 // Three presses of one shortcut on an untouched window pass steps 0, 1, 2 and leave one history
