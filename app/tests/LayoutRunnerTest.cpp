@@ -310,6 +310,27 @@ TEST(LayoutRunner, QueuesWhileTheMoverWorksAndKeepsTheEventLoopServing) {
     EXPECT_EQ(rig.runner.history().size(), 5u);
 }
 
+// The mover may finish after the runner is gone (at quit): its completion then touches nothing.
+TEST(LayoutRunner, AMoveFinishingAfterTheRunnerIsGoneIsDropped) {
+    Reader reader;
+    reader.setDisplays({screen});
+    reader.addWindow({windowA, 501, "xterm", startA});
+    testing::ScriptedWindowMover mover{&reader};
+    testing::MemoryLayoutRepository repository{library()};
+    testing::RecordingKeyRegistrar registrar;
+    LayoutStore store{repository, registrar};
+    auto runner = std::make_unique<LayoutRunner>(store, reader, mover);
+    mover.script(Step::movesToTarget().heldUntilReleased());
+    runner->run(Request::layout(leftHalf.id, true));
+    ASSERT_TRUE(testing::waitUntil([&] { return mover.started() == 1; }));
+
+    runner.reset();
+    mover.release();
+    ASSERT_TRUE(testing::waitUntil([&] { return mover.completionThreads().first == 1; }));
+    QCoreApplication::processEvents();  // delivers the posted completion
+    EXPECT_EQ(reader.peek(windowA)->frame, planned(leftHalf));
+}
+
 TEST(LayoutRunnerUndo, UndoesEachWindowItsOwnMoves) {
     Rig rig;
     rig.reader.addWindow({windowB, 502, "gedit", startB}, /*front=*/false);
