@@ -13,7 +13,6 @@
 #include "app/LayoutStore.h"
 #include "app/Localization.h"
 #include "app/tests/Fakes.h"
-#include "app/tests/TestApplication.h"
 #include "model/LayoutPlanner.h"
 
 namespace orvane {
@@ -39,10 +38,8 @@ void PrintTo(const LayoutRunner::Result& r, std::ostream* os) {
 
 namespace {
 
-static auto* const application = ::testing::AddGlobalTestEnvironment(new testing::TestApplication);
-
-using Reader = testing::ScriptedWindowReader;
-using Step = testing::ScriptedWindowMover::Step;
+using Reader = test::ScriptedWindowReader;
+using Step = test::ScriptedWindowMover::Step;
 using Request = LayoutRunner::Request;
 using Result = LayoutRunner::Result;
 using Outcome = LayoutRunner::Outcome;
@@ -98,7 +95,7 @@ struct Rig {
     // Runs a request and serves the event loop until the runner is idle again.
     void finish(const Request& request) {
         runner.run(request);
-        ASSERT_TRUE(testing::waitUntil([&] { return !runner.isRunning(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !runner.isRunning(); }));
     }
 
     [[nodiscard]] Rect frame(std::uint32_t id) const { return reader.peek(id).value().frame; }
@@ -114,9 +111,9 @@ struct Rig {
     }
 
     Reader reader;
-    testing::ScriptedWindowMover mover{&reader};
-    testing::MemoryLayoutRepository repository;
-    testing::RecordingKeyRegistrar registrar;
+    test::ScriptedWindowMover mover{&reader};
+    test::MemoryLayoutRepository repository;
+    test::RecordingKeyRegistrar registrar;
     LayoutStore store{repository, registrar};
     LayoutRunner runner{store, reader, mover};
     int missing = 0;
@@ -281,22 +278,22 @@ TEST(LayoutRunner, QueuesWhileTheMoverWorksAndKeepsTheEventLoopServing) {
     rig.runner.run(Request::layout(leftHalf.id, true));
     EXPECT_TRUE(rig.runner.isRunning());
     EXPECT_EQ(rig.mover.started(), 0) << "run() returns before any work starts";
-    ASSERT_TRUE(testing::waitUntil([&] { return rig.mover.started() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.mover.started() == 1; }));
 
     bool served = false;
     QTimer::singleShot(0, [&] { served = true; });
-    EXPECT_TRUE(testing::waitUntil([&] { return served; }));
+    EXPECT_TRUE(test::waitUntil([&] { return served; }));
 
     for (const auto* layout : {&rightHalf, &topHalf, &bottomHalf, &leftHalf, &rightHalf}) {
         rig.runner.run(Request::layout(layout->id, false));
     }
-    EXPECT_TRUE(testing::waitUntil([&] { return served; }));
+    EXPECT_TRUE(test::waitUntil([&] { return served; }));
     EXPECT_EQ(rig.mover.received().size(), 1u) << "nothing is prepared while the mover works";
     EXPECT_FALSE(rig.runner.last());
     EXPECT_TRUE(rig.runner.isRunning());
 
     rig.mover.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return !rig.runner.isRunning(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !rig.runner.isRunning(); }));
 
     const std::vector<Rect> expected{planned(leftHalf), planned(rightHalf), planned(topHalf),
                                      planned(bottomHalf), planned(leftHalf)};
@@ -315,18 +312,18 @@ TEST(LayoutRunner, AMoveFinishingAfterTheRunnerIsGoneIsDropped) {
     Reader reader;
     reader.setDisplays({screen});
     reader.addWindow({windowA, 501, "xterm", startA});
-    testing::ScriptedWindowMover mover{&reader};
-    testing::MemoryLayoutRepository repository{library()};
-    testing::RecordingKeyRegistrar registrar;
+    test::ScriptedWindowMover mover{&reader};
+    test::MemoryLayoutRepository repository{library()};
+    test::RecordingKeyRegistrar registrar;
     LayoutStore store{repository, registrar};
     auto runner = std::make_unique<LayoutRunner>(store, reader, mover);
     mover.script(Step::movesToTarget().heldUntilReleased());
     runner->run(Request::layout(leftHalf.id, true));
-    ASSERT_TRUE(testing::waitUntil([&] { return mover.started() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return mover.started() == 1; }));
 
     runner.reset();
     mover.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return mover.completionThreads().first == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return mover.completionThreads().first == 1; }));
     QCoreApplication::processEvents();  // delivers the posted completion
     EXPECT_EQ(reader.peek(windowA)->frame, planned(leftHalf));
 }
