@@ -200,6 +200,23 @@ TEST(LayoutRunnerOutcomes, EveryRowOfTheOutcomeTable) {
     }
 }
 
+// The user drags the window after the request read it, and the mover then gives up: the runner
+// judges by the frame it prepared from, so the window moved, and undo can take it back.
+TEST(LayoutRunner, AWindowDraggedWhileTheMoverFailsCountsAsMoved) {
+    Rig rig;
+    const Rect dragged{400, 300, 600, 400};
+    rig.reader.changeBefore(Reader::Call::displays, 1,
+                            [&](Reader& r) { r.setFrame(windowA, dragged); });
+    rig.mover.script(Step::staysPut().failing(MoverError::timedOut()));
+    rig.finish(Request::layout(leftHalf.id, true));
+
+    EXPECT_EQ(rig.runner.last()->outcome, Outcome::adjusted(dragged));
+    EXPECT_EQ(rig.mover.received().front().front().window.frame, startA);
+    EXPECT_EQ(rig.runner.history(), (std::vector<Past>{{windowA, startA}}));
+    rig.finish(Request::undo());
+    EXPECT_EQ(rig.frame(windowA), startA);
+}
+
 TEST(LayoutRunner, IgnoresALayoutNoLongerInTheStore) {
     Rig rig;
     QSignalSpy lastChanged(&rig.runner, &LayoutRunner::lastChanged);
