@@ -9,7 +9,6 @@
 
 #include "app/LayoutRunner.h"
 #include "app/LayoutStore.h"
-#include "app/Localization.h"
 #include "app/tests/Fakes.h"
 
 namespace orvane {
@@ -24,6 +23,20 @@ WindowLayout half(const char* name, double x) {
             WindowAction::place({Length::fraction(x), Length::fraction(0), Length::fraction(0.5),
                                  Length::fraction(1)}),
             std::nullopt};
+}
+
+// The application the runner posts its work to, made once, with the user defaults in a
+// temporary folder (never the user's own).
+QCoreApplication& application() {
+    static QTemporaryDir settings;
+    static int argc = 1;
+    static char name[] = "RunnerBenchmarks";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* const app = [] {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        return new QCoreApplication(argc, argv);
+    }();
+    return *app;
 }
 
 // A runner over the scripted fakes, whose mover completes at once on its own thread.
@@ -53,6 +66,7 @@ struct Bench {
         QObject::disconnect(connection);
     }
 
+    QCoreApplication& app = application();  // first: the runner posts to it
     WindowLayout left = half("Left", 0);
     WindowLayout right = half("Right", 0.5);
     test::ScriptedWindowReader reader;
@@ -90,15 +104,3 @@ BENCHMARK(canUndoOverAFullHistory);
 
 }  // namespace
 }  // namespace orvane
-
-int main(int argc, char** argv) {
-    // Never the user's own settings.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QCoreApplication application(argc, argv);
-    orvane::Language::shared().setCode(QStringLiteral("en"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
