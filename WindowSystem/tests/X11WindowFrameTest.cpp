@@ -69,6 +69,12 @@ TEST_F(X11WindowFrameTest, ClosedWindowHasNoFrameAndCannotMove) {
 TEST_F(X11WindowFrameTest, TargetSmallerThanTheDecorationsIsRefused) {
     TestWindow window(*m_connection, TestWindow::Options{});
     ASSERT_TRUE(managed(window.id()));
+    // openbox may publish empty extents first and its title bar a moment later; only with the
+    // title bar known is a 1 x 1 frame smaller than the decorations.
+    ASSERT_TRUE(waitUntil([&] {
+        auto parts = FrameRequest::send(*m_connection, window.id()).collect(*m_connection);
+        return parts && parts->decorations.top > 0;
+    }));
     auto moved = moveToFrame(*m_connection, window.id(), {0, 0, 1, 1});
     ASSERT_FALSE(moved.has_value());
     EXPECT_EQ(moved.error().code, EINVAL);
