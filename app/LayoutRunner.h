@@ -16,6 +16,7 @@
 #include "model/Geometry.h"
 #include "model/Placement.h"
 #include "model/PlanningError.h"
+#include "model/Spacing.h"
 #include "model/Uuid.h"
 #include "model/WindowMover.h"
 #include "model/WindowReader.h"
