@@ -15,8 +15,8 @@
 #include "app/FooterButton.h"
 #include "app/LayoutThumbnail.h"
 #include "app/Localization.h"
-#include "app/Measure.h"
 #include "app/Note.h"
+#include "app/OutcomeText.h"
 #include "app/PlanningErrorText.h"
 #include "app/Symbols.h"
 #include "app/Theme.h"
@@ -106,35 +106,6 @@ Theme::Colour toneTheme(OutcomeLine::Tone tone) {
             break;
     }
     return Theme::secondary();
-}
-
-OutcomeLine::Look failureLook(const LayoutRunner::Failure& failure) {
-    using Failure = LayoutRunner::Failure;
-    const QString text = std::visit(
-        [](const auto& f) -> QString {
-            using F = std::decay_t<decltype(f)>;
-            if constexpr (std::is_same_v<F, Failure::MoverFailed>) {
-                return orvane::tr("outcome.moverFailed", f.code);
-            } else if constexpr (std::is_same_v<F, Failure::Other>) {
-                return orvane::tr("outcome.other", f.description);
-            } else if constexpr (std::is_same_v<F, Failure::NotInstalled>) {
-                return orvane::tr("shortcut.missing");
-            } else if constexpr (std::is_same_v<F, Failure::UnexpectedResponse>) {
-                return orvane::tr("outcome.unexpectedResponse");
-            } else if constexpr (std::is_same_v<F, Failure::WindowNotFound>) {
-                return orvane::tr("outcome.windowNotFound");
-            } else if constexpr (std::is_same_v<F, Failure::TimedOut>) {
-                return orvane::tr("outcome.timedOut");
-            } else if constexpr (std::is_same_v<F, Failure::Unchanged>) {
-                return orvane::tr("outcome.unchanged");
-            } else {
-                static_assert(std::is_same_v<F, Failure::WindowClosed>);
-                return orvane::tr("outcome.windowClosed");
-            }
-        },
-        failure.value);
-    return {"exclamationmark.triangle.fill", OutcomeLine::Tone::error, OutcomeLine::Tone::error,
-            text};
 }
 
 }  // namespace
@@ -296,34 +267,34 @@ void PanelGroup::paintEvent(QPaintEvent*) {
 
 OutcomeLine::Look OutcomeLine::look(const LayoutRunner::Result& result) {
     using Outcome = LayoutRunner::Outcome;
-    const QString name = QString::fromStdString(result.name);
-    return std::visit(
-        [&](const auto& o) -> Look {
+    Look look{"exclamationmark.triangle.fill", Tone::error, Tone::error, outcomeText(result)};
+    std::visit(
+        [&](const auto& o) {
             using O = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<O, Outcome::Placed>) {
-                return {"checkmark.circle.fill", Tone::positive, Tone::secondary,
-                        orvane::tr("outcome.placed", name)};
+                look.symbol = "checkmark.circle.fill";
+                look.symbolTone = Tone::positive;
+                look.textTone = Tone::secondary;
             } else if constexpr (std::is_same_v<O, Outcome::Adjusted>) {
-                const QString size = orvane::tr("unit.size", Measure::number(o.frame.width, 0),
-                                                Measure::number(o.frame.height, 0));
-                return {"arrow.down.right.and.arrow.up.left.circle.fill", Tone::secondary,
-                        Tone::secondary, orvane::tr("outcome.adjusted", name, size)};
+                look.symbol = "arrow.down.right.and.arrow.up.left.circle.fill";
+                look.symbolTone = look.textTone = Tone::secondary;
             } else if constexpr (std::is_same_v<O, Outcome::NoWindow>) {
-                return {"macwindow", Tone::secondary, Tone::secondary, orvane::tr("window.none")};
+                look.symbol = "macwindow";
+                look.symbolTone = look.textTone = Tone::secondary;
             } else if constexpr (std::is_same_v<O, Outcome::NothingToUndo>) {
-                return {"arrow.uturn.backward", Tone::secondary, Tone::secondary,
-                        orvane::tr("outcome.nothingToUndo")};
+                look.symbol = "arrow.uturn.backward";
+                look.symbolTone = look.textTone = Tone::secondary;
             } else if constexpr (std::is_same_v<O, Outcome::NotPlanned>) {
+                // With one display, a move to another one is explained, not flagged.
                 if (o.error == PlanningError::noOtherDisplay) {
-                    return {"display", Tone::secondary, Tone::secondary, text(o.error)};
+                    look.symbol = "display";
+                    look.symbolTone = look.textTone = Tone::secondary;
                 }
-                return {"exclamationmark.triangle.fill", Tone::error, Tone::error, text(o.error)};
-            } else {
-                static_assert(std::is_same_v<O, Outcome::Failed>);
-                return failureLook(o.failure);
             }
+            // Every failure keeps the red warning triangle.
         },
         result.outcome.value);
+    return look;
 }
 
 OutcomeLine::OutcomeLine(const LayoutRunner::Result& result, QWidget* parent)

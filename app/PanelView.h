@@ -108,12 +108,10 @@ public:
         friend bool operator==(const Look&, const Look&) = default;
     };
 
-    // The symbol, colours and localized text of a result, as the panel's outcome table gives
-    // them: "outcome.placed" with the name, "outcome.adjusted" with the name and the size read
-    // back, "window.none", "outcome.nothingToUndo", the planning errors' texts, and for failures
-    // "outcome.moverFailed" (the code), "outcome.other" (the description), "shortcut.missing",
-    // "outcome.unexpectedResponse", "outcome.windowNotFound", "outcome.timedOut",
-    // "outcome.unchanged" and "outcome.windowClosed".
+    // The symbol and colours of a result, with its text (outcomeText): a green check for
+    // `placed`; in `secondary`, arrows pointing in for `adjusted`, a window for `noWindow`, the
+    // back arrow for `nothingToUndo` and a display for `notPlanned(noOtherDisplay)`; a red
+    // warning triangle, with red text, for every other planning error and for every failure.
     [[nodiscard]] static Look look(const LayoutRunner::Result& result);
 
     explicit OutcomeLine(const LayoutRunner::Result& result, QWidget* parent = nullptr);

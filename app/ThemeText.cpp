@@ -52,7 +52,8 @@ void ThemeLabel::applyColour() {
     if (palette().color(QPalette::WindowText) == wanted) {
         return;  // also ends the PaletteChange that setPalette below sends
     }
-    QPalette own = palette();
+    // Only the text colour is the label's own; every other role keeps following the parent.
+    QPalette own;
     own.setColor(QPalette::WindowText, wanted);
     setPalette(own);
 }
