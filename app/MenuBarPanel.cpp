@@ -7,10 +7,13 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "WindowSystem/X11/X11MouseDowns.h"
 #include "app/MainThread.h"
 
 namespace orvane {
@@ -136,9 +139,47 @@ void MenuBarPanel::open(const QRect& icon) {
     m_panel.raise();
     m_panel.activateWindow();
     m_panel.setFocus(Qt::PopupFocusReason);
+    watchPresses();
+}
+
+void MenuBarPanel::watchPresses() {
+    // Presses outside the application are visible only on an X display.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return;
+    }
+    auto presses = x11::X11MouseDowns::open();
+    if (!presses) {
+        static bool said = false;
+        if (!said) {
+            said = true;
+            std::fprintf(stderr,
+                         "Orvane: %s, so a click outside the panel does not close it; Escape "
+                         "and a click on another window do.\n",
+                         presses.error().description.c_str());
+        }
+        return;
+    }
+    m_presses = std::make_unique<x11::X11MouseDowns>(std::move(*presses));
+    m_pressWatch =
+        std::make_unique<QSocketNotifier>(m_presses->fileDescriptor(), QSocketNotifier::Read);
+    connect(m_pressWatch.get(), &QSocketNotifier::activated, this, &MenuBarPanel::handlePresses);
+}
+
+void MenuBarPanel::handlePresses() {
+    if (!m_presses || m_presses->takePresses() == 0 || !m_placement) {
+        return;
+    }
+    const QPoint pointer = QCursor::pos();
+    if (m_panel.geometry().contains(pointer) ||
+        isClickOnIcon(m_icon, m_placement->anchor, true, pointer)) {
+        return;  // inside the panel, or on the icon, whose own click toggles the panel
+    }
+    close();
 }
 
 void MenuBarPanel::close() {
+    m_pressWatch.reset();
+    m_presses.reset();
     m_placement.reset();
     m_icon.reset();
     if (!m_panel.isVisible()) {

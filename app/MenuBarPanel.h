@@ -8,9 +8,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QSocketNotifier;
+
 namespace orvane {
+
+namespace x11 {
+class X11MouseDowns;
+}
 
 // The panel's window: frameless, always on top, a tool window (no taskbar entry), with its
 // corners cut round (radius 12). It takes keyboard focus so that Escape reaches it.
@@ -48,7 +55,11 @@ private:
 
 // Opens the panel under the tray icon and closes it again. The content is built afresh each
 // time the panel opens (so it shows the state of that moment and then follows what it
-// observes), and released soon after it closes. Main thread only.
+// observes), and released soon after it closes. It closes on Escape, when it loses the focus
+// and, while it is open on an X display, on a mouse press anywhere outside it (seen through
+// X11MouseDowns, since a click on the desktop or on a window that takes no focus moves no
+// focus); a press on the tray icon is left to the icon, which toggles the panel itself.
+// Main thread only.
 //
 //   MenuBarPanel panel([&] { return new PanelView(...); });
 //   connect(&tray, &QSystemTrayIcon::activated, ... panel.toggle(tray.geometry()); ...);
@@ -107,6 +118,8 @@ public:
 private:
     void open(const QRect& icon);
     void handleResignKey();
+    void handlePresses();
+    void watchPresses();
     void keepAnchor();
 
     std::function<QWidget*()> m_makeContent;
@@ -114,6 +127,9 @@ private:
     KeyablePanel m_panel;
     std::optional<Placement> m_placement;
     std::optional<QRect> m_icon;
+    // The outside-press monitor and its socket's watch, present while the panel is open.
+    std::unique_ptr<x11::X11MouseDowns> m_presses;
+    std::unique_ptr<QSocketNotifier> m_pressWatch;
 };
 
 }  // namespace orvane
