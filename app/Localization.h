@@ -6,12 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
+#include <QVariant>
 
 #include <concepts>
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace orvane {
 

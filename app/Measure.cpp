@@ -45,6 +45,10 @@ QString number(double value, int digits) {
     return text;
 }
 
+}  // namespace orvane::Measure
+
+namespace orvane {
+
 std::optional<QString> measures(const WindowAction& action, const Display& display,
                                 const Spacing& spacing) {
     if (action.placement() == nullptr) {
@@ -54,10 +58,11 @@ std::optional<QString> measures(const WindowAction& action, const Display& displ
     if (!frame) {
         return std::nullopt;
     }
-    const QString planned = tr("unit.size", number(frame->width, 0), number(frame->height, 0));
-    const QString usable = tr("unit.size", number(display.usableFrame.width, 0),
-                              number(display.usableFrame.height, 0));
+    const QString planned =
+        tr("unit.size", Measure::number(frame->width, 0), Measure::number(frame->height, 0));
+    const QString usable = tr("unit.size", Measure::number(display.usableFrame.width, 0),
+                              Measure::number(display.usableFrame.height, 0));
     return tr("preview.size", planned, usable);
 }
 
-}  // namespace orvane::Measure
+}  // namespace orvane

@@ -18,6 +18,10 @@ namespace orvane::Measure {
 // counts as 0); the main thread (the locale comes from the shared Language).
 [[nodiscard]] QString number(double value, int digits);
 
+}  // namespace orvane::Measure
+
+namespace orvane {
+
 // The size text the action editor shows under its preview: "preview.size" with the planned
 // frame's size and the display's usable size, each as "unit.size" of width and height in whole
 // points. The frame is planned for `place` actions only, with the usable frame standing in for
@@ -26,4 +30,4 @@ namespace orvane::Measure {
 [[nodiscard]] std::optional<QString> measures(const WindowAction& action, const Display& display,
                                               const Spacing& spacing);
 
-}  // namespace orvane::Measure
+}  // namespace orvane

@@ -2,7 +2,7 @@
 // and the planning-error texts.
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include <cmath>
 #include <set>
@@ -19,15 +19,9 @@
 namespace orvane {
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::q;
 
-class CatalogueTest : public testing::Test {
-protected:
-    void SetUp() override { Language::shared().setCode(q("en")); }
-    void TearDown() override { Language::shared().setCode(q("en")); }
-};
+using CatalogueTest = test::InEnglish;
 
 TEST(ActionKindTest, KindsComeInPickerOrderWithTheirLabels) {
     ASSERT_EQ(allActionKinds.size(), 3U);
@@ -154,22 +148,21 @@ const Display laptop{1, {0, 0, 1440, 900}, {0, 25, 1440, 875}};
 
 TEST_F(CatalogueTest, SizeTextGivesThePlannedAndTheUsableSize) {
     const WindowAction leftHalf = placements()[0].templates[0].action;
-    EXPECT_EQ(Measure::measures(leftHalf, laptop, Spacing{}), q("720 × 875 of 1440 × 875"));
+    EXPECT_EQ(measures(leftHalf, laptop, Spacing{}), q("720 × 875 of 1440 × 875"));
     Language::shared().setCode(q("es"));
-    EXPECT_EQ(Measure::measures(leftHalf, laptop, Spacing{}), q("720 × 875 de 1440 × 875"));
+    EXPECT_EQ(measures(leftHalf, laptop, Spacing{}), q("720 × 875 de 1440 × 875"));
     // With a gap of 10 points around and between windows.
     Language::shared().setCode(q("en"));
-    EXPECT_EQ(Measure::measures(leftHalf, laptop, Spacing{10, true}), q("705 × 855 of 1440 × 875"));
+    EXPECT_EQ(measures(leftHalf, laptop, Spacing{10, true}), q("705 × 855 of 1440 × 875"));
 }
 
 TEST_F(CatalogueTest, SizeTextIsNoneForOtherKindsAndForPlacementsThatDoNotFit) {
-    EXPECT_EQ(Measure::measures(WindowAction::center(), laptop, Spacing{}), std::nullopt);
-    EXPECT_EQ(
-        Measure::measures(WindowAction::moveToDisplay(DisplayDirection::next), laptop, Spacing{}),
-        std::nullopt);
+    EXPECT_EQ(measures(WindowAction::center(), laptop, Spacing{}), std::nullopt);
+    EXPECT_EQ(measures(WindowAction::moveToDisplay(DisplayDirection::next), laptop, Spacing{}),
+              std::nullopt);
     const WindowAction full = placements()[3].templates[0].action;
-    EXPECT_EQ(Measure::measures(full, laptop, Spacing{1000, true}), std::nullopt);
-    EXPECT_EQ(Measure::measures(full, laptop, Spacing{-1, true}), std::nullopt);
+    EXPECT_EQ(measures(full, laptop, Spacing{1000, true}), std::nullopt);
+    EXPECT_EQ(measures(full, laptop, Spacing{-1, true}), std::nullopt);
 }
 
 TEST_F(CatalogueTest, PlanningErrorsHaveTheirMessages) {

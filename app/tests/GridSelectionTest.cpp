@@ -3,7 +3,7 @@
 // at 240, 480, … and row boundaries at 244, 463, 681, 900.
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include "app/GridSelection.h"
 #include "app/Localization.h"
@@ -11,9 +11,7 @@
 namespace orvane {
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::q;
 
 const Rect area{0, 25, 1440, 875};
 const WindowGrid grid = WindowGrid::standard();
@@ -50,8 +48,9 @@ TEST(GridSelectionTest, NoRegionForARectangleOffTheAreaOrUnderAPoint) {
     EXPECT_EQ(region(grid, {100, 100, 300, 0.9}, area), std::nullopt);
 }
 
-TEST(GridSelectionTest, SummaryNumbersCellsFromOne) {
-    Language::shared().setCode(q("en"));
+using GridSummaryTest = test::InEnglish;
+
+TEST_F(GridSummaryTest, SummaryNumbersCellsFromOne) {
     const GridRegion spanAndRow{Cell{2, 3}, Cell{0, 3}};
     EXPECT_EQ(summary(spanAndRow, grid), q("Columns 1 to 3 of 6, rows 4 of 4"));
     EXPECT_EQ(summary(GridRegion{Cell{5, 0}}, grid), q("Columns 6 of 6, rows 1 of 4"));
@@ -61,7 +60,6 @@ TEST(GridSelectionTest, SummaryNumbersCellsFromOne) {
               q("Columns 10 to 24 of 24, rows 11 to 12 of 12"));
     Language::shared().setCode(q("es"));
     EXPECT_EQ(summary(spanAndRow, grid), q("Columnas 1 a 3 de 6, filas 4 de 4"));
-    Language::shared().setCode(q("en"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include <string>
 
@@ -14,20 +14,13 @@
 namespace orvane {
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::q;
 
 QVariant storedLanguage() {
     return UserDefaults::open()->value(QLatin1StringView(UserDefaults::language));
 }
 
-// Starts every test from English with nothing else stored.
-class LocalizationTest : public testing::Test {
-protected:
-    void SetUp() override { Language::shared().setCode(q("en")); }
-    void TearDown() override { Language::shared().setCode(q("en")); }
-};
+using LocalizationTest = test::InEnglish;
 
 TEST_F(LocalizationTest, ChoosingALanguageSwitchesTextsAtOnceAndIsStored) {
     Language& language = Language::shared();

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include "app/Preferences.h"
 #include "app/Theme.h"
@@ -18,9 +18,7 @@
 namespace orvane {
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
+using test::q;
 
 class PreferencesTest : public testing::Test {
 protected:

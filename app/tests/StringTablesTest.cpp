@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tests/QtPrinting.h"
+#include "app/tests/QtTesting.h"
 
 #include <map>
 #include <optional>
