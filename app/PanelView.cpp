@@ -441,8 +441,12 @@ void PanelView::rebuild() {
                                    }
                                }));
     if (c.canUndo) {
-        auto* arrow = new SymbolImage("arrow.uturn.backward", Theme::accent(),
-                                      QSize(thumbnailWidth, thumbnailHeight));
+        // The symbol at the size of the row's text, centred in the thumbnail's frame.
+        auto* arrow = new QWidget;
+        auto* centre = new QHBoxLayout(arrow);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(new SymbolImage("arrow.uturn.backward", Theme::accent(), QSize(15, 15)),
+                          0, Qt::AlignCenter);
         group->addRow(new PanelRow({orvane::tr("undo.title"), keysText(c.undoKeys), std::nullopt,
                                     conflictText(KeyCommand::undo())},
                                    arrow, [this] {

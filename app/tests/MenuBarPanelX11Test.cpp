@@ -178,6 +178,9 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        qEnvironmentVariable("XDG_CONFIG_HOME"));
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Nothing here needs a D-Bus service, and the test keeps off the user's session bus (whose
+    // connection thread Qt also never frees, which the leak checker reports).
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
