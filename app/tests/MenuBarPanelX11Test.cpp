@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -18,6 +16,7 @@
 
 #include "WindowSystem/tests/TestDesktop.h"
 #include "app/MenuBarPanel.h"
+#include "app/tests/TemporaryHome.h"
 
 namespace orvane {
 namespace {
@@ -169,14 +168,9 @@ int main(int argc, char** argv) {
     }
     orvane::desktop = &*started;
     QTemporaryDir home;
-    for (const char* variable :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(variable).toLower());
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
+    if (!orvane::testing::useTemporaryHome(home)) {
+        return 1;
     }
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       qEnvironmentVariable("XDG_CONFIG_HOME"));
     qputenv("QT_QPA_PLATFORM", "xcb");
     // Nothing here needs a D-Bus service, and the test keeps off the user's session bus (whose
     // connection thread Qt also never frees, which the leak checker reports).
