@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "WindowSystem/ScreenCoordinates.h"
+#include "WindowSystem/X11/ApplicationName.h"
 #include "WindowSystem/X11/Struts.h"
 
 namespace orvane::x11 {
@@ -16,31 +17,13 @@ namespace {
 // Which properties readClients() fetches.
 enum Fields : unsigned {
     identity = 1,    // _NET_WM_PID, WM_CLASS
-    state = 2,       // _NET_WM_STATE, _NET_WM_DESKTOP
-    appearance = 4,  // type, transient-for, opacity and the frame
-    struts = 8,      // type, _NET_WM_STRUT_PARTIAL, _NET_WM_STRUT
+    state = 2,       // _NET_WM_STATE
+    desktop = 4,     // _NET_WM_DESKTOP
+    appearance = 8,  // type, transient-for, opacity and the frame
+    struts = 16,     // type, _NET_WM_STRUT_PARTIAL, _NET_WM_STRUT
 };
 
 constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
-
-// The class part of WM_CLASS ("instance\0class\0"); none when there is no class.
-std::optional<std::string> className(const std::optional<std::string>& wmClass) {
-    if (!wmClass) {
-        return std::nullopt;
-    }
-    const auto split = wmClass->find('\0');
-    if (split == std::string::npos) {
-        return std::nullopt;
-    }
-    std::string name = wmClass->substr(split + 1);
-    if (const auto end = name.find('\0'); end != std::string::npos) {
-        name.resize(end);
-    }
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    return name;
-}
 
 template <typename T>
 bool contains(const std::vector<T>& values, T value) {
@@ -147,8 +130,13 @@ void X11WindowServer::handleEvents() {
 }
 
 std::vector<X11WindowServer::Client> X11WindowServer::readClients(
-    const std::vector<xcb_window_t>& windows, unsigned fields) {
+    const std::vector<xcb_window_t>& windows, unsigned fields, bool listed) {
+    if (listed) {
+        std::erase_if(m_identities,
+                      [&](const auto& known) { return !contains(windows, known.first); });
+    }
     struct Cookies {
+        const Identity* known = nullptr;
         xcb_get_property_cookie_t pid, wmClass, states, desktop, types, transient, opacity, partial,
             strut;
         std::optional<FrameRequest> frame;
@@ -159,12 +147,17 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
     pending.reserve(windows.size());
     for (xcb_window_t w : windows) {
         Cookies k{};
-        if (fields & identity) {
+        if (auto found = m_identities.find(w); listed && found != m_identities.end()) {
+            k.known = &found->second;
+        }
+        if ((fields & identity) && k.known == nullptr) {
             k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
-            k.wmClass = c.requestProperty(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+            k.wmClass = requestApplicationName(c, w);
         }
         if (fields & state) {
             k.states = c.requestProperty(w, c.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+        }
+        if (fields & desktop) {
             k.desktop = c.requestProperty(w, c.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 1);
         }
         if (typed) {
@@ -195,15 +188,27 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
         Cookies& k = pending[i];
         Client client;
         client.window = windows[i];
-        if (fields & identity) {
+        if ((fields & identity) && k.known != nullptr) {
+            client.pid = k.known->pid;
+            client.appName = k.known->appName;
+        } else if (fields & identity) {
             const auto pid = XConnection::values32(c.propertyReply(k.pid).get());
             if (!pid.empty()) {
                 client.pid = static_cast<std::int32_t>(pid.front());
             }
-            client.appName = className(XConnection::text(c.propertyReply(k.wmClass).get()));
+            // The name the mover shortcut matches windows by, so that it finds what we report.
+            if (auto name = applicationName(c.propertyReply(k.wmClass).get()); !name.empty()) {
+                client.appName = std::move(name);
+            }
+            if (listed && client.pid && client.appName) {
+                m_identities.insert_or_assign(client.window,
+                                              Identity{*client.pid, *client.appName});
+            }
         }
         if (fields & state) {
             client.states = XConnection::values32(c.propertyReply(k.states).get());
+        }
+        if (fields & desktop) {
             const auto desktop = XConnection::values32(c.propertyReply(k.desktop).get());
             if (!desktop.empty()) {
                 client.desktop = desktop.front();
@@ -303,7 +308,8 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t
     const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
     const std::int32_t desktopLevel = windowLevel(WindowLevelKey::desktop);
     std::vector<WindowInfo> result;
-    for (const Client& client : readClients(windows, identity | state | appearance)) {
+    for (const Client& client : readClients(windows, identity | state | desktop | appearance,
+                                            !(options & WindowListOption::includingWindow))) {
         if (!client.parts) {
             continue;  // gone since the list was read
         }
@@ -385,7 +391,7 @@ std::vector<Screen> X11WindowServer::screens() {
         m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()), nullptr));
     if (auto clients = clientList(false); clients && root) {
         const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
-        for (const Client& client : readClients(*clients, struts)) {
+        for (const Client& client : readClients(*clients, struts, true)) {
             if (client.strut && contains(client.types, dock)) {
                 reserved.push_back(*client.strut);
             }
@@ -420,10 +426,11 @@ std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
     return activeProcess();
 }
 
-std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID) {
+std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID,
+                                                                         unsigned fields) {
     std::vector<Client> mine;
     if (auto clients = clientList(true)) {
-        for (Client& client : readClients(*clients, identity | state)) {
+        for (Client& client : readClients(*clients, identity | fields, true)) {
             if (client.pid == processID) {
                 mine.push_back(std::move(client));
             }
@@ -433,7 +440,7 @@ std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::in
 }
 
 std::optional<RunningApplication> X11WindowServer::runningApplication(std::int32_t processID) {
-    const auto clients = applicationClients(processID);
+    const auto clients = applicationClients(processID, identity);
     if (clients.empty()) {
         return std::nullopt;
     }
@@ -450,11 +457,11 @@ std::vector<RunningApplication> X11WindowServer::runningApplications(const std::
 }
 
 bool X11WindowServer::isTerminated(const RunningApplication& application) {
-    return applicationClients(application.processID).empty();
+    return applicationClients(application.processID, identity).empty();
 }
 
 bool X11WindowServer::isHidden(const RunningApplication& application) {
-    const auto clients = applicationClients(application.processID);
+    const auto clients = applicationClients(application.processID, state);
     const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
     return !clients.empty() && std::ranges::all_of(clients, [&](const Client& client) {
         return contains(client.states, hidden);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "WindowSystem/WindowServer.h"
@@ -21,11 +22,11 @@ namespace orvane::x11 {
 // The WindowServer of an X11 desktop, on its own connection:
 // - windows are the window manager's clients, front to back in reverse _NET_CLIENT_LIST_STACKING
 //   order (or _NET_CLIENT_LIST when that is missing); a window's number is its X id, its process
-//   _NET_WM_PID, its application's name the class part of WM_CLASS, its frame as readFrame()
-//   gives it, its opacity _NET_WM_WINDOW_OPACITY (opaque when unset), and its level follows
-//   _NET_WM_WINDOW_TYPE: normal windows at the normal level, dialogs (also untyped transient
-//   windows, as EWMH says) at the modal-panel level, utility windows, toolbars, menus and splash
-//   screens floating, docks at the dock level, pop-ups above them and the desktop below all;
+//   _NET_WM_PID, its application's name applicationName() (WM_CLASS's class part), its frame as
+//   readFrame() gives it, its opacity _NET_WM_WINDOW_OPACITY (opaque when unset), and its level
+//   follows _NET_WM_WINDOW_TYPE: normal windows at the normal level, dialogs (also untyped
+//   transient windows, as EWMH says) at the modal-panel level, utility windows, toolbars, menus and
+//   splash screens floating, docks at the dock level, pop-ups above them and the desktop below all;
 // - a window is on screen unless _NET_WM_STATE_HIDDEN or on another desktop than
 //   _NET_CURRENT_DESKTOP; desktop elements are windows of type _NET_WM_WINDOW_TYPE_DESKTOP;
 // - screens are the RandR 1.5 monitors, numbered by their name atoms (which stay the same while
@@ -49,7 +50,9 @@ public:
     X11WindowServer(const X11WindowServer&) = delete;
     X11WindowServer& operator=(const X11WindowServer&) = delete;
 
-    // The connection's socket: call handleEvents() when it becomes readable.
+    // The connection's socket: call handleEvents() when it becomes readable, and also before the
+    // event loop waits (Qt: QAbstractEventDispatcher::aboutToBlock), since xcb may take events
+    // off the socket while it waits for a reply.
     [[nodiscard]] int fileDescriptor() const { return m_connection.fileDescriptor(); }
     // Reads every event waiting and reports a change of active application to the activation
     // handler. Never blocks.
@@ -71,15 +74,22 @@ public:
 
 private:
     struct Client;
+    // A client's process and application name, which it sets before it is mapped and keeps.
+    struct Identity {
+        std::int32_t pid = 0;
+        std::string appName;
+    };
     struct Monitor {
         std::uint32_t number = 0;
         Rect frame;
     };
 
+    // The asked-for properties of each window, in order. `listed`: the windows are the whole
+    // client list, so the identities of windows no longer in it are forgotten.
     [[nodiscard]] std::vector<Client> readClients(const std::vector<xcb_window_t>& windows,
-                                                  unsigned fields);
+                                                  unsigned fields, bool listed);
     [[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(bool stacking);
-    [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID);
+    [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID, unsigned fields);
     // The monitors, the main display first.
     [[nodiscard]] std::vector<Monitor> monitors();
     [[nodiscard]] std::optional<std::int32_t> activeProcess();
@@ -89,6 +99,8 @@ private:
     ActivationHandler m_handler;
     std::optional<std::int32_t> m_lastActive;
     bool m_hasMonitors = false;
+    // Identities of the clients in the latest client list, so that each is read once.
+    std::unordered_map<xcb_window_t, Identity> m_identities;
 };
 
 }  // namespace orvane::x11

@@ -6,45 +6,21 @@
 #include <optional>
 
 #include "WindowSystem/X11/WindowFrame.h"
-#include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/tests/DesktopTest.h"
 
 namespace orvane::x11 {
 namespace {
 
-using orvane::testing::TestDesktop;
 using orvane::testing::TestWindow;
 using orvane::testing::waitUntil;
 
-class X11WindowFrameTest : public ::testing::Test {
+class X11WindowFrameTest : public orvane::testing::DesktopTest {
 protected:
-    static void SetUpTestSuite() {
-        auto desktop = TestDesktop::start();
-        ASSERT_TRUE(desktop.has_value()) << desktop.error();
-        s_desktop = std::make_unique<TestDesktop>(std::move(*desktop));
-    }
-    static void TearDownTestSuite() { s_desktop.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_desktop);
-        auto opened = XConnection::open(s_desktop->display());
-        ASSERT_TRUE(opened.has_value()) << opened.error().description;
-        m_connection.emplace(std::move(*opened));
-    }
-
-    // Waits until openbox has decorated the window, which it shows by setting its extents.
-    bool managed(xcb_window_t window) {
-        return waitUntil([&] {
-            return !m_connection->cardinals(window, m_connection->atom("_NET_FRAME_EXTENTS"))
-                        .empty();
-        });
-    }
+    static void SetUpTestSuite() { startDesktop(); }
 
     bool readsBack(xcb_window_t window, const Rect& target) {
         return waitUntil([&] { return readFrame(*m_connection, window) == target; });
     }
-
-    static inline std::unique_ptr<TestDesktop> s_desktop;
-    std::optional<XConnection> m_connection;
 };
 
 TEST_F(X11WindowFrameTest, DecoratedWindowWithShadowReadsBackAsItsTarget) {
@@ -69,13 +45,8 @@ TEST_F(X11WindowFrameTest, DecoratedWindowWithShadowReadsBackAsItsTarget) {
 TEST_F(X11WindowFrameTest, XtermMovedKeepingItsSizeReadsBackAsItsTarget) {
     const pid_t pid = s_desktop->spawn({"xterm", "-geometry", "60x10+50+60"});
     ASSERT_GT(pid, 0);
-    xcb_window_t xterm = XCB_WINDOW_NONE;
-    ASSERT_TRUE(waitUntil([&] {
-        auto clients = orvane::testing::clientsOf(*m_connection, pid);
-        xterm = clients.empty() ? xcb_window_t{XCB_WINDOW_NONE} : clients.front();
-        return xterm != XCB_WINDOW_NONE;
-    }));
-    ASSERT_TRUE(managed(xterm));
+    const xcb_window_t xterm = clientOf(pid);
+    ASSERT_NE(xterm, XCB_WINDOW_NONE);
     const auto frame = readFrame(*m_connection, xterm);
     ASSERT_TRUE(frame.has_value());
     const Rect target{frame->x + 137, frame->y + 81, frame->width, frame->height};

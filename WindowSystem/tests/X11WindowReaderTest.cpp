@@ -8,12 +8,11 @@
 
 #include "WindowSystem/CoreGraphicsWindowReader.h"
 #include "WindowSystem/X11/X11WindowServer.h"
-#include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/tests/DesktopTest.h"
 
 namespace orvane {
 namespace {
 
-using testing::TestDesktop;
 using testing::TestWindow;
 using testing::waitUntil;
 
@@ -21,20 +20,12 @@ using testing::waitUntil;
 // application of their own.
 constexpr std::int32_t otherApp = 999'001;
 
-class X11WindowReaderTest : public ::testing::Test {
+class X11WindowReaderTest : public testing::DesktopTest {
 protected:
-    static void SetUpTestSuite() {
-        auto desktop = TestDesktop::start({"--monitors", "two", "--panel"});
-        ASSERT_TRUE(desktop.has_value()) << desktop.error();
-        s_desktop = std::make_unique<TestDesktop>(std::move(*desktop));
-    }
-    static void TearDownTestSuite() { s_desktop.reset(); }
+    static void SetUpTestSuite() { startDesktop({"--monitors", "two", "--panel"}); }
 
     void SetUp() override {
-        ASSERT_TRUE(s_desktop);
-        auto connection = x11::XConnection::open(s_desktop->display());
-        ASSERT_TRUE(connection.has_value());
-        m_connection.emplace(std::move(*connection));
+        DesktopTest::SetUp();
         auto server = x11::X11WindowServer::open(s_desktop->display());
         ASSERT_TRUE(server.has_value());
         m_server = std::move(*server);
@@ -43,10 +34,7 @@ protected:
     // A window of the test's making, once the window manager has taken it on.
     std::unique_ptr<TestWindow> window(TestWindow::Options options) {
         auto made = std::make_unique<TestWindow>(*m_connection, options);
-        const xcb_window_t id = made->id();
-        EXPECT_TRUE(waitUntil([&] {
-            return !m_connection->cardinals(id, m_connection->atom("_NET_FRAME_EXTENTS")).empty();
-        }));
+        EXPECT_TRUE(managed(made->id()));
         return made;
     }
 
@@ -58,19 +46,6 @@ protected:
         m_server->handleEvents();
     }
 
-    // The first client of a process started on the desktop.
-    xcb_window_t clientOf(pid_t pid) {
-        xcb_window_t found = XCB_WINDOW_NONE;
-        EXPECT_TRUE(waitUntil([&] {
-            auto clients = testing::clientsOf(*m_connection, pid);
-            found = clients.empty() ? xcb_window_t{XCB_WINDOW_NONE} : clients.front();
-            return found != XCB_WINDOW_NONE;
-        }));
-        return found;
-    }
-
-    static inline std::unique_ptr<TestDesktop> s_desktop;
-    std::optional<x11::XConnection> m_connection;
     std::unique_ptr<x11::X11WindowServer> m_server;
 };
 
@@ -93,6 +68,7 @@ TEST_F(X11WindowReaderTest, TwoMonitorsGiveTwoDisplaysLessTheirOwnDocks) {
 TEST_F(X11WindowReaderTest, FrontmostIsAnotherApplicationsWindowWhileOursIsActive) {
     const pid_t xterm = s_desktop->spawn({"xterm", "-geometry", "50x10+300+200"});
     const xcb_window_t xtermWindow = clientOf(xterm);
+    ASSERT_NE(xtermWindow, XCB_WINDOW_NONE);
     ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == xtermWindow; }));
     CoreGraphicsWindowReader reader(*m_server);
 

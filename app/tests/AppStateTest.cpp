@@ -7,12 +7,9 @@
 
 #include "app/AppState.h"
 #include "app/tests/Fakes.h"
-#include "app/tests/TestApplication.h"
 
 namespace orvane {
 namespace {
-
-static auto* const application = ::testing::AddGlobalTestEnvironment(new testing::TestApplication);
 
 const Display left{2, {-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1040}};
 const Display primary{1, {0, 0, 1440, 900}, {0, 25, 1440, 875}};
@@ -38,14 +35,14 @@ TEST(MainDisplay, IsTheDisplayAtTheOriginElseTheFirst) {
 
 class AppStateTest : public ::testing::Test {
 protected:
-    testing::ScriptedWindowReader reader;
+    test::ScriptedWindowReader reader;
 };
 
 TEST_F(AppStateTest, ReadsTheDisplaysOnceAtCreation) {
     reader.setDisplays({primary});
     AppState state(reader);
     EXPECT_EQ(state.displays(), std::vector<Display>{primary});
-    EXPECT_EQ(reader.calls(testing::ScriptedWindowReader::Call::displays), 1);
+    EXPECT_EQ(reader.calls(test::ScriptedWindowReader::Call::displays), 1);
     EXPECT_FALSE(state.section());
     EXPECT_FALSE(state.renaming());
 }

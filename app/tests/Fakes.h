@@ -1,5 +1,8 @@
 // Fakes.h: scripted stand-ins for the service interfaces, for tests of the application's logic.
+// Programs that include it link Qt6::Test (for waitUntil).
 #pragma once
+
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +27,7 @@
 #include "model/WindowMover.h"
 #include "model/WindowReader.h"
 
-namespace orvane::testing {
+namespace orvane::test {
 
 // A window list and display list that tests change at will, also between the reader's calls.
 // Thread-safe: a ScriptedWindowMover changes frames from its worker thread while the code under
@@ -439,4 +442,10 @@ private:
     int m_registrations = 0;
 };
 
-}  // namespace orvane::testing
+// Serves the event loop until `done` holds or five seconds pass; whether it came to hold. The
+// fakes complete on their own threads and post back, so tests wait this way, never by sleeping.
+[[nodiscard]] inline bool waitUntil(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
+}  // namespace orvane::test

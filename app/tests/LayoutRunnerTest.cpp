@@ -6,22 +6,40 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/LayoutRunner.h"
 #include "app/LayoutStore.h"
 #include "app/Localization.h"
 #include "app/tests/Fakes.h"
-#include "app/tests/TestApplication.h"
 #include "model/LayoutPlanner.h"
 
 namespace orvane {
+
+// Readable failure messages for the values these tests compare.
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+void PrintTo(const LayoutRunner::Past& p, std::ostream* os) {
+    *os << "window " << p.window << " at ";
+    PrintTo(p.frame, os);
+}
+void PrintTo(const LayoutRunner::Result& r, std::ostream* os) {
+    *os << "\"" << r.name << "\": outcome " << r.outcome.value.index();
+    if (const auto* failed = std::get_if<LayoutRunner::Outcome::Failed>(&r.outcome.value)) {
+        *os << ", failure " << failed->failure.value.index();
+    } else if (const auto* adjusted =
+                   std::get_if<LayoutRunner::Outcome::Adjusted>(&r.outcome.value)) {
+        *os << " ";
+        PrintTo(adjusted->frame, os);
+    }
+}
+
 namespace {
 
-static auto* const application = ::testing::AddGlobalTestEnvironment(new testing::TestApplication);
-
-using Reader = testing::ScriptedWindowReader;
-using Step = testing::ScriptedWindowMover::Step;
+using Reader = test::ScriptedWindowReader;
+using Step = test::ScriptedWindowMover::Step;
 using Request = LayoutRunner::Request;
 using Result = LayoutRunner::Result;
 using Outcome = LayoutRunner::Outcome;
@@ -77,7 +95,7 @@ struct Rig {
     // Runs a request and serves the event loop until the runner is idle again.
     void finish(const Request& request) {
         runner.run(request);
-        ASSERT_TRUE(testing::waitUntil([&] { return !runner.isRunning(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !runner.isRunning(); }));
     }
 
     [[nodiscard]] Rect frame(std::uint32_t id) const { return reader.peek(id).value().frame; }
@@ -93,9 +111,9 @@ struct Rig {
     }
 
     Reader reader;
-    testing::ScriptedWindowMover mover{&reader};
-    testing::MemoryLayoutRepository repository;
-    testing::RecordingKeyRegistrar registrar;
+    test::ScriptedWindowMover mover{&reader};
+    test::MemoryLayoutRepository repository;
+    test::RecordingKeyRegistrar registrar;
     LayoutStore store{repository, registrar};
     LayoutRunner runner{store, reader, mover};
     int missing = 0;
@@ -182,6 +200,23 @@ TEST(LayoutRunnerOutcomes, EveryRowOfTheOutcomeTable) {
     }
 }
 
+// The user drags the window after the request read it, and the mover then gives up: the runner
+// judges by the frame it prepared from, so the window moved, and undo can take it back.
+TEST(LayoutRunner, AWindowDraggedWhileTheMoverFailsCountsAsMoved) {
+    Rig rig;
+    const Rect dragged{400, 300, 600, 400};
+    rig.reader.changeBefore(Reader::Call::displays, 1,
+                            [&](Reader& r) { r.setFrame(windowA, dragged); });
+    rig.mover.script(Step::staysPut().failing(MoverError::timedOut()));
+    rig.finish(Request::layout(leftHalf.id, true));
+
+    EXPECT_EQ(rig.runner.last()->outcome, Outcome::adjusted(dragged));
+    EXPECT_EQ(rig.mover.received().front().front().window.frame, startA);
+    EXPECT_EQ(rig.runner.history(), (std::vector<Past>{{windowA, startA}}));
+    rig.finish(Request::undo());
+    EXPECT_EQ(rig.frame(windowA), startA);
+}
+
 TEST(LayoutRunner, IgnoresALayoutNoLongerInTheStore) {
     Rig rig;
     QSignalSpy lastChanged(&rig.runner, &LayoutRunner::lastChanged);
@@ -260,22 +295,22 @@ TEST(LayoutRunner, QueuesWhileTheMoverWorksAndKeepsTheEventLoopServing) {
     rig.runner.run(Request::layout(leftHalf.id, true));
     EXPECT_TRUE(rig.runner.isRunning());
     EXPECT_EQ(rig.mover.started(), 0) << "run() returns before any work starts";
-    ASSERT_TRUE(testing::waitUntil([&] { return rig.mover.started() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.mover.started() == 1; }));
 
     bool served = false;
     QTimer::singleShot(0, [&] { served = true; });
-    EXPECT_TRUE(testing::waitUntil([&] { return served; }));
+    EXPECT_TRUE(test::waitUntil([&] { return served; }));
 
     for (const auto* layout : {&rightHalf, &topHalf, &bottomHalf, &leftHalf, &rightHalf}) {
         rig.runner.run(Request::layout(layout->id, false));
     }
-    EXPECT_TRUE(testing::waitUntil([&] { return served; }));
+    EXPECT_TRUE(test::waitUntil([&] { return served; }));
     EXPECT_EQ(rig.mover.received().size(), 1u) << "nothing is prepared while the mover works";
     EXPECT_FALSE(rig.runner.last());
     EXPECT_TRUE(rig.runner.isRunning());
 
     rig.mover.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return !rig.runner.isRunning(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !rig.runner.isRunning(); }));
 
     const std::vector<Rect> expected{planned(leftHalf), planned(rightHalf), planned(topHalf),
                                      planned(bottomHalf), planned(leftHalf)};
@@ -287,6 +322,27 @@ TEST(LayoutRunner, QueuesWhileTheMoverWorksAndKeepsTheEventLoopServing) {
     EXPECT_EQ(onMainThread, std::vector<bool>(5, true));
     EXPECT_EQ(rig.mover.completionThreads(), std::pair(5, 0));
     EXPECT_EQ(rig.runner.history().size(), 5u);
+}
+
+// The mover may finish after the runner is gone (at quit): its completion then touches nothing.
+TEST(LayoutRunner, AMoveFinishingAfterTheRunnerIsGoneIsDropped) {
+    Reader reader;
+    reader.setDisplays({screen});
+    reader.addWindow({windowA, 501, "xterm", startA});
+    test::ScriptedWindowMover mover{&reader};
+    test::MemoryLayoutRepository repository{library()};
+    test::RecordingKeyRegistrar registrar;
+    LayoutStore store{repository, registrar};
+    auto runner = std::make_unique<LayoutRunner>(store, reader, mover);
+    mover.script(Step::movesToTarget().heldUntilReleased());
+    runner->run(Request::layout(leftHalf.id, true));
+    ASSERT_TRUE(test::waitUntil([&] { return mover.started() == 1; }));
+
+    runner.reset();
+    mover.release();
+    ASSERT_TRUE(test::waitUntil([&] { return mover.completionThreads().first == 1; }));
+    QCoreApplication::processEvents();  // delivers the posted completion
+    EXPECT_EQ(reader.peek(windowA)->frame, planned(leftHalf));
 }
 
 TEST(LayoutRunnerUndo, UndoesEachWindowItsOwnMoves) {
@@ -369,7 +425,7 @@ TEST(LayoutRunnerUndo, DropsEntriesThatLieOnNoDisplay) {
     rig.reader.setDisplays({screen, second});
     const Rect onSecond{1600, 100, 800, 600};
     rig.reader.setFrame(windowA, onSecond);
-    rig.finish(Request::layout(leftHalf.id, true));
+    rig.finish(Request::placement(fractions(0, 0, 0.5, 1), screen.id, windowA));
     ASSERT_EQ(rig.frame(windowA), planned(leftHalf));
     ASSERT_TRUE(rig.runner.canUndo({screen, second}));
     EXPECT_FALSE(rig.runner.canUndo({screen})) << "the second display was unplugged";
@@ -407,9 +463,10 @@ TEST(LayoutRunnerHistory, KeepsTheNewestFiftyMoves) {
     ASSERT_EQ(rig.runner.history().size(), LayoutRunner::historyLimit);
     EXPECT_EQ(rig.runner.history().front(), (Past{windowA, planned(leftHalf)}))
         << "the entry for the window's first frame was dropped";
+    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(rightHalf)}));
     rig.finish(Request::layout(leftHalf.id, false));  // already there: nothing moves
     EXPECT_EQ(rig.runner.history().size(), LayoutRunner::historyLimit);
-    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(leftHalf)}));
+    EXPECT_EQ(rig.runner.history().back(), (Past{windowA, planned(rightHalf)}));
 }
 
 // Three presses of one shortcut on an untouched window pass steps 0, 1, 2 and leave one history

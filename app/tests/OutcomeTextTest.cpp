@@ -4,20 +4,18 @@
 #include "app/Localization.h"
 #include "app/Measure.h"
 #include "app/OutcomeText.h"
-#include "app/tests/TestApplication.h"
+#include "app/tests/QtTesting.h"
 
 namespace orvane {
 namespace {
-
-static auto* const application = ::testing::AddGlobalTestEnvironment(new testing::TestApplication);
 
 using Outcome = LayoutRunner::Outcome;
 using Failure = LayoutRunner::Failure;
 
 class OutcomeTextTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { Language::shared().setCode(QString::fromUtf8(GetParam())); }
-    void TearDown() override { Language::shared().setCode(QStringLiteral("en")); }
+    void SetUp() override { Language::shared().setCode(test::q(GetParam())); }
+    void TearDown() override { Language::shared().setCode(test::q("en")); }
 };
 
 TEST_P(OutcomeTextTest, EveryOutcomeHasItsKeyAndArguments) {
