@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # window system layer
   libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
+  libxcb-xinput-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
   # updates
   libexpat1-dev libsodium-dev

@@ -2,25 +2,17 @@
 // with the user defaults and every XDG folder in a temporary folder removed afterwards, so that
 // no test reads or writes the user's own settings.
 #include <QApplication>
-#include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "app/tests/TemporaryHome.h"
+
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    if (!home.isValid()) {
+    if (!orvane::testing::useTemporaryHome(home)) {
         return 1;
     }
-    for (const char* variable :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-        const QString folder = home.filePath(QString::fromLatin1(variable).toLower());
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       qEnvironmentVariable("XDG_CONFIG_HOME"));
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -1,0 +1,115 @@
+// ComponentsTest.cpp: the shared components' behaviour, labels following the appearance, and the
+// tray icon's drawing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+#include "app/FooterButton.h"
+#include "app/MenuBarIcon.h"
+#include "app/Note.h"
+#include "app/Segmented.h"
+#include "app/Symbols.h"
+#include "app/Theme.h"
+#include "app/ThemeText.h"
+#include "app/ToggleRow.h"
+
+namespace orvane {
+namespace {
+
+TEST(Segmented, PressingAnOptionAsksForItAndShowsOnlyWhatTheOwnerSets) {
+    std::vector<int> asked;
+    Segmented control({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, 0,
+                      [&](int index) { asked.push_back(index); });
+    control.resize(300, 24);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.optionRect(2).center().toPoint());
+    EXPECT_EQ(asked, std::vector{2});
+    EXPECT_EQ(control.selection(), 0);
+    control.setSelection(2);
+    EXPECT_EQ(control.selection(), 2);
+    control.setSelection(3);
+    EXPECT_EQ(control.selection(), std::nullopt);
+    // The options share the width equally inside the 2-point padding.
+    EXPECT_EQ(control.optionRect(0).width(), control.optionRect(2).width());
+    EXPECT_EQ(control.optionAt({1, 12}), std::nullopt);
+}
+
+TEST(Segmented, AnOutOfRangeSelectionSelectsNothing) {
+    Segmented control({QStringLiteral("One")}, 5, {});
+    EXPECT_EQ(control.selection(), std::nullopt);
+}
+
+TEST(ToggleRow, FlippingTellsTheOwnerAndSettingDoesNot) {
+    ToggleRow row(QStringLiteral("Open at login"), false);
+    QSignalSpy toggled(&row, &ToggleRow::toggled);
+    row.toggle()->click();
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_TRUE(toggled.front().front().toBool());
+    row.setOn(false);  // the owner could not store it: the switch shows the real state
+    EXPECT_FALSE(row.isOn());
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_EQ(row.toggle()->accessibleName(), QStringLiteral("Open at login"));
+}
+
+TEST(FooterButton, ClickingCallsTheAction) {
+    int clicks = 0;
+    FooterButton button(QStringLiteral("Quit"), "power", [&] { ++clicks; });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ThemeLabel, SwitchesVariantWithTheAppearance) {
+    // The application forwards its own palette changes only while its event loop runs, so the
+    // test switches the window's palette, which reaches the labels the same way.
+    QWidget window;
+    window.setPalette(Theme::palette(false));
+    auto* error = new Note(QStringLiteral("bad"), true, &window);
+    auto* plain = new Note(QStringLiteral("fine"), false, &window);
+    EXPECT_EQ(error->shownColour().rgba(), systemRed().light.rgba());
+    EXPECT_EQ(plain->shownColour().rgba(), Theme::secondary().light.rgba());
+    window.setPalette(Theme::palette(true));
+    EXPECT_EQ(error->shownColour().rgba(), systemRed().dark.rgba());
+    EXPECT_EQ(plain->shownColour().rgba(), Theme::secondary().dark.rgba());
+    // The label keeps following: other roles still come from the window.
+    EXPECT_EQ(plain->palette().color(QPalette::Window),
+              Theme::palette(true).color(QPalette::Window));
+}
+
+TEST(Symbols, UnknownNamesDrawNothing) {
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    EXPECT_FALSE(Symbols::paint(painter, QRectF(0, 0, 20, 20), "no.such.symbol", Qt::black));
+    EXPECT_TRUE(Symbols::paint(painter, QRectF(0, 0, 20, 20), "power", Qt::black));
+    painter.end();
+    EXPECT_GT(image.pixelColor(10, 3).alpha(), 0);  // the power symbol's stem
+}
+
+TEST(MenuBarIcon, ASolidLeftHalfAGapAndAFaintRightHalf) {
+    const QColor label = MenuBarIcon::labelColour(false);
+    const QImage image = MenuBarIcon::image(200, label);
+    // u = 2: the disc spans 32..168; the gap is x in [93, 107).
+    const QColor left = image.pixelColor(60, 100);
+    const QColor gap = image.pixelColor(100, 100);
+    const QColor right = image.pixelColor(140, 100);
+    const QColor outside = image.pixelColor(20, 20);
+    EXPECT_EQ(left.alpha(), label.alpha());
+    EXPECT_EQ(gap.alpha(), 0);
+    EXPECT_EQ(outside.alpha(), 0);
+    EXPECT_NEAR(right.alpha(), 0.45 * label.alpha(), 2);
+    // Monochrome: every drawn pixel has the label's colour.
+    for (const auto& pixel : {left, right}) {
+        EXPECT_EQ(pixel.rgb() & 0xffffff, label.rgb() & 0xffffff);
+    }
+    EXPECT_TRUE(MenuBarIcon::image(0, label).isNull());
+    EXPECT_GT(MenuBarIcon::image(36, MenuBarIcon::labelColour(true)).pixelColor(12, 18).blue(),
+              250);
+}
+
+}  // namespace
+}  // namespace orvane

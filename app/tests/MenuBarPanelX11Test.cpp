@@ -1,0 +1,180 @@
+// MenuBarPanelX11Test.cpp: the tray panel on a real X server and window manager: where it lands,
+// that it takes the keyboard, and that Escape, a click elsewhere and a click on the icon close it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "WindowSystem/tests/TestDesktop.h"
+#include "app/MenuBarPanel.h"
+#include "app/tests/TemporaryHome.h"
+
+namespace orvane {
+namespace {
+
+using testing::TestDesktop;
+using testing::waitUntil;
+
+// The desktop the whole program runs on (started by main before the application).
+TestDesktop* desktop = nullptr;
+
+// Lets Qt handle what the server sent until `condition` holds or `timeout` passes.
+bool settleUntil(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    return waitUntil(
+        [&] {
+            QApplication::processEvents();
+            return condition();
+        },
+        timeout);
+}
+
+// A stand-in for the tray's icon: a small window that never takes the focus and toggles the
+// panel on a click, as the icon a tray embeds does.
+class Icon final : public QWidget {
+public:
+    explicit Icon(MenuBarPanel& panel)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus),
+          m_panel(panel) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { m_panel.toggle(geometry()); }
+
+private:
+    MenuBarPanel& m_panel;
+};
+
+class MenuBarPanelX11Test : public ::testing::Test {
+protected:
+    MenuBarPanelX11Test()
+        : panel([] {
+              auto* content = new QWidget;
+              content->setFixedSize(300, 200);
+              auto* column = new QVBoxLayout(content);
+              column->addWidget(new QLabel(QStringLiteral("Panel")));
+              return content;
+          }),
+          icon(panel) {
+        // Near the top right corner of the 1440 × 900 screen. A window manager that has only
+        // just started may place the first window itself; it is put back where it belongs.
+        const QRect place(1400, 2, 22, 22);
+        icon.setGeometry(place);
+        icon.show();
+        settleUntil([&] {
+            if (icon.geometry() != place) {
+                icon.setGeometry(place);
+            }
+            return icon.geometry() == place && icon.windowHandle() &&
+                   icon.windowHandle()->isExposed();
+        });
+    }
+
+    ~MenuBarPanelX11Test() override { panel.close(); }
+
+    static int xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return TestDesktop::run(argv);
+    }
+
+    void clickAt(int x, int y) {
+        // One command, so the server sees the motion before the click.
+        ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    }
+
+    bool openAndFocused() {
+        const bool ok =
+            settleUntil([&] { return panel.isOpen() && panel.panel().isActiveWindow(); });
+        if (!ok) {
+            std::fprintf(stderr, "open %d, active %d\n", panel.isOpen(),
+                         panel.panel().isActiveWindow());
+        }
+        return ok;
+    }
+
+    MenuBarPanel panel;
+    Icon icon;
+};
+
+TEST_F(MenuBarPanelX11Test, OpensEightPointsInsideTheScreenUnderTheIconWithTheFocus) {
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    const QRect expected(1440 - 300 - 8, 2 + 22 + 6, 300, 200);
+    EXPECT_TRUE(settleUntil([&] { return panel.panel().geometry() == expected; }))
+        << panel.panel().geometry().x() << "," << panel.panel().geometry().y();
+}
+
+TEST_F(MenuBarPanelX11Test, EscapeCloses) {
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    ASSERT_EQ(xdotool({"key", "Escape"}), 0);
+    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }));
+}
+
+TEST_F(MenuBarPanelX11Test, AClickOnAnotherApplicationsWindowCloses) {
+    ASSERT_GT(desktop->spawn({"xterm", "-geometry", "40x10+100+300"}), 0);
+    // A search can fail while windows come and go; it is repeated until xterm shows.
+    ASSERT_TRUE(waitUntil([] {
+        return xdotool({"search", "--onlyvisible", "--class", "xterm"}) == 0;
+    }));
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    clickAt(150, 340);
+    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }));
+}
+
+TEST_F(MenuBarPanelX11Test, AClickOnTheDesktopClosesAndOneInsideDoesNot) {
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    const QPoint inside = panel.panel().geometry().center();
+    clickAt(inside.x(), inside.y());
+    settleUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(panel.isOpen());
+    clickAt(700, 700);  // the root window: no focus moves
+    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }));
+}
+
+TEST_F(MenuBarPanelX11Test, AClickOnTheIconClosesAndDoesNotReopen) {
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    clickAt(1410, 12);
+    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }));
+    // Nothing reopens it afterwards.
+    settleUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(panel.isOpen());
+}
+
+}  // namespace
+}  // namespace orvane
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    auto started = orvane::testing::TestDesktop::start();
+    if (!started) {
+        std::fprintf(stderr, "no test desktop: %s\n", started.error().c_str());
+        return 1;
+    }
+    orvane::desktop = &*started;
+    QTemporaryDir home;
+    if (!orvane::testing::useTemporaryHome(home)) {
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // Nothing here needs a D-Bus service, and the test keeps off the user's session bus (whose
+    // connection thread Qt also never frees, which the leak checker reports).
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
