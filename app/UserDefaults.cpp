@@ -1,0 +1,19 @@
+// UserDefaults.cpp: opens the application's settings file.
+#include "app/UserDefaults.h"
+
+#include "WindowSystem/AppIdentity.h"
+
+namespace orvane::UserDefaults {
+
+std::unique_ptr<QSettings> open() {
+    // Named explicitly rather than through the QCoreApplication's names, so that every part of
+    // the program and every test reaches the same file.
+    return std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope,
+        QString::fromUtf8(AppIdentity::identifier.data(),
+                          static_cast<qsizetype>(AppIdentity::identifier.size())),
+        QString::fromUtf8(AppIdentity::productName.data(),
+                          static_cast<qsizetype>(AppIdentity::productName.size())));
+}
+
+}  // namespace orvane::UserDefaults
