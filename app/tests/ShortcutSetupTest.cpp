@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/Localization.h"
 #include "app/tests/TestApplication.h"
 
 namespace orvane {
