@@ -18,6 +18,8 @@ packages=(
   # application
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools linguist-qt6
   libgl-dev libvulkan-dev qt6-qpa-plugins fonts-dejavu-core xdg-utils
+  # checks the autostart entry that "Open at login" writes
+  desktop-file-utils
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
   python3
