@@ -40,7 +40,7 @@ start() {
     Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${width}x${height}x24" \
         3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
-    wait_for 100 test -s "$state/display" || { echo "desktop.sh: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+    wait_for 100 test -s "$state/display" || { echo "desktop.sh: Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; stop "$state"; exit 1; }
     local display=":$(tr -d '\n' <"$state/display")"
     export DISPLAY=$display
     wait_for 100 xdpyinfo
@@ -60,11 +60,15 @@ start() {
   <mouse></mouse>
 </openbox_config>
 XML
-    openbox --config-file "$state/rc.xml" </dev/null >"$state/openbox.log" 2>&1 &
+    # openbox runs its --startup command once it has taken over the windows already there; a
+    # window mapped before then may never be managed.
+    openbox --config-file "$state/rc.xml" --startup "touch $state/openbox.ready" \
+        </dev/null >"$state/openbox.log" 2>&1 &
     echo $! >"$state/openbox.pid"
-    # openbox is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window.
-    wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-        { echo "desktop.sh: openbox did not start" >&2; cat "$state/openbox.log" >&2; exit 1; }
+    # openbox is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window and run that.
+    wait_for 100 sh -c 'test -e "$0/openbox.ready" &&
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "$state" ||
+        { echo "desktop.sh: openbox did not start" >&2; cat "$state/openbox.log" >&2; stop "$state"; exit 1; }
 
     if [ "$panel" = yes ]; then
         cat >"$state/tint2rc" <<'RC'
@@ -80,7 +84,7 @@ RC
         echo $! >"$state/tint2.pid"
         # tint2 is up once openbox has shrunk the work area by its strut.
         wait_for 100 sh -c '! xprop -root _NET_WORKAREA | grep -q "= 0, 0, '"$width"', '"$height"'$"' ||
-            { echo "desktop.sh: tint2 did not reserve its strut" >&2; cat "$state/tint2.log" >&2; exit 1; }
+            { echo "desktop.sh: tint2 did not reserve its strut" >&2; cat "$state/tint2.log" >&2; stop "$state"; exit 1; }
     fi
 
     echo "DISPLAY=$display"
