@@ -1,0 +1,331 @@
+// ChildProcess.cpp: posix_spawn, pipes, a pidfd and ppoll racing a monotonic deadline.
+#include "WindowSystem/ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+// glibc 2.36 declares the pidfd functions without C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace orvane::ChildProcess {
+namespace {
+
+constexpr std::size_t chunkSize = 65536;
+
+// Owns one file descriptor and closes it when it goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    void reset() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+struct Pipe {
+    Descriptor read;
+    Descriptor write;
+};
+
+std::expected<Pipe, SystemError> makePipe() {
+    int fds[2];
+    // Close-on-exec, so that no other child started meanwhile inherits our ends; the spawn's
+    // dup2 clears the flag on the child's own copies.
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return std::unexpected(SystemError::fromErrno(errno));
+    }
+    return Pipe{Descriptor(fds[0]), Descriptor(fds[1])};
+}
+
+// The termination status as the process-launching APIs report it: the exit code, or the number
+// of the signal that ended the child.
+std::int32_t statusOf(const siginfo_t& info) {
+    return info.si_status;
+}
+
+// Writes `input` to `fd` and closes it. Linux has no per-descriptor "no SIGPIPE" flag for
+// pipes, so this thread blocks SIGPIPE in its own signal mask: a write to a pipe whose reader
+// has gone then fails with EPIPE, and the SIGPIPE it raised (directed at this thread) is taken
+// off the pending set with sigtimedwait instead of killing the process. Errors end the writing
+// and are otherwise ignored: the child closing its input early is its own business.
+void writeInput(Descriptor fd, std::string input) {
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+
+    std::size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = ::write(fd.get(), input.data() + written, input.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (n < 0 && errno == EPIPE) {
+                const timespec now{0, 0};
+                while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+                }
+            }
+            break;
+        }
+    }
+}
+
+// Owns the spawn's file actions and attributes.
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+// Sends `signal` to the child and to its process group, so that a grandchild still holding the
+// output open is asked too. The child is not reaped before its last signal, so its process id
+// (and with it the group's) cannot have been reused.
+void signalChild(int pidfd, pid_t pid, int signal) {
+    ::pidfd_send_signal(pidfd, signal, nullptr, 0);
+    ::kill(-pid, signal);
+}
+
+bool waitForExit(int pidfd, std::chrono::milliseconds limit) {
+    pollfd entry{pidfd, POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int r = ::poll(&entry, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (r > 0) {
+            return true;
+        }
+        if (r == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Reaps the child, blocking until it has exited.
+std::int32_t reap(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    return statusOf(info);
+}
+
+// Asks the child to terminate and waits for it, killing it after the grace period.
+void terminate(int pidfd, pid_t pid) {
+    signalChild(pidfd, pid, SIGTERM);
+    if (!waitForExit(pidfd, terminationGrace)) {
+        signalChild(pidfd, pid, SIGKILL);
+    }
+    reap(pid);
+}
+
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::nanoseconds timeout) {
+    // Far enough for any caller, near enough that the addition cannot overflow.
+    constexpr auto longest = std::chrono::hours(24 * 365 * 100);
+    return std::chrono::steady_clock::now() + std::min<std::chrono::nanoseconds>(timeout, longest);
+}
+
+}  // namespace
+
+std::expected<Result, Error> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 std::optional<std::string> input, std::chrono::nanoseconds timeout,
+                                 std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return std::unexpected(Cancelled{});
+    }
+
+    auto output = makePipe();
+    if (!output) {
+        return std::unexpected(output.error());
+    }
+    std::optional<Pipe> inputPipe;
+    if (input) {
+        auto made = makePipe();
+        if (!made) {
+            return std::unexpected(made.error());
+        }
+        inputPipe = std::move(*made);
+    }
+    Descriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake.isOpen()) {
+        return std::unexpected(SystemError::fromErrno(errno));
+    }
+
+    SpawnSetup setup;
+    if (inputPipe) {
+        posix_spawn_file_actions_adddup2(&setup.actions, inputPipe->read.get(), STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&setup.actions, output->write.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Its own process group, so that termination reaches what it started; a clean signal mask
+    // and default SIGPIPE and SIGTERM whatever the calling thread had.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setflags(
+        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&setup.attributes, 0);
+    posix_spawnattr_setsigmask(&setup.attributes, &none);
+    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+
+    const std::string program = executable.string();
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (const int failed = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                         argv.data(), environ)) {
+        return std::unexpected(SystemError::fromErrno(failed));
+    }
+    const auto deadline = deadlineAfter(timeout);
+    output->write.reset();
+    Descriptor pidfd(::pidfd_open(pid, 0));
+    if (!pidfd.isOpen()) {
+        const int error = errno;
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        reap(pid);
+        return std::unexpected(SystemError::fromErrno(error));
+    }
+
+    if (inputPipe) {
+        inputPipe->read.reset();
+        try {
+            std::thread(writeInput, std::move(inputPipe->write), std::move(*input)).detach();
+        } catch (const std::system_error& e) {
+            terminate(pidfd.get(), pid);
+            return std::unexpected(SystemError{e.code().value(), e.what()});
+        }
+    }
+
+    std::stop_callback wakeOnStop(stop, [fd = wake.get()] {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(fd, &one, sizeof one);
+    });
+
+    Descriptor reader = std::move(output->read);
+    std::string collected;
+    std::optional<int> readError;
+    std::optional<std::int32_t> status;
+    std::string chunk(chunkSize, '\0');
+    while (reader.isOpen() || !status) {
+        if (stop.stop_requested()) {
+            terminate(pidfd.get(), pid);
+            return std::unexpected(Cancelled{});
+        }
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::nanoseconds::zero()) {
+            terminate(pidfd.get(), pid);
+            return std::unexpected(MoverError::timedOut());
+        }
+
+        pollfd entries[3];
+        nfds_t count = 0;
+        entries[count++] = {wake.get(), POLLIN, 0};
+        const nfds_t exitEntry = status ? 0 : count;
+        if (!status) {
+            entries[count++] = {pidfd.get(), POLLIN, 0};
+        }
+        const nfds_t outputEntry = reader.isOpen() ? count : 0;
+        if (reader.isOpen()) {
+            entries[count++] = {reader.get(), POLLIN, 0};
+        }
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        const timespec wait{static_cast<time_t>(seconds.count()),
+                            static_cast<long>((left - seconds).count())};
+        const int ready = ::ppoll(entries, count, &wait, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            terminate(pidfd.get(), pid);
+            return std::unexpected(SystemError::fromErrno(error));
+        }
+
+        if (exitEntry && entries[exitEntry].revents) {
+            // Read the status but leave the child a zombie: its id stays ours until the end.
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | WNOHANG) == 0 &&
+                info.si_pid == pid) {
+                status = statusOf(info);
+            }
+        }
+        if (outputEntry && entries[outputEntry].revents) {
+            const ssize_t n = ::read(reader.get(), chunk.data(), chunk.size());
+            if (n > 0) {
+                collected.append(chunk.data(), static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                reader.reset();
+            } else if (errno != EINTR && errno != EAGAIN) {
+                readError = errno;
+                reader.reset();
+            }
+        }
+    }
+
+    reap(pid);
+    if (readError) {
+        return std::unexpected(SystemError::fromErrno(*readError));
+    }
+    return Result{*status, std::move(collected)};
+}
+
+}  // namespace orvane::ChildProcess

@@ -1,0 +1,376 @@
+// ShortcutsWindowMover.cpp: the list, run and open commands, the request and the response.
+#include "WindowSystem/ShortcutsWindowMover.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#ifndef ORVANE_SHORTCUTS_TOOL
+#error "ORVANE_SHORTCUTS_TOOL (the path of the shortcuts tool) must be defined by the build"
+#endif
+
+namespace orvane {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int requestVersion = 1;
+constexpr int responseVersion = 1;
+
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD, one replacement for each
+// maximal ill-formed subpart as Unicode recommends.
+std::string repairedUtf8(std::string_view bytes) {
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        if (length == 0) {
+            text += replacement;
+            ++i;
+            continue;
+        }
+        std::size_t valid = 1;
+        while (valid < length && i + valid < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[i + valid]);
+            const unsigned char min = valid == 1 ? low : 0x80;
+            const unsigned char max = valid == 1 ? high : 0xBF;
+            if (next < min || next > max) {
+                break;
+            }
+            ++valid;
+        }
+        if (valid == length) {
+            text.append(bytes.substr(i, length));
+        } else {
+            text += replacement;
+        }
+        i += valid;
+    }
+    return text;
+}
+
+// A JSON number read as a signed 64-bit integer, as a standard decoder reads an integer field:
+// integral values only, in range.
+std::optional<std::int64_t> integerOf(const Json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return static_cast<std::int64_t>(n);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63) {
+            return static_cast<std::int64_t>(d);
+        }
+    }
+    return std::nullopt;
+}
+
+Json frameJson(const Rect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+bool isFinite(const Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+// The request JSON, compact. A frame with a number JSON cannot hold, or an application name
+// that is not UTF-8, is an encoding error.
+std::expected<std::string, SystemError> encodedRequest(const std::vector<WindowMove>& moves) {
+    Json list = Json::array();
+    for (const auto& m : moves) {
+        if (!isFinite(m.window.frame) || !isFinite(m.frame)) {
+            return std::unexpected(SystemError::fromErrno(EDOM));
+        }
+        Json window = frameJson(m.window.frame);
+        window["app"] = m.window.appName;
+        list.push_back({{"window", std::move(window)}, {"frame", frameJson(m.frame)}});
+    }
+    const Json request = {{"version", requestVersion}, {"moves", std::move(list)}};
+    try {
+        return request.dump();
+    } catch (const Json::exception&) {
+        return std::unexpected(SystemError::fromErrno(EILSEQ));
+    }
+}
+
+// Checks the response against the moves it answers.
+std::expected<void, MoverError> checkedResponse(const std::string& output,
+                                                const std::vector<WindowMove>& moves) {
+    const Json response = Json::parse(output, nullptr, false);
+    if (response.is_discarded() || !response.is_object() || !response.contains("version") ||
+        !response.contains("found")) {
+        return std::unexpected(MoverError::unexpectedResponse());
+    }
+    const auto version = integerOf(response["version"]);
+    const Json& found = response["found"];
+    if (!version || *version != responseVersion || !found.is_array() ||
+        found.size() != moves.size()) {
+        return std::unexpected(MoverError::unexpectedResponse());
+    }
+    std::set<std::uint32_t> missing;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const auto value = integerOf(found[i]);
+        if (!value) {
+            return std::unexpected(MoverError::unexpectedResponse());
+        }
+        if (*value == 0) {
+            missing.insert(moves[i].window.id);
+        }
+    }
+    if (!missing.empty()) {
+        return std::unexpected(MoverError::windowNotFound(std::move(missing)));
+    }
+    return {};
+}
+
+// What callers of the WindowMover interface receive: a cancellation becomes ECANCELED.
+MoverFailure moverFailure(ChildProcess::Error error) {
+    return std::visit(
+        [](auto&& e) -> MoverFailure {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, ChildProcess::Cancelled>) {
+                return SystemError::fromErrno(ECANCELED);
+            } else {
+                return std::move(e);
+            }
+        },
+        std::move(error));
+}
+
+template <typename E>
+std::unexpected<ChildProcess::Error> failure(E error) {
+    return std::unexpected(ChildProcess::Error(std::move(error)));
+}
+
+}  // namespace
+
+const std::string& ShortcutsWindowMover::shortcutName() {
+    static const std::string name = "Orvane v" + std::to_string(1);
+    return name;
+}
+
+std::filesystem::path ShortcutsWindowMover::defaultTool() {
+    return ORVANE_SHORTCUTS_TOOL;
+}
+
+ShortcutsWindowMover::ShortcutsWindowMover(std::chrono::nanoseconds timeout,
+                                           std::filesystem::path tool)
+    : m_timeout(timeout),
+      m_tool(std::move(tool)),
+      m_worker([this](std::stop_token stop) { work(stop); }) {}
+
+ShortcutsWindowMover::~ShortcutsWindowMover() {
+    m_worker.request_stop();
+    m_worker.join();
+}
+
+void ShortcutsWindowMover::enqueue(Job job) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void ShortcutsWindowMover::work(std::stop_token stop) {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, stop, [this] { return !m_queue.empty(); });
+            // Once stopped, what is left still runs, each job seeing the stop at once, so that
+            // every completion is called.
+            if (m_queue.empty()) {
+                return;
+            }
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        job(stop);
+    }
+}
+
+void ShortcutsWindowMover::status(StatusCompletion done) {
+    enqueue([this, done = std::move(done)](std::stop_token stop) {
+        auto list = shortcuts(stop);
+        if (!list) {
+            done(MoverStatus::unavailable);
+            return;
+        }
+        done(lookUp(*list) ? MoverStatus::ready : MoverStatus::notInstalled);
+    });
+}
+
+void ShortcutsWindowMover::install(Completion done) {
+    enqueue([this, done = std::move(done)](std::stop_token stop) {
+        auto installed = installNow(stop);
+        done(installed ? std::expected<void, MoverFailure>()
+                       : std::unexpected(moverFailure(std::move(installed.error()))));
+    });
+}
+
+void ShortcutsWindowMover::move(std::vector<WindowMove> moves, Completion done) {
+    enqueue([this, moves = std::move(moves), done = std::move(done)](std::stop_token stop) {
+        auto moved = moveNow(moves, stop);
+        done(moved ? std::expected<void, MoverFailure>()
+                   : std::unexpected(moverFailure(std::move(moved.error()))));
+    });
+}
+
+std::expected<std::vector<ShortcutsWindowMover::Shortcut>, ChildProcess::Error>
+ShortcutsWindowMover::shortcuts(std::stop_token stop) {
+    auto listed =
+        ChildProcess::run(m_tool, {"list", "--show-identifiers"}, std::nullopt, m_timeout, stop);
+    if (!listed) {
+        return std::unexpected(std::move(listed.error()));
+    }
+    if (listed->status != 0) {
+        return failure(MoverError::failed(listed->status));
+    }
+    const std::string text = repairedUtf8(listed->output);
+    std::vector<Shortcut> list;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        // "Name (IDENTIFIER)": split at the last " (", since a name may hold " (" itself.
+        if (line.empty() || !line.ends_with(')')) {
+            continue;
+        }
+        const std::size_t open = line.rfind(" (");
+        if (open == std::string_view::npos) {
+            continue;
+        }
+        list.push_back({std::string(line.substr(0, open)),
+                        std::string(line.substr(open + 2, line.size() - open - 3))});
+    }
+    return list;
+}
+
+std::optional<std::string> ShortcutsWindowMover::lookUp(const std::vector<Shortcut>& list) {
+    m_identifier.reset();
+    for (const auto& entry : list) {
+        if (entry.name == shortcutName()) {
+            m_identifier = entry.identifier;
+            break;
+        }
+    }
+    return m_identifier;
+}
+
+std::expected<ChildProcess::Result, ChildProcess::Error> ShortcutsWindowMover::run(
+    const std::string& identifier, const std::string& input, std::stop_token stop) {
+    return ChildProcess::run(m_tool, {"run", identifier, "--input-path", "-", "--output-path", "-"},
+                             input, m_timeout, stop);
+}
+
+std::expected<void, ChildProcess::Error> ShortcutsWindowMover::moveNow(
+    const std::vector<WindowMove>& moves, std::stop_token stop) {
+    if (moves.empty()) {
+        return {};
+    }
+    auto request = encodedRequest(moves);
+    if (!request) {
+        return failure(std::move(request.error()));
+    }
+
+    std::expected<ChildProcess::Result, ChildProcess::Error> result;
+    if (m_identifier) {
+        const std::string cached = *m_identifier;
+        result = run(cached, *request, stop);
+        if (!result) {
+            return std::unexpected(std::move(result.error()));
+        }
+        if (result->status != 0) {
+            // The cached identifier may have gone stale: list again and retry once.
+            const std::int32_t firstStatus = result->status;
+            auto list = shortcuts(stop);
+            if (!list) {
+                return std::unexpected(std::move(list.error()));
+            }
+            for (const auto& entry : *list) {
+                if (entry.identifier == cached) {
+                    return failure(MoverError::failed(firstStatus));
+                }
+            }
+            const auto found = lookUp(*list);
+            if (!found) {
+                return failure(MoverError::notInstalled());
+            }
+            result = run(*found, *request, stop);
+        }
+    } else {
+        auto list = shortcuts(stop);
+        if (!list) {
+            return std::unexpected(std::move(list.error()));
+        }
+        const auto found = lookUp(*list);
+        if (!found) {
+            return failure(MoverError::notInstalled());
+        }
+        result = run(*found, *request, stop);
+    }
+
+    if (!result) {
+        return std::unexpected(std::move(result.error()));
+    }
+    if (result->status != 0) {
+        return failure(MoverError::failed(result->status));
+    }
+    auto checked = checkedResponse(result->output, moves);
+    if (!checked) {
+        return failure(std::move(checked.error()));
+    }
+    return {};
+}
+
+std::expected<void, ChildProcess::Error> ShortcutsWindowMover::installNow(std::stop_token stop) {
+    const auto file = m_tool.parent_path() / (shortcutName() + ".shortcut");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return failure(SystemError::fromErrno(ENOENT));
+    }
+    auto opened = ChildProcess::run(m_tool, {"open", file.string()}, std::nullopt, m_timeout, stop);
+    if (!opened) {
+        return std::unexpected(std::move(opened.error()));
+    }
+    if (opened->status != 0) {
+        return failure(MoverError::failed(opened->status));
+    }
+    return {};
+}
+
+}  // namespace orvane
