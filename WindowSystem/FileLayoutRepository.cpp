@@ -1,0 +1,240 @@
+// FileLayoutRepository.cpp: reading, atomically replacing and setting aside the layout file.
+#include "WindowSystem/FileLayoutRepository.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "WindowSystem/AppIdentity.h"
+#include "WindowSystem/LayoutDocument.h"
+
+namespace orvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Owns one open descriptor and closes it when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+
+    // Closes now and reports the result: on some file systems a failed write shows only here.
+    [[nodiscard]] int close() { return ::close(std::exchange(m_fd, -1)); }
+
+private:
+    int m_fd;
+};
+
+std::unexpected<RepositoryFailure> systemFailure(int code) {
+    return std::unexpected(RepositoryFailure{SystemError::fromErrno(code)});
+}
+
+// The folder that holds `file`; "." for a bare file name.
+fs::path folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::expected<std::string, int> readAll(const fs::path& file) {
+    Descriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (!fd.isOpen()) {
+        return std::unexpected(errno);
+    }
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::unexpected(errno);
+        }
+        if (n == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// 0, or the errno of the first failed write.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// A new file beside `file` for the next version of it, created exclusively so that no other
+// file is ever reused; or the errno of the failure. Permissions 0666 less the umask, like any
+// file the user creates.
+std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::path& file) {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    for (int attempt = 0;; ++attempt) {
+        // The process id keeps apart the names of processes forked with the same generator.
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%016llx.tmp", static_cast<long>(::getpid()),
+                      static_cast<unsigned long long>(generator()));
+        fs::path candidate = folderOf(file) / ("." + file.filename().string() + suffix);
+        Descriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        if (fd.isOpen()) {
+            return std::pair{std::move(fd), std::move(candidate)};
+        }
+        if (errno != EEXIST || attempt == 16) {
+            return std::unexpected(errno);
+        }
+    }
+}
+
+// Makes a finished rename durable. Some file systems cannot sync a folder (EINVAL); the new
+// file is in place by then, so that is no reason to report the save as failed.
+void syncFolder(const fs::path& folder) {
+    Descriptor fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fd.isOpen()) {
+        (void)::fsync(fd.get());
+    }
+}
+
+// 0 when `bytes` replaced `file`; the errno of the failing step otherwise, with `file` as it
+// was and the temporary file removed.
+int replaceAtomically(const fs::path& file, std::string_view bytes) {
+    auto created = createTemporary(file);
+    if (!created) {
+        return created.error();
+    }
+    auto& [fd, temporary] = *created;
+    int error = writeAll(fd.get(), bytes);
+    if (error == 0 && ::fsync(fd.get()) != 0) {
+        error = errno;
+    }
+    if (fd.close() != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    syncFolder(folderOf(file));
+    return 0;
+}
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return "/";
+}
+
+}  // namespace
+
+FileLayoutRepository::FileLayoutRepository() : m_file(defaultFile()) {}
+
+FileLayoutRepository::FileLayoutRepository(std::filesystem::path file) : m_file(std::move(file)) {}
+
+std::filesystem::path FileLayoutRepository::defaultFile() {
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        config = xdg;
+    } else {
+        config = homeFolder() / ".config";
+    }
+    return config / AppIdentity::identifier / "layouts.json";
+}
+
+std::filesystem::path FileLayoutRepository::setAsideFile(
+    const std::filesystem::path& file, std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char stamp[32];
+    // ISO 8601 without fraction or zone, with "-" for ":" so that the name suits any folder.
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &local);
+    std::string name = file.stem().string() + "." + stamp + file.extension().string();
+    return file.parent_path() / name;
+}
+
+std::expected<std::optional<LayoutLibrary>, RepositoryFailure> FileLayoutRepository::load() {
+    auto bytes = readAll(m_file);
+    if (!bytes) {
+        if (bytes.error() == ENOENT) {
+            return std::optional<LayoutLibrary>{};
+        }
+        return systemFailure(bytes.error());
+    }
+    auto library = LayoutDocument::read(*bytes);
+    if (!library) {
+        return std::unexpected(RepositoryFailure{library.error()});
+    }
+    return std::optional<LayoutLibrary>{std::move(*library)};
+}
+
+std::expected<void, RepositoryFailure> FileLayoutRepository::save(const LayoutLibrary& library) {
+    if (auto existing = load(); !existing) {
+        return std::unexpected(std::move(existing.error()));
+    }
+    auto bytes = LayoutDocument::write(library);
+    if (!bytes) {
+        return std::unexpected(RepositoryFailure{std::move(bytes.error())});
+    }
+    std::error_code created;
+    fs::create_directories(folderOf(m_file), created);
+    if (created) {
+        return systemFailure(created.value());
+    }
+    if (const int error = replaceAtomically(m_file, *bytes); error != 0) {
+        return systemFailure(error);
+    }
+    return {};
+}
+
+std::expected<std::filesystem::path, RepositoryFailure> FileLayoutRepository::setAside() {
+    fs::path target = setAsideFile(m_file, std::chrono::system_clock::now());
+    // RENAME_NOREPLACE: an earlier file set aside in the same second is never overwritten.
+    if (::renameat2(AT_FDCWD, m_file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        return systemFailure(errno);
+    }
+    syncFolder(folderOf(m_file));
+    return target;
+}
+
+}  // namespace orvane
