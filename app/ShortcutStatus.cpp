@@ -64,8 +64,9 @@ void ShortcutStatus::refresh() {
         m_status->setText(orvane::tr("shortcut.ready"));
         m_status->setColour({Theme::positive()});
     } else {
-        m_status->setText(orvane::tr(*status == MoverStatus::notInstalled ? "shortcut.notInstalled"
-                                                                           : "shortcut.unavailable"));
+        m_status->setText(orvane::tr(*status == MoverStatus::notInstalled
+                                         ? "shortcut.notInstalled"
+                                         : "shortcut.unavailable"));
         m_status->setColour({systemRed()});
     }
     m_install->setText(orvane::tr("shortcut.install"));
