@@ -17,8 +17,7 @@ namespace orvane::KeyNames {
 // Virtual key codes of the modifier keys, which never make a combination by themselves: right
 // command, command, shift, caps lock, option, control, right shift, right option, right control,
 // function.
-inline constexpr std::array<std::uint16_t, 10> modifierKeys{54, 55, 56, 57, 58, 59,
-                                                            60, 61, 62, 63};
+inline constexpr std::array<std::uint16_t, 10> modifierKeys{54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // The modifiers held according to Qt's flags: Control is control, Alt is option, Shift is
 // shift and Meta (the Super key on X11) is command. Other flags (keypad, group switch) are not
