@@ -1,0 +1,468 @@
+// X11WindowServer.cpp: client windows, monitors, struts and activations read over xcb.
+#include "WindowSystem/X11/X11WindowServer.h"
+
+#include <xcb/randr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "WindowSystem/ScreenCoordinates.h"
+#include "WindowSystem/X11/Struts.h"
+
+namespace orvane::x11 {
+namespace {
+
+// Which properties readClients() fetches.
+enum Fields : unsigned {
+    identity = 1,    // _NET_WM_PID, WM_CLASS
+    state = 2,       // _NET_WM_STATE, _NET_WM_DESKTOP
+    appearance = 4,  // type, transient-for, opacity and the frame
+    struts = 8,      // type, _NET_WM_STRUT_PARTIAL, _NET_WM_STRUT
+};
+
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+// The class part of WM_CLASS ("instance\0class\0"); none when there is no class.
+std::optional<std::string> className(const std::optional<std::string>& wmClass) {
+    if (!wmClass) {
+        return std::nullopt;
+    }
+    const auto split = wmClass->find('\0');
+    if (split == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string name = wmClass->substr(split + 1);
+    if (const auto end = name.find('\0'); end != std::string::npos) {
+        name.resize(end);
+    }
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+template <typename T>
+bool contains(const std::vector<T>& values, T value) {
+    return std::ranges::find(values, value) != values.end();
+}
+
+}  // namespace
+
+struct X11WindowServer::Client {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::optional<std::int32_t> pid;
+    std::optional<std::string> appName;
+    std::vector<xcb_atom_t> states;
+    std::optional<std::uint32_t> desktop;
+    std::vector<xcb_atom_t> types;
+    bool transient = false;
+    std::optional<std::uint32_t> opacity;
+    std::optional<FrameParts> parts;
+    std::optional<Strut> strut;
+};
+
+std::expected<std::unique_ptr<X11WindowServer>, SystemError> X11WindowServer::open(
+    std::string_view displayName) {
+    auto connection = XConnection::open(displayName);
+    if (!connection) {
+        return std::unexpected(connection.error());
+    }
+    return std::make_unique<X11WindowServer>(std::move(*connection));
+}
+
+X11WindowServer::X11WindowServer(XConnection connection) : m_connection(std::move(connection)) {
+    m_connection.internAtoms({"_NET_CLIENT_LIST",
+                              "_NET_CLIENT_LIST_STACKING",
+                              "_NET_ACTIVE_WINDOW",
+                              "_NET_CURRENT_DESKTOP",
+                              "_NET_WM_PID",
+                              "_NET_WM_STATE",
+                              "_NET_WM_STATE_HIDDEN",
+                              "_NET_WM_DESKTOP",
+                              "_NET_WM_WINDOW_TYPE",
+                              "_NET_WM_WINDOW_OPACITY",
+                              "_NET_WM_STRUT_PARTIAL",
+                              "_NET_WM_STRUT",
+                              "_NET_WM_WINDOW_TYPE_DESKTOP",
+                              "_NET_WM_WINDOW_TYPE_DOCK",
+                              "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                              "_NET_WM_WINDOW_TYPE_MENU",
+                              "_NET_WM_WINDOW_TYPE_UTILITY",
+                              "_NET_WM_WINDOW_TYPE_SPLASH",
+                              "_NET_WM_WINDOW_TYPE_DIALOG",
+                              "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+                              "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                              "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                              "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+                              "_NET_WM_WINDOW_TYPE_COMBO",
+                              "_NET_WM_WINDOW_TYPE_DND",
+                              "_NET_WM_WINDOW_TYPE_NORMAL",
+                              "_NET_FRAME_EXTENTS",
+                              "_GTK_FRAME_EXTENTS"});
+
+    // Activations are changes of _NET_ACTIVE_WINDOW on the root window.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection.get(), m_connection.root(), XCB_CW_EVENT_MASK, &mask);
+
+    const xcb_query_extension_reply_t* randr =
+        xcb_get_extension_data(m_connection.get(), &xcb_randr_id);
+    if (randr != nullptr && randr->present) {
+        Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+            m_connection.get(), xcb_randr_query_version(m_connection.get(), 1, 5), nullptr));
+        m_hasMonitors = version && (version->major_version > 1 ||
+                                    (version->major_version == 1 && version->minor_version >= 5));
+    }
+    if (!m_hasMonitors) {
+        std::fputs("orvane: the X server has no RandR 1.5 monitors; using the whole screen\n",
+                   stderr);
+    }
+    m_lastActive = activeProcess();
+}
+
+void X11WindowServer::handleEvents() {
+    bool activeChanged = false;
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            activeChanged =
+                activeChanged || (notify->window == m_connection.root() &&
+                                  notify->atom == m_connection.atom("_NET_ACTIVE_WINDOW"));
+        }
+    }
+    if (!activeChanged) {
+        return;
+    }
+    const auto active = activeProcess();
+    if (!active || active == m_lastActive) {
+        return;
+    }
+    m_lastActive = active;
+    if (!m_handler) {
+        return;
+    }
+    if (auto application = runningApplication(*active)) {
+        m_handler(*application);
+    }
+}
+
+std::vector<X11WindowServer::Client> X11WindowServer::readClients(
+    const std::vector<xcb_window_t>& windows, unsigned fields) {
+    struct Cookies {
+        xcb_get_property_cookie_t pid, wmClass, states, desktop, types, transient, opacity, partial,
+            strut;
+        std::optional<FrameRequest> frame;
+    };
+    XConnection& c = m_connection;
+    const bool typed = (fields & (appearance | struts)) != 0;
+    std::vector<Cookies> pending;
+    pending.reserve(windows.size());
+    for (xcb_window_t w : windows) {
+        Cookies k{};
+        if (fields & identity) {
+            k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+            k.wmClass = c.requestProperty(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+        }
+        if (fields & state) {
+            k.states = c.requestProperty(w, c.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+            k.desktop = c.requestProperty(w, c.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+        }
+        if (typed) {
+            k.types = c.requestProperty(w, c.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 64);
+        }
+        if (fields & appearance) {
+            k.transient = c.requestProperty(w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+            k.opacity =
+                c.requestProperty(w, c.atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 1);
+            k.frame = FrameRequest::send(c, w);
+        }
+        if (fields & struts) {
+            k.partial =
+                c.requestProperty(w, c.atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 12);
+            k.strut = c.requestProperty(w, c.atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 4);
+        }
+        pending.push_back(k);
+    }
+
+    // Every reply is collected, also for windows that turn out to be gone, so none stays queued.
+    Reply<xcb_get_geometry_reply_t> root;
+    if (fields & struts) {
+        root.reset(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), c.root()), nullptr));
+    }
+    std::vector<Client> clients;
+    clients.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Cookies& k = pending[i];
+        Client client;
+        client.window = windows[i];
+        if (fields & identity) {
+            const auto pid = XConnection::values32(c.propertyReply(k.pid).get());
+            if (!pid.empty()) {
+                client.pid = static_cast<std::int32_t>(pid.front());
+            }
+            client.appName = className(XConnection::text(c.propertyReply(k.wmClass).get()));
+        }
+        if (fields & state) {
+            client.states = XConnection::values32(c.propertyReply(k.states).get());
+            const auto desktop = XConnection::values32(c.propertyReply(k.desktop).get());
+            if (!desktop.empty()) {
+                client.desktop = desktop.front();
+            }
+        }
+        if (typed) {
+            client.types = XConnection::values32(c.propertyReply(k.types).get());
+        }
+        if (fields & appearance) {
+            client.transient = !XConnection::values32(c.propertyReply(k.transient).get()).empty();
+            const auto opacity = XConnection::values32(c.propertyReply(k.opacity).get());
+            if (!opacity.empty()) {
+                client.opacity = opacity.front();
+            }
+            client.parts = k.frame->collect(c);
+        }
+        if (fields & struts) {
+            client.strut =
+                Strut::fromPartial(XConnection::values32(c.propertyReply(k.partial).get()));
+            auto full = XConnection::values32(c.propertyReply(k.strut).get());
+            if (!client.strut && root) {
+                client.strut = Strut::fromFull(full, root->width, root->height);
+            }
+        }
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+std::optional<std::vector<xcb_window_t>> X11WindowServer::clientList(bool stacking) {
+    auto listed = [&](std::string_view name) -> std::optional<std::vector<xcb_window_t>> {
+        auto reply = m_connection.propertyReply(m_connection.requestProperty(
+            m_connection.root(), m_connection.atom(name), XCB_ATOM_WINDOW));
+        if (!reply || reply->type != XCB_ATOM_WINDOW) {
+            return std::nullopt;
+        }
+        return XConnection::values32(reply.get());
+    };
+    if (stacking) {
+        if (auto list = listed("_NET_CLIENT_LIST_STACKING")) {
+            std::ranges::reverse(*list);
+            return list;
+        }
+    }
+    return listed("_NET_CLIENT_LIST");
+}
+
+std::int32_t X11WindowServer::levelOf(const Client& client) {
+    // _NET_WM_WINDOW_TYPE lists types in order of preference; the first one known counts.
+    const std::pair<const char*, WindowLevelKey> known[] = {
+        {"_NET_WM_WINDOW_TYPE_NORMAL", WindowLevelKey::normal},
+        {"_NET_WM_WINDOW_TYPE_DIALOG", WindowLevelKey::modalPanel},
+        {"_NET_WM_WINDOW_TYPE_UTILITY", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_TOOLBAR", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_MENU", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_SPLASH", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_DOCK", WindowLevelKey::dock},
+        {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_TOOLTIP", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_NOTIFICATION", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_COMBO", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_DND", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_DESKTOP", WindowLevelKey::desktop},
+    };
+    for (xcb_atom_t type : client.types) {
+        for (const auto& [name, key] : known) {
+            if (type == m_connection.atom(name)) {
+                return windowLevel(key);
+            }
+        }
+    }
+    // "If _NET_WM_WINDOW_TYPE is not set, then managed windows with WM_TRANSIENT_FOR set MUST be
+    // taken as [_NET_WM_WINDOW_TYPE_DIALOG]", the rest as normal.
+    return windowLevel(client.transient ? WindowLevelKey::modalPanel : WindowLevelKey::normal);
+}
+
+std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t options,
+                                                                   std::uint32_t relativeTo) {
+    std::vector<xcb_window_t> windows;
+    std::optional<std::uint32_t> currentDesktop;
+    if (options & WindowListOption::includingWindow) {
+        windows.push_back(relativeTo);
+    } else {
+        auto list = clientList(true);
+        if (!list) {
+            return std::nullopt;
+        }
+        windows = std::move(*list);
+        const auto current =
+            m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CURRENT_DESKTOP"));
+        if (!current.empty()) {
+            currentDesktop = current.front();
+        }
+    }
+
+    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
+    const std::int32_t desktopLevel = windowLevel(WindowLevelKey::desktop);
+    std::vector<WindowInfo> result;
+    for (const Client& client : readClients(windows, identity | state | appearance)) {
+        if (!client.parts) {
+            continue;  // gone since the list was read
+        }
+        const std::int32_t level = levelOf(client);
+        if (options & WindowListOption::onScreenOnly) {
+            const bool otherDesktop = client.desktop && currentDesktop &&
+                                      *client.desktop != allDesktops &&
+                                      *client.desktop != *currentDesktop;
+            if (contains(client.states, hidden) || otherDesktop) {
+                continue;
+            }
+        }
+        if ((options & WindowListOption::excludeDesktopElements) && level == desktopLevel) {
+            continue;
+        }
+        WindowInfo info;
+        info.number = client.window;
+        info.ownerPID = client.pid;
+        info.ownerName = client.appName;
+        info.layer = level;
+        info.alpha = client.opacity ? static_cast<double>(*client.opacity) / 0xFFFFFFFFu : 1.0;
+        info.bounds = client.parts->frame();
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+std::vector<X11WindowServer::Monitor> X11WindowServer::monitors() {
+    std::vector<Monitor> result;
+    std::size_t primary = 0;
+    if (m_hasMonitors) {
+        Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
+            m_connection.get(), xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1),
+            nullptr));
+        if (reply) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_monitor_info_t& m = *it.data;
+                if (m.primary) {
+                    primary = result.size();
+                }
+                result.push_back(
+                    {m.name, Rect{static_cast<double>(m.x), static_cast<double>(m.y),
+                                  static_cast<double>(m.width), static_cast<double>(m.height)}});
+            }
+        }
+    }
+    if (result.empty()) {
+        Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
+            m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()),
+            nullptr));
+        if (root) {
+            result.push_back({m_connection.root(), Rect{0, 0, static_cast<double>(root->width),
+                                                        static_cast<double>(root->height)}});
+        }
+        return result;
+    }
+    auto main = std::ranges::find_if(
+        result, [](const Monitor& m) { return m.frame.x == 0 && m.frame.y == 0; });
+    if (main == result.end()) {
+        main = result.begin() + static_cast<std::ptrdiff_t>(primary);
+    }
+    std::rotate(result.begin(), main, main + 1);
+    return result;
+}
+
+Rect X11WindowServer::mainDisplayBounds() {
+    const auto all = monitors();
+    return all.empty() ? Rect{} : all.front().frame;
+}
+
+std::vector<Screen> X11WindowServer::screens() {
+    const auto all = monitors();
+    if (all.empty()) {
+        return {};
+    }
+    std::vector<Strut> reserved;
+    Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
+        m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()), nullptr));
+    if (auto clients = clientList(false); clients && root) {
+        const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
+        for (const Client& client : readClients(*clients, struts)) {
+            if (client.strut && contains(client.types, dock)) {
+                reserved.push_back(*client.strut);
+            }
+        }
+    }
+    const double mainHeight = all.front().frame.height;
+    std::vector<Screen> result;
+    for (const Monitor& monitor : all) {
+        const Rect usable =
+            root ? usableArea(monitor.frame, reserved, root->width, root->height) : monitor.frame;
+        result.push_back({monitor.number, ScreenCoordinates::cocoa(monitor.frame, mainHeight),
+                          ScreenCoordinates::cocoa(usable, mainHeight)});
+    }
+    return result;
+}
+
+std::optional<std::int32_t> X11WindowServer::activeProcess() {
+    const auto active =
+        m_connection.windows(m_connection.root(), m_connection.atom("_NET_ACTIVE_WINDOW"));
+    if (active.empty() || active.front() == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    const auto pid = m_connection.cardinals(active.front(), m_connection.atom("_NET_WM_PID"));
+    if (pid.empty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(pid.front());
+}
+
+std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
+    handleEvents();
+    return activeProcess();
+}
+
+std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID) {
+    std::vector<Client> mine;
+    if (auto clients = clientList(true)) {
+        for (Client& client : readClients(*clients, identity | state)) {
+            if (client.pid == processID) {
+                mine.push_back(std::move(client));
+            }
+        }
+    }
+    return mine;
+}
+
+std::optional<RunningApplication> X11WindowServer::runningApplication(std::int32_t processID) {
+    const auto clients = applicationClients(processID);
+    if (clients.empty()) {
+        return std::nullopt;
+    }
+    for (const Client& client : clients) {
+        if (client.appName) {
+            return RunningApplication{processID, *client.appName, std::nullopt};
+        }
+    }
+    return RunningApplication{processID, {}, std::nullopt};
+}
+
+std::vector<RunningApplication> X11WindowServer::runningApplications(const std::string&) {
+    return {};
+}
+
+bool X11WindowServer::isTerminated(const RunningApplication& application) {
+    return applicationClients(application.processID).empty();
+}
+
+bool X11WindowServer::isHidden(const RunningApplication& application) {
+    const auto clients = applicationClients(application.processID);
+    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
+    return !clients.empty() && std::ranges::all_of(clients, [&](const Client& client) {
+        return contains(client.states, hidden);
+    });
+}
+
+void X11WindowServer::setActivationHandler(ActivationHandler handler) {
+    m_handler = std::move(handler);
+}
+
+}  // namespace orvane::x11

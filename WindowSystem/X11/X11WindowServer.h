@@ -1,0 +1,94 @@
+// X11WindowServer.h: the window server read from an EWMH window manager and RandR over xcb.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WindowSystem/WindowServer.h"
+#include "WindowSystem/X11/WindowFrame.h"
+#include "WindowSystem/X11/XConnection.h"
+#include "model/SystemError.h"
+
+namespace orvane::x11 {
+
+// The WindowServer of an X11 desktop, on its own connection:
+// - windows are the window manager's clients, front to back in reverse _NET_CLIENT_LIST_STACKING
+//   order (or _NET_CLIENT_LIST when that is missing); a window's number is its X id, its process
+//   _NET_WM_PID, its application's name the class part of WM_CLASS, its frame as readFrame()
+//   gives it, its opacity _NET_WM_WINDOW_OPACITY (opaque when unset), and its level follows
+//   _NET_WM_WINDOW_TYPE: normal windows at the normal level, dialogs (also untyped transient
+//   windows, as EWMH says) at the modal-panel level, utility windows, toolbars, menus and splash
+//   screens floating, docks at the dock level, pop-ups above them and the desktop below all;
+// - a window is on screen unless _NET_WM_STATE_HIDDEN or on another desktop than
+//   _NET_CURRENT_DESKTOP; desktop elements are windows of type _NET_WM_WINDOW_TYPE_DESKTOP;
+// - screens are the RandR 1.5 monitors, numbered by their name atoms (which stay the same while
+//   the monitor stays); the main display is the monitor at (0, 0) (else the primary one, else
+//   the first) and comes first; a screen's visible frame is its monitor less the struts of the
+//   dock windows that reach into it. Without RandR 1.5 the root window is the one screen (said
+//   once on standard error). Global coordinates are root-window coordinates;
+// - an application is a process with at least one client window; it is hidden when all of them
+//   are iconified and terminated when none is left. X11 clients carry no reverse-DNS identifier;
+// - the active application owns _NET_ACTIVE_WINDOW; an activation is reported when that owner
+//   changes to another process.
+//
+// Main thread only (its connection is not shared).
+class X11WindowServer final : public WindowServer {
+public:
+    // Opens its own connection to `displayName` (empty: $DISPLAY); the connection's failure when
+    // the display cannot be reached.
+    [[nodiscard]] static std::expected<std::unique_ptr<X11WindowServer>, SystemError> open(
+        std::string_view displayName = {});
+    explicit X11WindowServer(XConnection connection);
+    X11WindowServer(const X11WindowServer&) = delete;
+    X11WindowServer& operator=(const X11WindowServer&) = delete;
+
+    // The connection's socket: call handleEvents() when it becomes readable.
+    [[nodiscard]] int fileDescriptor() const { return m_connection.fileDescriptor(); }
+    // Reads every event waiting and reports a change of active application to the activation
+    // handler. Never blocks.
+    void handleEvents();
+
+    std::optional<std::vector<WindowInfo>> windowList(std::uint32_t options,
+                                                      std::uint32_t relativeTo) override;
+    std::vector<Screen> screens() override;
+    Rect mainDisplayBounds() override;
+    // Handles waiting events first, so that an activation already announced is reported before
+    // the answer.
+    std::optional<std::int32_t> menuBarOwningApplication() override;
+    std::optional<RunningApplication> runningApplication(std::int32_t processID) override;
+    std::vector<RunningApplication> runningApplications(
+        const std::string& bundleIdentifier) override;
+    bool isTerminated(const RunningApplication& application) override;
+    bool isHidden(const RunningApplication& application) override;
+    void setActivationHandler(ActivationHandler handler) override;
+
+private:
+    struct Client;
+    struct Monitor {
+        std::uint32_t number = 0;
+        Rect frame;
+    };
+
+    [[nodiscard]] std::vector<Client> readClients(const std::vector<xcb_window_t>& windows,
+                                                  unsigned fields);
+    [[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(bool stacking);
+    [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID);
+    // The monitors, the main display first.
+    [[nodiscard]] std::vector<Monitor> monitors();
+    [[nodiscard]] std::optional<std::int32_t> activeProcess();
+    [[nodiscard]] std::int32_t levelOf(const Client& client);
+
+    XConnection m_connection;
+    ActivationHandler m_handler;
+    std::optional<std::int32_t> m_lastActive;
+    bool m_hasMonitors = false;
+};
+
+}  // namespace orvane::x11

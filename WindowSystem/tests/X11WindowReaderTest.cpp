@@ -1,0 +1,172 @@
+// X11WindowReaderTest.cpp: the window reader on a real desktop: two monitors with docks, xterm
+// and windows of every kind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+#include "WindowSystem/CoreGraphicsWindowReader.h"
+#include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/tests/TestDesktop.h"
+
+namespace orvane {
+namespace {
+
+using testing::TestDesktop;
+using testing::TestWindow;
+using testing::waitUntil;
+
+// A process id no real client on the test desktop has: windows carrying it belong to an
+// application of their own.
+constexpr std::int32_t otherApp = 999'001;
+
+class X11WindowReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto desktop = TestDesktop::start({"--monitors", "two", "--panel"});
+        ASSERT_TRUE(desktop.has_value()) << desktop.error();
+        s_desktop = std::make_unique<TestDesktop>(std::move(*desktop));
+    }
+    static void TearDownTestSuite() { s_desktop.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_desktop);
+        auto connection = x11::XConnection::open(s_desktop->display());
+        ASSERT_TRUE(connection.has_value());
+        m_connection.emplace(std::move(*connection));
+        auto server = x11::X11WindowServer::open(s_desktop->display());
+        ASSERT_TRUE(server.has_value());
+        m_server = std::move(*server);
+    }
+
+    // A window of the test's making, once the window manager has taken it on.
+    std::unique_ptr<TestWindow> window(TestWindow::Options options) {
+        auto made = std::make_unique<TestWindow>(*m_connection, options);
+        const xcb_window_t id = made->id();
+        EXPECT_TRUE(waitUntil([&] {
+            return !m_connection->cardinals(id, m_connection->atom("_NET_FRAME_EXTENTS")).empty();
+        }));
+        return made;
+    }
+
+    // Activates a window and lets the server see the change, as the application's event loop
+    // does as soon as the connection becomes readable.
+    void activate(TestWindow& w) {
+        w.activate();
+        EXPECT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == w.id(); }));
+        m_server->handleEvents();
+    }
+
+    // The first client of a process started on the desktop.
+    xcb_window_t clientOf(pid_t pid) {
+        xcb_window_t found = XCB_WINDOW_NONE;
+        EXPECT_TRUE(waitUntil([&] {
+            auto clients = testing::clientsOf(*m_connection, pid);
+            found = clients.empty() ? xcb_window_t{XCB_WINDOW_NONE} : clients.front();
+            return found != XCB_WINDOW_NONE;
+        }));
+        return found;
+    }
+
+    static inline std::unique_ptr<TestDesktop> s_desktop;
+    std::optional<x11::XConnection> m_connection;
+    std::unique_ptr<x11::X11WindowServer> m_server;
+};
+
+TEST_F(X11WindowReaderTest, TwoMonitorsGiveTwoDisplaysLessTheirOwnDocks) {
+    CoreGraphicsWindowReader reader(*m_server);
+    const auto displays = reader.displays();
+    ASSERT_EQ(displays.size(), 2u);
+    // The panel is 30 high on each monitor; on the shorter one its strut reaches 210 up from the
+    // bottom of the root window, and it must not cut into the taller one.
+    EXPECT_EQ(displays[0].frame, (Rect{0, 0, 1440, 900}));
+    EXPECT_EQ(displays[0].usableFrame, (Rect{0, 0, 1440, 870}));
+    EXPECT_EQ(displays[1].frame, (Rect{1440, 0, 1920, 1080}));
+    EXPECT_EQ(displays[1].usableFrame, (Rect{1440, 0, 1920, 1050}));
+    EXPECT_NE(displays[0].id, displays[1].id);
+
+    auto w = window({});
+    EXPECT_EQ(reader.displays(), displays) << "ids stay while the monitors stay";
+}
+
+TEST_F(X11WindowReaderTest, FrontmostIsAnotherApplicationsWindowWhileOursIsActive) {
+    const pid_t xterm = s_desktop->spawn({"xterm", "-geometry", "50x10+300+200"});
+    const xcb_window_t xtermWindow = clientOf(xterm);
+    ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == xtermWindow; }));
+    CoreGraphicsWindowReader reader(*m_server);
+
+    TestWindow::Options ours;
+    ours.pid = getpid();
+    auto panel = window(ours);
+    activate(*panel);
+    const auto front = reader.frontmostWindow();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->id, xtermWindow);
+    EXPECT_EQ(front->processID, xterm);
+    EXPECT_EQ(front->appName, "XTerm");
+    EXPECT_EQ(std::optional(front->frame), x11::readFrame(*m_connection, xtermWindow));
+    s_desktop->kill(xterm);
+}
+
+TEST_F(X11WindowReaderTest, HiddenApplicationIsPassedOver) {
+    TestWindow::Options a;
+    a.pid = otherApp;
+    a.className = "First";
+    TestWindow::Options b;
+    b.pid = otherApp + 1;
+    b.className = "Second";
+    TestWindow::Options ours;
+    ours.pid = getpid();
+    auto first = window(a);
+    auto second = window(b);
+    auto panel = window(ours);
+    CoreGraphicsWindowReader reader(*m_server);
+    activate(*first);
+    activate(*second);
+    activate(*panel);
+    EXPECT_EQ(reader.frontmostWindow()->id, second->id());
+
+    second->iconify();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !reader.frontmostWindow() || reader.frontmostWindow()->id != second->id(); }));
+    const auto front = reader.frontmostWindow();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->id, first->id());
+    EXPECT_EQ(front->appName, "First");
+}
+
+TEST_F(X11WindowReaderTest, DialogUtilityAndTransparentWindowsArePassedOver) {
+    TestWindow::Options normal;
+    normal.pid = otherApp + 2;
+    auto behind = window(normal);
+    std::vector<std::unique_ptr<TestWindow>> above;
+    for (const char* type : {"_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", ""}) {
+        TestWindow::Options options = normal;
+        options.type = type;
+        options.opacity = *type ? -1 : 0;
+        above.push_back(window(options));
+    }
+    activate(*above.back());
+    CoreGraphicsWindowReader reader(*m_server);
+    const auto front = reader.frontmostWindow();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->id, behind->id());
+    for (const auto& w : above) {
+        EXPECT_TRUE(reader.window(w->id()).has_value()) << "still readable by number";
+    }
+}
+
+TEST_F(X11WindowReaderTest, ClosedWindowReadsAsNone) {
+    CoreGraphicsWindowReader reader(*m_server);
+    TestWindow::Options options;
+    options.pid = otherApp + 3;
+    auto w = window(options);
+    const xcb_window_t id = w->id();
+    ASSERT_TRUE(reader.window(id).has_value());
+    w.reset();
+    EXPECT_TRUE(waitUntil([&] { return !reader.window(id).has_value(); }));
+}
+
+}  // namespace
+}  // namespace orvane
