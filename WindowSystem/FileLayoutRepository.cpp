@@ -109,7 +109,10 @@ std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::pa
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".%ld.%016llx.tmp", static_cast<long>(::getpid()),
                       static_cast<unsigned long long>(generator()));
-        fs::path candidate = folderOf(file) / ("." + file.filename().string() + suffix);
+        std::string name = file.filename().string();
+        name.insert(0, 1, '.');
+        name.append(suffix);
+        fs::path candidate = folderOf(file) / name;
         Descriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
         if (fd.isOpen()) {
             return std::pair{std::move(fd), std::move(candidate)};

@@ -39,7 +39,7 @@ QString Language::displayName(const std::optional<QString>& code) {
     if (code == english) {
         return QStringLiteral("English");
     }
-    return tr("settings.language.system");
+    return orvane::tr("settings.language.system");
 }
 
 QString Language::systemCode(const QStringList& preferredLanguages) {

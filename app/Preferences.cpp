@@ -178,7 +178,7 @@ QByteArray Preferences::autostartEntry(const QString& executable) {
     const QString entry = QStringLiteral(
                               "[Desktop Entry]\n"
                               "Type=Application\n"
-                              "Version=1.5\n"
+                              "Version=1.4\n"
                               "Name=%1\n"
                               "Exec=%2\n"
                               "Terminal=false\n"

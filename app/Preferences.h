@@ -58,7 +58,7 @@ public:
     // is unset or not an absolute path (the XDG Base Directory rule). Read anew on every call.
     [[nodiscard]] static QString autostartPath();
 
-    // The desktop entry (freedesktop Desktop Entry Specification 1.5) that starts `executable`
+    // The desktop entry (freedesktop Desktop Entry Specification 1.4) that starts `executable`
     // at login; the path is quoted and escaped as the Exec key requires.
     [[nodiscard]] static QByteArray autostartEntry(const QString& executable);
 

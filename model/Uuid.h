@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,7 +32,15 @@ public:
     [[nodiscard]] constexpr const std::array<std::uint8_t, 16>& bytes() const { return m_bytes; }
 
     friend bool operator==(const Uuid&, const Uuid&) = default;
-    friend auto operator<=>(const Uuid&, const Uuid&) = default;
+    // Byte by byte; written out because libc++ 16 (the clang build) has no <=> for std::array.
+    friend constexpr std::strong_ordering operator<=>(const Uuid& a, const Uuid& b) {
+        for (std::size_t i = 0; i < a.m_bytes.size(); ++i) {
+            if (const auto order = a.m_bytes[i] <=> b.m_bytes[i]; order != 0) {
+                return order;
+            }
+        }
+        return std::strong_ordering::equal;
+    }
 
 private:
     std::array<std::uint8_t, 16> m_bytes{};

@@ -57,7 +57,6 @@ private:
 
 class ShortcutSetupTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::application(); }
     HeldMover mover;
 };
 

@@ -42,7 +42,6 @@ struct Case {
 
 class ShortcutStatusTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::application(); }
     AnsweringMover mover;
 };
 

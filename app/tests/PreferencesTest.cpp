@@ -1,0 +1,222 @@
+// PreferencesTest.cpp: the appearance and its palettes, and the autostart entry behind "open at
+// login", each test with its own XDG_CONFIG_HOME.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/tests/QtTesting.h"
+
+#include "app/Preferences.h"
+#include "app/Theme.h"
+#include "app/UserDefaults.h"
+
+namespace orvane {
+namespace {
+
+using test::q;
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_config.isValid());
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        UserDefaults::open()->remove(QLatin1StringView(UserDefaults::appearance));
+    }
+    void TearDown() override {
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        UserDefaults::open()->remove(QLatin1StringView(UserDefaults::appearance));
+        QGuiApplication::setPalette(QPalette());
+    }
+
+    QString entryPath() const {
+        return m_config.filePath(q("autostart/org.orvane.Orvane.desktop"));
+    }
+    static QVariant storedAppearance() {
+        return UserDefaults::open()->value(QLatin1StringView(UserDefaults::appearance));
+    }
+    static void writeFile(const QString& path, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_savedConfig;
+};
+
+TEST_F(PreferencesTest, StoredAppearanceIsReadStrictly) {
+    EXPECT_EQ(Preferences::appearanceFrom(QVariant(q("light"))), Appearance::light);
+    EXPECT_EQ(Preferences::appearanceFrom(QVariant(q("dark"))), Appearance::dark);
+    for (const QVariant& other :
+         {QVariant(q("system")), QVariant(q("Dark")), QVariant(q("")), QVariant(2), QVariant()}) {
+        EXPECT_EQ(Preferences::appearanceFrom(other), Appearance::system)
+            << other.toString().toStdString();
+    }
+}
+
+TEST_F(PreferencesTest, DarkThenSystemRemovesTheOverride) {
+    const QPalette desktop = QGuiApplication::palette();
+    Preferences preferences(q("/usr/bin/orvane"));
+    int changes = 0;
+    QObject::connect(&preferences, &Preferences::appearanceChanged, [&] { ++changes; });
+
+    preferences.setAppearance(Appearance::dark);
+    EXPECT_EQ(storedAppearance(), QVariant(q("dark")));
+    EXPECT_TRUE(Theme::isDark(QGuiApplication::palette()));
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Window), Theme::background().dark);
+    EXPECT_EQ(Theme::accent().resolved(QGuiApplication::palette()), Theme::accent().dark);
+
+    preferences.setAppearance(Appearance::light);
+    EXPECT_FALSE(Theme::isDark(QGuiApplication::palette()));
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Window), Theme::background().light);
+
+    preferences.setAppearance(Appearance::system);
+    EXPECT_EQ(storedAppearance(), QVariant(q("system")));
+    EXPECT_EQ(QGuiApplication::palette(), desktop);
+    EXPECT_EQ(changes, 3);
+
+    // Writing the current value stores and applies it again without a change signal.
+    QGuiApplication::setPalette(Theme::palette(true));
+    preferences.setAppearance(Appearance::system);
+    EXPECT_EQ(QGuiApplication::palette(), desktop);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(PreferencesTest, StoredAppearanceIsAppliedAtCreation) {
+    UserDefaults::open()->setValue(QLatin1StringView(UserDefaults::appearance), q("dark"));
+    const Preferences preferences(q("/usr/bin/orvane"));
+    EXPECT_EQ(preferences.appearance(), Appearance::dark);
+    EXPECT_TRUE(Theme::isDark(QGuiApplication::palette()));
+}
+
+TEST_F(PreferencesTest, OpenAtLoginWritesAndRemovesTheAutostartEntry) {
+    Preferences preferences(q("/usr/bin/orvane"));
+    EXPECT_EQ(Preferences::autostartPath(), entryPath());
+    EXPECT_FALSE(preferences.opensAtLogin());
+    int changes = 0;
+    QObject::connect(&preferences, &Preferences::opensAtLoginChanged, [&] { ++changes; });
+
+    preferences.setOpensAtLogin(true);
+    EXPECT_TRUE(preferences.opensAtLogin());
+    EXPECT_EQ(preferences.loginError(), std::nullopt);
+    QFile entry(entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=/usr/bin/orvane\n"));
+    entry.close();
+
+    preferences.setOpensAtLogin(false);
+    EXPECT_FALSE(preferences.opensAtLogin());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    // Turning off what is already off succeeds.
+    preferences.setOpensAtLogin(false);
+    EXPECT_EQ(preferences.loginError(), std::nullopt);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PreferencesTest, TheEntryIsAValidDesktopEntry) {
+    const QString validator = QStandardPaths::findExecutable(q("desktop-file-validate"));
+    if (validator.isEmpty()) {
+        GTEST_SKIP() << "desktop-file-validate is not installed (tools/install-deps.sh)";
+    }
+    for (const QString& executable :
+         {q("/usr/bin/orvane"), q("/opt/My Apps/100% \"$HOME\\orvane")}) {
+        const QString path = m_config.filePath(q("check.desktop"));
+        writeFile(path, Preferences::autostartEntry(executable));
+        QProcess validate;
+        validate.start(validator, {path});
+        ASSERT_TRUE(validate.waitForFinished(10'000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    }
+}
+
+TEST_F(PreferencesTest, ExecQuotesAndEscapesThePath) {
+    const struct {
+        const char* program;
+        const char* exec;
+    } cases[] = {
+        {"/usr/bin/orvane", "Exec=/usr/bin/orvane\n"},
+        {"/opt/My Apps/orvane", "Exec=\"/opt/My Apps/orvane\"\n"},
+        {"/opt/100%/orvane", "Exec=/opt/100%%/orvane\n"},
+        {"/opt/a$b/orvane", "Exec=\"/opt/a\\\\$b/orvane\"\n"},
+        {"/opt/a\\b/orvane", "Exec=\"/opt/a\\\\\\\\b/orvane\"\n"},
+        {"/opt/say \"hi\"/orvane", "Exec=\"/opt/say \\\\\"hi\\\\\"/orvane\"\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Preferences::autostartEntry(q(c.program)).contains(c.exec))
+            << c.program << "\n"
+            << Preferences::autostartEntry(q(c.program)).toStdString();
+    }
+}
+
+TEST_F(PreferencesTest, WhetherAnEntryIsEnabled) {
+    const struct {
+        const char* entry;
+        bool enabled;
+    } cases[] = {
+        {"[Desktop Entry]\nType=Application\nExec=orvane\n", true},
+        {"[Desktop Entry]\nHidden=true\n", false},
+        {"[Desktop Entry]\nHidden = true\n", false},
+        {"[Desktop Entry]\nHidden=false\n", true},
+        {"[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false},
+        {"[Desktop Entry]\nExec=orvane\n[Desktop Action x]\nHidden=true\n", true},
+        {"# comment\n[Other]\nExec=orvane\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Preferences::isEnabledEntry(c.entry), c.enabled) << c.entry;
+    }
+}
+
+TEST_F(PreferencesTest, OpensAtLoginIsReadAgainFromTheDisk) {
+    Preferences preferences(q("/usr/bin/orvane"));
+    preferences.setOpensAtLogin(true);
+    // The desktop's own session settings turned it off.
+    writeFile(entryPath(),
+              "[Desktop Entry]\nType=Application\nExec=/usr/bin/orvane\nHidden=true\n");
+    preferences.refreshOpensAtLogin();
+    EXPECT_FALSE(preferences.opensAtLogin());
+    writeFile(entryPath(), Preferences::autostartEntry(q("/usr/bin/orvane")));
+    const Preferences later(q("/usr/bin/orvane"));
+    EXPECT_TRUE(later.opensAtLogin());
+}
+
+TEST_F(PreferencesTest, AFailureKeepsTheSystemsDescriptionAndTheRealState) {
+    Preferences preferences(q("/usr/bin/orvane"));
+    // A file where the autostart folder belongs: the entry cannot be written.
+    writeFile(m_config.filePath(q("autostart")), "in the way");
+    preferences.setOpensAtLogin(true);
+    EXPECT_FALSE(preferences.opensAtLogin());
+    ASSERT_TRUE(preferences.loginError().has_value());
+    EXPECT_FALSE(preferences.loginError()->isEmpty());
+
+    ASSERT_TRUE(QFile::remove(m_config.filePath(q("autostart"))));
+    preferences.setOpensAtLogin(true);
+    EXPECT_TRUE(preferences.opensAtLogin());
+    EXPECT_EQ(preferences.loginError(), std::nullopt);
+
+    // A folder in the entry's place cannot be removed.
+    QFile::remove(entryPath());
+    QDir().mkpath(entryPath() + q("/inside"));
+    preferences.setOpensAtLogin(false);
+    EXPECT_TRUE(preferences.loginError().has_value());
+    EXPECT_FALSE(preferences.opensAtLogin());
+}
+
+TEST_F(PreferencesTest, AutostartFolderFallsBackToHomeConfig) {
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(Preferences::autostartPath(),
+              QDir::homePath() + q("/.config/autostart/org.orvane.Orvane.desktop"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Preferences::autostartPath(),
+              QDir::homePath() + q("/.config/autostart/org.orvane.Orvane.desktop"));
+}
+
+}  // namespace
+}  // namespace orvane
