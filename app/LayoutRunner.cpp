@@ -132,9 +132,8 @@ std::optional<LayoutRunner::Prepared> LayoutRunner::prepareLayout(const Request:
 
     // A repeated press of the same shortcut on the untouched window continues the sequence.
     std::optional<Applied> matched;
-    if (request.byKeys && m_store.repeatResizes() && m_applied &&
-        m_applied->layout == request.id && m_applied->window == window->id &&
-        m_applied->frame == window->frame) {
+    if (request.byKeys && m_store.repeatResizes() && m_applied && m_applied->layout == request.id &&
+        m_applied->window == window->id && m_applied->frame == window->frame) {
         matched = m_applied;
     }
     const int step = matched ? matched->step + 1 : 0;
@@ -169,8 +168,9 @@ std::optional<LayoutRunner::Prepared> LayoutRunner::preparePlacement(
     job.name = std::move(name);
     job.window = *window;
     // The window's present frame plays no part: the placement alone decides.
-    job.plan = [request, spacing](const WindowSnapshot&, const std::vector<Display>& displays)
-        -> std::expected<Rect, PlanningError> {
+    job.plan = [request, spacing](
+                   const WindowSnapshot&,
+                   const std::vector<Display>& displays) -> std::expected<Rect, PlanningError> {
         const auto display = std::ranges::find_if(
             displays, [&](const Display& d) { return d.id == request.display; });
         if (display == displays.end()) {
@@ -202,8 +202,7 @@ std::optional<LayoutRunner::Prepared> LayoutRunner::prepareUndo() {
     Job job;
     job.name = std::move(name);
     job.window = *window;
-    job.plan = [frame = m_history[*index].frame](const WindowSnapshot&,
-                                                 const std::vector<Display>&)
+    job.plan = [frame = m_history[*index].frame](const WindowSnapshot&, const std::vector<Display>&)
         -> std::expected<Rect, PlanningError> { return frame; };
     // Drops the undone entry and every later one of the same window; other windows keep theirs.
     job.record = [this, i = *index](const WindowSnapshot& snapshot, const Rect&) {

@@ -16,6 +16,7 @@
 #include "model/Geometry.h"
 #include "model/Placement.h"
 #include "model/PlanningError.h"
+#include "model/Spacing.h"
 #include "model/Uuid.h"
 #include "model/WindowMover.h"
 #include "model/WindowReader.h"
@@ -104,8 +105,8 @@ public:
             friend bool operator==(const WindowClosed&, const WindowClosed&) = default;
         };
 
-        std::variant<MoverFailed, Other, NotInstalled, UnexpectedResponse, WindowNotFound,
-                     TimedOut, Unchanged, WindowClosed>
+        std::variant<MoverFailed, Other, NotInstalled, UnexpectedResponse, WindowNotFound, TimedOut,
+                     Unchanged, WindowClosed>
             value;
 
         [[nodiscard]] static Failure moverFailed(std::int32_t code) { return {MoverFailed{code}}; }

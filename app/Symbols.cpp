@@ -157,22 +157,15 @@ bool Symbols::paint(QPainter& painter, const QRectF& rect, std::string_view name
     return true;
 }
 
-SymbolImage::SymbolImage(std::string_view name, const QColor& colour, QSize size, QWidget* parent)
+SymbolImage::SymbolImage(std::string_view name, Theme::Colour colour, QSize size, QWidget* parent)
     : QWidget(parent), m_name(name), m_colour(colour), m_size(size) {
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SymbolImage::setColour(const QColor& colour) {
-    if (colour != m_colour) {
-        m_colour = colour;
-        update();
-    }
-}
-
 void SymbolImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Symbols::paint(painter, QRectF(rect()), m_name, m_colour);
+    Symbols::paint(painter, QRectF(rect()), m_name, shownColour());
 }
 
 }  // namespace orvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Theme.h"
+
 class QPainter;
 
 namespace orvane {
@@ -27,18 +29,18 @@ bool paint(QPainter& painter, const QRectF& rect, std::string_view name, const Q
 
 }  // namespace Symbols
 
-// A widget that shows one symbol at a fixed size in one colour; it lets clicks through to the
-// control it decorates.
+// A widget that shows one symbol at a fixed size in a theme colour (its light or dark variant,
+// following the palette); it lets clicks through to the control it decorates.
 class SymbolImage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SymbolImage)
 
 public:
     // REQUIRES: Symbols::has(name); an unknown name shows an empty square of that size.
-    SymbolImage(std::string_view name, const QColor& colour, QSize size, QWidget* parent = nullptr);
+    SymbolImage(std::string_view name, Theme::Colour colour, QSize size, QWidget* parent = nullptr);
 
-    void setColour(const QColor& colour);
-    [[nodiscard]] const QColor& colour() const { return m_colour; }
+    // The colour the symbol is drawn in now.
+    [[nodiscard]] QColor shownColour() const { return m_colour.resolved(palette()); }
     [[nodiscard]] const std::string& name() const { return m_name; }
 
     [[nodiscard]] QSize sizeHint() const override { return m_size; }
@@ -48,7 +50,7 @@ protected:
 
 private:
     std::string m_name;
-    QColor m_colour;
+    Theme::Colour m_colour;
     QSize m_size;
 };
 

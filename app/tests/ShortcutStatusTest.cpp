@@ -73,7 +73,7 @@ TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
         if (c.status) {
             mover.answer = *c.status;
             setup.refresh();
-            ASSERT_TRUE(testing::processUntil([&] { return setup.status() == c.status; }));
+            ASSERT_TRUE(testing::waitUntil([&] { return setup.status() == c.status; }));
         }
         ShortcutStatus view(setup);
         EXPECT_EQ(view.statusLabel()->text(), orvane::tr(c.statusKey));
@@ -95,7 +95,7 @@ TEST_F(ShortcutStatusTest, FollowsAnInstallThatFails) {
     ShortcutStatus view(setup);
     view.installButton()->click();
     EXPECT_FALSE(view.installButton()->isEnabled());
-    ASSERT_TRUE(testing::processUntil([&] { return setup.status().has_value(); }));
+    ASSERT_TRUE(testing::waitUntil([&] { return setup.status().has_value(); }));
     EXPECT_TRUE(view.installButton()->isEnabled());
     EXPECT_EQ(view.statusLabel()->text(), orvane::tr("shortcut.notInstalled"));
     EXPECT_EQ(view.noteTexts(),
