@@ -27,7 +27,6 @@
 #include "app/MenuBarPanel.h"
 #include "app/PanelView.h"
 #include "app/Preferences.h"
-#include "app/ShortcutCard.h"
 #include "app/ShortcutSetup.h"
 #include "app/Theme.h"
 #include "app/Updates.h"
@@ -99,12 +98,7 @@ void AppDelegate::finishLaunching() {
         }
     };
     m_panel = std::make_unique<MenuBarPanel>([self, actions]() -> QWidget* {
-        if (!self) {
-            return nullptr;
-        }
-        const bool canUndo = self->m_runner->canUndo(self->m_state->displays());
-        return new PanelView(*self->m_store, *self->m_runner, *self->m_setup, *self->m_state,
-                             *self->m_updates, canUndo, actions, new ShortcutCard(*self->m_setup));
+        return self ? self->makePanelView(actions) : nullptr;
     });
     m_panel->setOnShow([self] {
         if (self) {
@@ -148,6 +142,45 @@ void AppDelegate::finishLaunching() {
             self->open(MainSection::welcome());
         }
     });
+}
+
+QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
+    // Whether undo is possible is fixed when the panel opens; the rest follows the objects.
+    const bool canUndo = m_runner->canUndo(m_state->displays());
+    PanelView::Pieces pieces;
+    pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
+    auto* view = new PanelView(panelContent(canUndo), actions, pieces);
+    const auto follow = [this, view, canUndo] { view->setContent(panelContent(canUndo)); };
+    for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
+                         &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
+                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
+        connect(m_store.get(), changed, view, follow);
+    }
+    connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
+    connect(m_setup.get(), &ShortcutSetup::statusChanged, view, follow);
+    connect(m_state.get(), &AppState::displaysChanged, view, follow);
+    connect(m_updates.get(), &Updates::statusChanged, view, follow);
+    return view;
+}
+
+PanelView::Content AppDelegate::panelContent(bool canUndo) const {
+    PanelView::Content content;
+    content.shortcutStatus = m_setup->status();
+    content.hasFileProblem = m_store->fileProblem().has_value();
+    content.layouts = m_store->layouts();
+    content.displays = m_state->displays();
+    content.spacing = m_store->spacing();
+    content.gridKeys = m_store->gridKeys();
+    content.undoKeys = m_store->undoKeys();
+    for (const auto& [command, conflict] : m_store->conflicts()) {
+        content.conflicts.emplace(command, KeyNames::text(conflict, *m_store));
+    }
+    content.canUndo = canUndo;
+    content.last = m_runner->last();
+    if (const auto* available = std::get_if<Updates::Available>(&m_updates->status())) {
+        content.availableVersion = QString::fromStdString(available->version);
+    }
+    return content;
 }
 
 void AppDelegate::dispatch(const KeyCommand& command) {

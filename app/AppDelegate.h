@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/AppState.h"
+#include "app/PanelView.h"
 
 class QMenu;
 class QSocketNotifier;
@@ -76,7 +77,9 @@ public:
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
 
 private:
-    void dispatch(const class KeyCommand& command);
+    QWidget* makePanelView(const PanelView::Actions& actions);
+    [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
+    void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
     void paintTrayIcon();

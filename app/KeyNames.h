@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/KeyConflict.h"
 #include "model/KeyCombination.h"
 
 class QKeyEvent;
+
+namespace orvane {
+class LayoutStore;
+}
 
 namespace orvane::KeyNames {
 
@@ -45,5 +50,11 @@ inline constexpr std::array<std::uint16_t, 10> modifierKeys{54, 55, 56, 57, 58, 
 // the upper-cased character the key types on the current keyboard layout, else "#" and the code
 // ("#10"). REQUIRES: the main thread (texts and the layout are read there).
 [[nodiscard]] QString name(const KeyCombination& keys);
+
+// The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the name
+// of the layout that holds the combination (empty when it no longer exists), or the localized
+// "grid.title" or "undo.title"; "keys.conflict.failed" with the system's code;
+// "keys.conflict.inUse". REQUIRES: the main thread.
+[[nodiscard]] QString text(const KeyConflict& conflict, const LayoutStore& store);
 
 }  // namespace orvane::KeyNames

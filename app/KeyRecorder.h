@@ -29,56 +29,54 @@ class ShortcutChip;
 //   auto* recorder = new KeyRecorder(store, [&](auto keys) {
 //   store.setGridKeys(keys); }); recorder->setKeys(store.gridKeys());
 class KeyRecorder final : public QWidget {
-  Q_OBJECT
-  Q_DISABLE_COPY_MOVE(KeyRecorder)
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KeyRecorder)
 
 public:
-  // Called with the recorded combination, or none to clear the shortcut. The
-  // parent decides what it changes and shows the result through setKeys().
-  using Setter = std::function<void(std::optional<KeyCombination>)>;
+    // Called with the recorded combination, or none to clear the shortcut. The
+    // parent decides what it changes and shows the result through setKeys().
+    using Setter = std::function<void(std::optional<KeyCombination>)>;
 
-  // REQUIRES: `store` outlives the recorder.
-  KeyRecorder(LayoutStore &store, Setter set, QWidget *parent = nullptr);
-  ~KeyRecorder() override;
+    // REQUIRES: `store` outlives the recorder.
+    KeyRecorder(LayoutStore& store, Setter set, QWidget* parent = nullptr);
+    ~KeyRecorder() override;
 
-  // The combination shown; none when the shortcut is not set.
-  [[nodiscard]] const std::optional<KeyCombination> &keys() const {
-    return m_keys;
-  }
-  void setKeys(std::optional<KeyCombination> keys);
+    // The combination shown; none when the shortcut is not set.
+    [[nodiscard]] const std::optional<KeyCombination>& keys() const { return m_keys; }
+    void setKeys(std::optional<KeyCombination> keys);
 
-  [[nodiscard]] bool isRecording() const { return m_recording; }
-  // What the chip shows now: "keys.recording", the combination's name or
-  // "keys.none".
-  [[nodiscard]] QString shownText() const;
-  // Whether the clear button is shown (a shortcut is set and nothing is being
-  // recorded).
-  [[nodiscard]] bool showsClearButton() const;
+    [[nodiscard]] bool isRecording() const { return m_recording; }
+    // What the chip shows now: "keys.recording", the combination's name or
+    // "keys.none".
+    [[nodiscard]] QString shownText() const;
+    // Whether the clear button is shown (a shortcut is set and nothing is being
+    // recorded).
+    [[nodiscard]] bool showsClearButton() const;
 
-  // What pressing the chip does: stops when recording, else starts.
-  void toggleRecording();
-  // What pressing the clear button does: asks for no shortcut.
-  void clear();
+    // What pressing the chip does: stops when recording, else starts.
+    void toggleRecording();
+    // What pressing the clear button does: asks for no shortcut.
+    void clear();
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  void hideEvent(QHideEvent *event) override;
-  void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-  void start();
-  void stop();
-  // Handles one key-down while recording.
-  void record(const class QKeyEvent &event);
-  void refresh();
+    void start();
+    void stop();
+    // Handles one key-down while recording.
+    void record(const class QKeyEvent& event);
+    void refresh();
 
-  LayoutStore &m_store;
-  Setter m_set;
-  std::optional<KeyCombination> m_keys;
-  // Recording is on exactly while the application-wide key filter is installed.
-  bool m_recording = false;
-  ShortcutChip *m_chip;
-  SymbolButton *m_clear;
+    LayoutStore& m_store;
+    Setter m_set;
+    std::optional<KeyCombination> m_keys;
+    // Recording is on exactly while the application-wide key filter is installed.
+    bool m_recording = false;
+    ShortcutChip* m_chip;
+    SymbolButton* m_clear;
 };
 
-} // namespace orvane
+}  // namespace orvane
