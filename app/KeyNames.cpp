@@ -39,9 +39,11 @@ constexpr std::array<NamedKey, 35> namedKeys{{
 // The keyboard layout in use now: the X server's when the application runs on
 // X11, else xkbcommon's default one.
 std::optional<KeyboardLayout> currentLayout() {
-    if (auto* app = qGuiApp) {
-        if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>()) {
-            return KeyboardLayout::fromServer(x11->connection());
+    if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            if (xcb_connection_t* connection = x11->connection()) {
+                return KeyboardLayout::fromServer(connection);
+            }
         }
     }
     return KeyboardLayout::fromDefaults();
@@ -148,6 +150,26 @@ QString glyphs(KeyCombination::Modifiers modifiers) {
 
 QString name(const KeyCombination& keys) {
     return glyphs(keys.modifiers) + keyName(keys.keyCode);
+}
+
+QString text(const KeyConflict& conflict, const LayoutStore& store) {
+    if (const auto* taken = std::get_if<KeyConflict::Command>(&conflict.value)) {
+        QString owner;
+        if (const Uuid* id = taken->owner.layoutId()) {
+            if (const std::optional<WindowLayout> layout = store.layout(*id)) {
+                owner = QString::fromStdString(layout->name);
+            }
+        } else if (std::holds_alternative<KeyCommand::OpenGrid>(taken->owner.value)) {
+            owner = orvane::tr("grid.title");
+        } else {
+            owner = orvane::tr("undo.title");
+        }
+        return orvane::tr("keys.conflict.layout", owner);
+    }
+    if (const auto* failed = std::get_if<KeyConflict::Failed>(&conflict.value)) {
+        return orvane::tr("keys.conflict.failed", failed->code);
+    }
+    return orvane::tr("keys.conflict.inUse");
 }
 
 }  // namespace orvane::KeyNames
