@@ -107,42 +107,15 @@ TEST_F(FileLayoutRepositoryTest, AnOlderVersionIsReadAsIsAndWrittenAsVersionFour
 
 // A file the store cannot use fails load and save with the same error and keeps every byte.
 TEST_F(FileLayoutRepositoryTest, AnUnusableFileIsNeverOverwritten) {
-    const std::string valid = *LayoutDocument::write(sampleLibrary(4));
-    const std::string oneLayout =
-        R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "name": "A", "action": {"type": "center"}})";
-    const auto unreadable = LayoutRepositoryError::unreadable();
-    struct Case {
-        const char* what;
-        std::string bytes;
-        LayoutRepositoryError expected;
-    };
-    const Case cases[] = {
-        {"a truncated file", valid.substr(0, valid.size() * 2 / 3), unreadable},
-        {"a lone brace", "{", unreadable},
-        {"bytes that are not JSON", std::string("\0\x01\x02\xfe\xff garbage", 12), unreadable},
-        {"wrong member types", R"({"version": 4, "layouts": {}, "spacing": 8})", unreadable},
-        {"duplicate ids",
-         R"({"version": 3, "spacing": {"points": 0, "screenEdges": true},
-             "grid": {"columns": 6, "rows": 4}, "layouts": [)" +
-             oneLayout + "," + oneLayout + "]}",
-         unreadable},
-        {"a grid of 25 columns",
-         R"({"version": 3, "layouts": [], "spacing": {"points": 0, "screenEdges": true},
-             "grid": {"columns": 25, "rows": 4}})",
-         unreadable},
-        {"version 0", R"({"version": 0, "layouts": []})", unreadable},
-        {"version 7", R"({"version": 7, "layouts": "anything"})",
-         LayoutRepositoryError::newerVersion(7)},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testing::badLayoutFiles()) {
         SCOPED_TRACE(c.what);
         writeFile(file, c.bytes);
         const auto loaded = repository.load();
         ASSERT_FALSE(loaded.has_value());
-        EXPECT_EQ(loaded.error(), RepositoryFailure{c.expected});
+        EXPECT_EQ(loaded.error(), RepositoryFailure{c.error});
         const auto saved = repository.save(sampleLibrary(2));
         ASSERT_FALSE(saved.has_value());
-        EXPECT_EQ(saved.error(), RepositoryFailure{c.expected});
+        EXPECT_EQ(saved.error(), RepositoryFailure{c.error});
         EXPECT_EQ(fileBytes(file), c.bytes);
         EXPECT_EQ(folderNames(), std::vector<std::string>{"layouts.json"});
     }

@@ -9,8 +9,11 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "WindowSystem/LayoutDocument.h"
 #include "model/LayoutLibrary.h"
+#include "model/LayoutRepositoryError.h"
 
 namespace orvane::testing {
 
@@ -88,6 +91,40 @@ inline LayoutLibrary sampleLibrary(std::size_t count, int variant = 0) {
     }
     library.repeatResizes = variant % 3 != 0;
     return library;
+}
+
+// A layout file's content that cannot be used, and the error reading it gives.
+struct BadLayoutFile {
+    const char* what;
+    std::string bytes;
+    LayoutRepositoryError error;
+};
+
+// One file for each way a layout file can be spoilt: cut short, not JSON, wrong member types,
+// a repeated id, a grid too wide, a version too old and one too new.
+inline std::vector<BadLayoutFile> badLayoutFiles() {
+    const std::string valid = *LayoutDocument::write(sampleLibrary(4));
+    const std::string oneLayout = R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "name": "A",
+                                      "action": {"type": "center"}})";
+    const auto unreadable = LayoutRepositoryError::unreadable();
+    return {
+        {"a truncated file", valid.substr(0, valid.size() * 2 / 3), unreadable},
+        {"a lone brace", "{", unreadable},
+        {"bytes that are not JSON", std::string("\0\x01\x02\xfe\xff garbage", 12), unreadable},
+        {"wrong member types", R"({"version": 4, "layouts": {}, "spacing": 8})", unreadable},
+        {"duplicate ids",
+         R"({"version": 3, "spacing": {"points": 0, "screenEdges": true},
+             "grid": {"columns": 6, "rows": 4}, "layouts": [)" +
+             oneLayout + "," + oneLayout + "]}",
+         unreadable},
+        {"a grid of 25 columns",
+         R"({"version": 3, "layouts": [], "spacing": {"points": 0, "screenEdges": true},
+             "grid": {"columns": 25, "rows": 4}})",
+         unreadable},
+        {"version 0", R"({"version": 0, "layouts": []})", unreadable},
+        {"version 7", R"({"version": 7, "layouts": "anything"})",
+         LayoutRepositoryError::newerVersion(7)},
+    };
 }
 
 }  // namespace orvane::testing

@@ -1,0 +1,654 @@
+// LayoutStoreTest.cpp: the layout store's editing, saving, file problems and shortcuts.
+#include "app/LayoutStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "WindowSystem/FileLayoutRepository.h"
+#include "WindowSystem/tests/StorageFixtures.h"
+#include "app/InitialLayouts.h"
+#include "app/tests/QtTesting.h"
+
+namespace orvane {
+namespace {
+
+using Modifiers = KeyCombination::Modifiers;
+using FileProblem = LayoutStore::FileProblem;
+
+// A repository in memory that counts saves and fails when told to.
+class FakeRepository final : public LayoutRepository {
+public:
+    std::optional<LayoutLibrary> stored;
+    std::optional<RepositoryFailure> loadFailure;
+    std::optional<RepositoryFailure> saveFailure;
+    std::optional<RepositoryFailure> setAsideFailure;
+    int saves = 0;
+
+    std::expected<std::optional<LayoutLibrary>, RepositoryFailure> load() override {
+        if (loadFailure) {
+            return std::unexpected(*loadFailure);
+        }
+        return stored;
+    }
+    std::expected<void, RepositoryFailure> save(const LayoutLibrary& library) override {
+        ++saves;
+        if (saveFailure) {
+            return std::unexpected(*saveFailure);
+        }
+        stored = library;
+        return {};
+    }
+    std::expected<std::filesystem::path, RepositoryFailure> setAside() override {
+        if (setAsideFailure) {
+            return std::unexpected(*setAsideFailure);
+        }
+        stored.reset();
+        loadFailure.reset();
+        return std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json");
+    }
+};
+
+// A registrar that records each registration and refuses the combinations it is told to.
+class FakeRegistrar final : public KeyRegistrar {
+public:
+    std::vector<std::vector<KeyBinding>> calls;
+    std::unordered_map<KeyCombination, KeyRegistrationError> refused;
+
+    void setOnPress(PressHandler handler) override { m_onPress = std::move(handler); }
+    const PressHandler& onPress() const override { return m_onPress; }
+    std::unordered_map<KeyCommand, KeyRegistrationError> registerBindings(
+        const std::vector<KeyBinding>& bindings) override {
+        calls.push_back(bindings);
+        std::unordered_map<KeyCommand, KeyRegistrationError> failures;
+        for (const auto& binding : bindings) {
+            if (const auto it = refused.find(binding.keys); it != refused.end()) {
+                failures.emplace(binding.command, it->second);
+            }
+        }
+        return failures;
+    }
+
+private:
+    PressHandler m_onPress;
+};
+
+KeyCombination keys(std::uint16_t code) {
+    return {code, Modifiers{Modifiers::control(), Modifiers::option()}};
+}
+
+WindowLayout layoutNamed(const char* name, std::optional<KeyCombination> combination = {}) {
+    return {Uuid::random(), name, WindowAction::center(), combination};
+}
+
+LayoutLibrary libraryOf(std::vector<WindowLayout> layouts) {
+    LayoutLibrary library;
+    library.layouts = std::move(layouts);
+    return library;
+}
+
+std::vector<std::string> namesOf(const std::vector<WindowLayout>& layouts) {
+    std::vector<std::string> names;
+    for (const auto& layout : layouts) {
+        names.push_back(layout.name);
+    }
+    return names;
+}
+
+// Counts every change signal of a store by name.
+class SignalCounter {
+public:
+    explicit SignalCounter(LayoutStore& store) {
+        watch(store, &LayoutStore::layoutsChanged, "layouts");
+        watch(store, &LayoutStore::spacingChanged, "spacing");
+        watch(store, &LayoutStore::gridChanged, "grid");
+        watch(store, &LayoutStore::gridKeysChanged, "gridKeys");
+        watch(store, &LayoutStore::undoKeysChanged, "undoKeys");
+        watch(store, &LayoutStore::repeatResizesChanged, "repeatResizes");
+        watch(store, &LayoutStore::conflictsChanged, "conflicts");
+        watch(store, &LayoutStore::fileProblemChanged, "fileProblem");
+        watch(store, &LayoutStore::setAsideFileChanged, "setAsideFile");
+        watch(store, &LayoutStore::isNewChanged, "isNew");
+        watch(store, &LayoutStore::isRecordingChanged, "isRecording");
+        watch(store, &LayoutStore::nameDraftChanged, "nameDraft");
+    }
+    std::map<std::string, int> counts;
+
+private:
+    void watch(LayoutStore& store, void (LayoutStore::*signal)(), const char* name) {
+        QObject::connect(&store, signal, &store, [this, name] { ++counts[name]; });
+    }
+};
+
+class LayoutStoreTest : public test::InEnglish {
+protected:
+    FakeRepository repository;
+    FakeRegistrar registrar;
+
+    // A store over a library of layouts named A, B, C (no shortcuts).
+    std::unique_ptr<LayoutStore> storeOfABC() {
+        repository.stored = libraryOf({layoutNamed("A"), layoutNamed("B"), layoutNamed("C")});
+        return std::make_unique<LayoutStore>(repository, registrar);
+    }
+    Uuid idOf(const LayoutStore& store, std::size_t index) const {
+        return store.layouts().at(index).id;
+    }
+};
+
+// ---- loading and the file ----
+
+TEST_F(LayoutStoreTest, AFirstStartSavesTheInitialLayoutsAtOnce) {
+    LayoutStore store(repository, registrar);
+    EXPECT_TRUE(store.isNew());
+    EXPECT_EQ(namesOf(store.layouts()), namesOf(initialLayouts()));
+    EXPECT_EQ(repository.saves, 1);
+    ASSERT_TRUE(repository.stored.has_value());
+    EXPECT_EQ(repository.stored->layouts, store.layouts());
+    EXPECT_EQ(repository.stored->grid, WindowGrid::standard());
+    EXPECT_EQ(repository.stored->spacing, (Spacing{0, true}));
+    EXPECT_TRUE(repository.stored->repeatResizes);
+    ASSERT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(registrar.calls[0].size(), 4u);
+    EXPECT_TRUE(store.conflicts().empty());
+    EXPECT_FALSE(store.fileProblem().has_value());
+}
+
+TEST_F(LayoutStoreTest, LoadingTakesEveryPartOfTheLibraryAndWritesNothing) {
+    LayoutLibrary library = testing::sampleLibrary(6, 1);
+    repository.stored = library;
+    LayoutStore store(repository, registrar);
+    EXPECT_FALSE(store.isNew());
+    EXPECT_EQ(store.layouts(), library.layouts);
+    EXPECT_EQ(store.spacing(), library.spacing);
+    EXPECT_EQ(store.grid(), library.grid);
+    EXPECT_EQ(store.gridKeys(), library.gridKeys);
+    EXPECT_EQ(store.undoKeys(), library.undoKeys);
+    EXPECT_EQ(store.repeatResizes(), library.repeatResizes);
+    EXPECT_EQ(store.layout(library.layouts[2].id), library.layouts[2]);
+    EXPECT_FALSE(store.layout(Uuid::random()).has_value());
+    EXPECT_EQ(repository.saves, 0);
+    EXPECT_EQ(registrar.calls.size(), 1u);
+}
+
+TEST_F(LayoutStoreTest, AnEmptyLibraryStillRegistersOnce) {
+    repository.stored = LayoutLibrary{};
+    LayoutStore store(repository, registrar);
+    ASSERT_EQ(registrar.calls.size(), 1u);
+    EXPECT_TRUE(registrar.calls[0].empty());
+    store.load();
+    EXPECT_EQ(registrar.calls.size(), 1u);
+}
+
+TEST_F(LayoutStoreTest, ReloadingAnUnchangedFileSignalsNothing) {
+    repository.stored = testing::sampleLibrary(5, 1);
+    LayoutStore store(repository, registrar);
+    SignalCounter signals(store);
+    store.load();
+    EXPECT_TRUE(signals.counts.empty());
+}
+
+TEST_F(LayoutStoreTest, AnUnusableFileSuspendsSavingUntilStartOver) {
+    struct Case {
+        const char* what;
+        RepositoryFailure failure;
+        FileProblem problem;
+    };
+    const Case cases[] = {
+        {"unreadable", LayoutRepositoryError::unreadable(),
+         FileProblem::unreadable(LayoutRepositoryError::unreadable())},
+        {"newer", LayoutRepositoryError::newerVersion(7),
+         FileProblem::unreadable(LayoutRepositoryError::newerVersion(7))},
+        {"a read error", SystemError::fromErrno(EACCES),
+         FileProblem::unreadable(LayoutRepositoryError::unreadable())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeRepository files;
+        LayoutLibrary before = testing::sampleLibrary(3, 1);
+        files.stored = before;
+        LayoutStore store(files, registrar);
+        files.loadFailure = c.failure;
+        store.load();
+        EXPECT_EQ(store.fileProblem(), c.problem);
+        EXPECT_TRUE(store.layouts().empty());
+        EXPECT_EQ(store.spacing(), before.spacing);  // the other settings keep their values
+        EXPECT_EQ(store.grid(), before.grid);
+
+        const Uuid added = store.add(WindowAction::center(), "In memory");
+        store.setSpacing(Spacing{30, false});
+        EXPECT_EQ(store.layouts().size(), 1u);
+        EXPECT_EQ(store.layouts()[0].id, added);
+        EXPECT_EQ(files.saves, 0);
+
+        store.startOver();
+        EXPECT_FALSE(store.fileProblem().has_value());
+        EXPECT_EQ(store.setAsideFile(),
+                  std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json"));
+        EXPECT_EQ(namesOf(store.layouts()), namesOf(initialLayouts()));
+        EXPECT_EQ(store.spacing(), (Spacing{30, false}));
+        EXPECT_EQ(files.saves, 1);
+        EXPECT_EQ(files.stored->layouts, store.layouts());
+        EXPECT_FALSE(store.isNew());
+    }
+}
+
+TEST_F(LayoutStoreTest, AFailedSetAsideKeepsSavingSuspended) {
+    repository.stored = libraryOf({layoutNamed("A")});
+    LayoutStore store(repository, registrar);
+    repository.loadFailure = LayoutRepositoryError::unreadable();
+    store.load();
+    repository.setAsideFailure = SystemError{EACCES, "Permission denied"};
+    store.startOver();
+    EXPECT_EQ(store.fileProblem(), FileProblem::notSetAside(test::q("Permission denied")));
+    EXPECT_TRUE(store.layouts().empty());
+    EXPECT_FALSE(store.setAsideFile().has_value());
+    store.add(WindowAction::center(), "B");
+    EXPECT_EQ(repository.saves, 0);
+
+    // Retry once the file is fine again.
+    repository.loadFailure.reset();
+    store.load();
+    EXPECT_FALSE(store.fileProblem().has_value());
+    EXPECT_EQ(namesOf(store.layouts()), std::vector<std::string>{"A"});
+}
+
+TEST_F(LayoutStoreTest, AFailedSaveIsShownAndClearedByTheNextSave) {
+    auto store = storeOfABC();
+    repository.saveFailure = SystemError{ENOSPC, "No space left on device"};
+    store->add(WindowAction::center(), "D");
+    EXPECT_EQ(store->fileProblem(), FileProblem::unsaved(test::q("No space left on device")));
+    EXPECT_EQ(store->layouts().size(), 4u);  // editing goes on in memory
+
+    repository.saveFailure = LayoutRepositoryError::newerVersion(9);
+    store->setRepeatResizes(false);
+    EXPECT_EQ(store->fileProblem(), FileProblem::unsaved(tr("file.newerVersion", 9)));
+
+    repository.saveFailure.reset();
+    store->deleteLayout(idOf(*store, 0));
+    EXPECT_FALSE(store->fileProblem().has_value());
+    EXPECT_EQ(namesOf(repository.stored->layouts), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_FALSE(repository.stored->repeatResizes);
+}
+
+// ---- editing layouts ----
+
+TEST_F(LayoutStoreTest, AddAppendsASavedLayoutWithoutShortcut) {
+    auto store = storeOfABC();
+    const WindowAction action = WindowAction::moveToDisplay(DisplayDirection::previous);
+    const Uuid id = store->add(action, "D");
+    ASSERT_EQ(store->layouts().size(), 4u);
+    EXPECT_EQ(store->layouts()[3], (WindowLayout{id, "D", action, std::nullopt}));
+    EXPECT_EQ(repository.stored->layouts, store->layouts());
+    EXPECT_EQ(repository.saves, 1);
+}
+
+TEST_F(LayoutStoreTest, DuplicatePlacesAKeylessCopyAfterItsSource) {
+    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B")});
+    LayoutStore store(repository, registrar);
+    const Uuid a = idOf(store, 0);
+    store.rename(a, "Typed");
+    const auto copy = store.duplicate(a);
+    ASSERT_TRUE(copy.has_value());
+    ASSERT_EQ(store.layouts().size(), 3u);
+    const WindowLayout& made = store.layouts()[1];
+    EXPECT_EQ(made.id, *copy);
+    EXPECT_NE(made.id, a);
+    EXPECT_EQ(made.name, tr("layout.copy", std::string("Typed")).toStdString());
+    EXPECT_EQ(made.action, store.layouts()[0].action);
+    EXPECT_FALSE(made.keys.has_value());
+    EXPECT_EQ(store.layouts()[0].name, "Typed");  // the save committed the draft
+    EXPECT_EQ(repository.stored->layouts, store.layouts());
+
+    const int saves = repository.saves;
+    EXPECT_FALSE(store.duplicate(Uuid::random()).has_value());
+    EXPECT_EQ(repository.saves, saves);
+}
+
+TEST_F(LayoutStoreTest, DeleteSavesEvenWhenNothingWasRemoved) {
+    auto store = storeOfABC();
+    store->deleteLayout(idOf(*store, 1));
+    EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(repository.saves, 1);
+    store->deleteLayout(Uuid::random());
+    EXPECT_EQ(repository.saves, 2);
+}
+
+TEST_F(LayoutStoreTest, MovesFollowTheTargetsPosition) {
+    struct Case {
+        const char* what;
+        std::function<void(LayoutStore&, const std::vector<Uuid>&)> move;
+        std::vector<std::string> expected;
+        int saves;
+    };
+    const Case cases[] = {
+        {"A to C",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[0], ids[2]); },
+         {"B", "C", "A"},
+         1},
+        {"C to A",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[2], ids[0]); },
+         {"C", "A", "B"},
+         1},
+        {"B to itself",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[1], ids[1]); },
+         {"A", "B", "C"},
+         0},
+        {"A to a missing one",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[0], Uuid{}); },
+         {"A", "B", "C"},
+         0},
+        {"A by -1",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[0], -1); },
+         {"A", "B", "C"},
+         0},
+        {"A by 1", [](LayoutStore& s, const auto& ids) { s.move(ids[0], 1); }, {"B", "A", "C"}, 1},
+        {"C by -2",
+         [](LayoutStore& s, const auto& ids) { s.move(ids[2], -2); },
+         {"C", "A", "B"},
+         1},
+        {"C by 1", [](LayoutStore& s, const auto& ids) { s.move(ids[2], 1); }, {"A", "B", "C"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        repository.saves = 0;
+        auto store = storeOfABC();
+        c.move(*store, {idOf(*store, 0), idOf(*store, 1), idOf(*store, 2)});
+        EXPECT_EQ(namesOf(store->layouts()), c.expected);
+        EXPECT_EQ(repository.saves, c.saves);
+    }
+}
+
+TEST_F(LayoutStoreTest, UpdateStoresOnlyRealChangesAndKeepsTheId) {
+    auto store = storeOfABC();
+    const Uuid b = idOf(*store, 1);
+    store->update(b, [](WindowLayout&) {});
+    store->update(Uuid::random(), [](WindowLayout& l) { l.name = "never"; });
+    EXPECT_EQ(repository.saves, 0);
+
+    store->update(b, [](WindowLayout& l) {
+        l.keys = keys(9);
+        l.id = Uuid::random();
+    });
+    EXPECT_EQ(store->layouts()[1].id, b);
+    EXPECT_EQ(store->layouts()[1].keys, keys(9));
+    EXPECT_EQ(repository.saves, 1);
+    EXPECT_EQ(repository.stored->layouts, store->layouts());
+}
+
+TEST_F(LayoutStoreTest, ChangingTheKindRestoresTheEarlierActionOfThatKind) {
+    const Placement exact{Length::points(12), Length::fraction(0.1), Length::points(640),
+                          Length::fraction(0.75)};
+    repository.stored = libraryOf({{Uuid::random(), "A", WindowAction::place(exact), {}}});
+    LayoutStore store(repository, registrar);
+    const Uuid a = idOf(store, 0);
+
+    store.change(a, ActionKind::center);
+    EXPECT_EQ(store.layouts()[0].action, WindowAction::center());
+    store.change(a, ActionKind::moveToDisplay);
+    EXPECT_EQ(store.layouts()[0].action, WindowAction::moveToDisplay(DisplayDirection::next));
+    store.change(a, ActionKind::place);
+    EXPECT_EQ(store.layouts()[0].action, WindowAction::place(exact));
+    EXPECT_EQ(repository.saves, 3);
+    store.change(a, ActionKind::place);
+    EXPECT_EQ(repository.saves, 3);
+
+    const Uuid fresh = store.add(WindowAction::center(), "New");
+    store.change(fresh, ActionKind::place);
+    EXPECT_EQ(store.layout(fresh)->action,
+              WindowAction::place({Length::fraction(0.25), Length::fraction(0),
+                                   Length::fraction(0.5), Length::fraction(1)}));
+}
+
+TEST_F(LayoutStoreTest, NameDraftsAreSavedAtTheNextSave) {
+    auto store = storeOfABC();
+    const Uuid a = idOf(*store, 0);
+    const Uuid b = idOf(*store, 1);
+
+    store->rename(a, "Alpha");
+    EXPECT_EQ(store->nameDraft(), (LayoutStore::NameDraft{a, "Alpha"}));
+    EXPECT_EQ(store->name(store->layouts()[0]), "Alpha");
+    EXPECT_EQ(store->layouts()[0].name, "A");
+    EXPECT_EQ(repository.saves, 0);
+
+    // Typing the stored name back drops the draft.
+    store->rename(a, "A");
+    EXPECT_FALSE(store->nameDraft().has_value());
+
+    // A draft for another layout is saved first.
+    store->rename(a, "Alpha");
+    store->rename(b, "Beta");
+    EXPECT_EQ(repository.saves, 1);
+    EXPECT_EQ(namesOf(repository.stored->layouts), (std::vector<std::string>{"Alpha", "B", "C"}));
+    store->finishRenaming();
+    EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"Alpha", "Beta", "C"}));
+    EXPECT_EQ(repository.saves, 2);
+    store->finishRenaming();
+    EXPECT_EQ(repository.saves, 2);
+
+    // An empty name is taken as typed; a draft for a deleted layout is dropped.
+    store->rename(a, "");
+    store->finishRenaming();
+    EXPECT_EQ(store->layouts()[0].name, "");
+    const Uuid c = idOf(*store, 2);
+    store->rename(c, "Gamma");
+    store->deleteLayout(c);
+    EXPECT_FALSE(store->nameDraft().has_value());
+    EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"", "Beta"}));
+
+    // Loading drops a draft without saving it.
+    const int saves = repository.saves;
+    store->rename(b, "Lost");
+    store->load();
+    EXPECT_FALSE(store->nameDraft().has_value());
+    EXPECT_EQ(store->layouts()[1].name, "Beta");
+    EXPECT_EQ(repository.saves, saves);
+}
+
+// ---- settings ----
+
+TEST_F(LayoutStoreTest, SettingsAreSavedOnlyWhenTheyChange) {
+    auto store = storeOfABC();
+    SignalCounter signals(*store);
+    store->setSpacing(Spacing{8, false});
+    store->setSpacing(Spacing{8, false});
+    store->setGrid(*WindowGrid::make(12, 8));
+    store->setGrid(*WindowGrid::make(12, 8));
+    store->setRepeatResizes(false);
+    store->setRepeatResizes(false);
+    EXPECT_EQ(repository.saves, 3);
+    EXPECT_EQ(signals.counts,
+              (std::map<std::string, int>{{"spacing", 1}, {"grid", 1}, {"repeatResizes", 1}}));
+    EXPECT_EQ(registrar.calls.size(), 1u);  // none of these touches a shortcut
+    EXPECT_EQ(repository.stored->spacing, (Spacing{8, false}));
+    EXPECT_EQ(repository.stored->grid, *WindowGrid::make(12, 8));
+
+    store->setGridKeys(keys(5));
+    store->setGridKeys(keys(5));
+    store->setUndoKeys(keys(6));
+    EXPECT_EQ(repository.saves, 5);
+    ASSERT_EQ(registrar.calls.size(), 3u);
+    EXPECT_EQ(registrar.calls[2], (std::vector<KeyBinding>{{KeyCommand::openGrid(), keys(5)},
+                                                           {KeyCommand::undo(), keys(6)}}));
+    EXPECT_EQ(repository.stored->gridKeys, keys(5));
+    EXPECT_EQ(repository.stored->undoKeys, keys(6));
+}
+
+TEST_F(LayoutStoreTest, IsNewIsSetOnlyByAFirstStart) {
+    LayoutStore store(repository, registrar);
+    ASSERT_TRUE(store.isNew());
+    SignalCounter signals(store);
+    store.setIsNew(false);
+    store.setIsNew(false);
+    store.load();  // the file exists now
+    EXPECT_FALSE(store.isNew());
+    EXPECT_EQ(signals.counts["isNew"], 1);
+}
+
+// ---- shortcuts and conflicts ----
+
+TEST_F(LayoutStoreTest, TheFirstOfTwoEqualShortcutsWins) {
+    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(1))});
+    LayoutStore store(repository, registrar);
+    const Uuid a = idOf(store, 0);
+    const Uuid b = idOf(store, 1);
+    ASSERT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(registrar.calls[0], (std::vector<KeyBinding>{{KeyCommand::runLayout(a), keys(1)}}));
+    EXPECT_EQ(store.conflicts(),
+              (LayoutStore::Conflicts{
+                  {KeyCommand::runLayout(b), KeyConflict::command(KeyCommand::runLayout(a))}}));
+
+    // Clearing the loser's keys leaves the owners as they were: no call to the system.
+    store.update(b, [](WindowLayout& l) { l.keys.reset(); });
+    EXPECT_TRUE(store.conflicts().empty());
+    EXPECT_EQ(registrar.calls.size(), 1u);
+}
+
+TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
+    LayoutLibrary library =
+        libraryOf({layoutNamed("A", keys(5)), layoutNamed("B", keys(6)), layoutNamed("C")});
+    library.gridKeys = keys(5);
+    library.undoKeys = keys(6);
+    repository.stored = library;
+    LayoutStore store(repository, registrar);
+    EXPECT_EQ(
+        store.conflicts(),
+        (LayoutStore::Conflicts{
+            {KeyCommand::runLayout(idOf(store, 0)), KeyConflict::command(KeyCommand::openGrid())},
+            {KeyCommand::runLayout(idOf(store, 1)), KeyConflict::command(KeyCommand::undo())}}));
+}
+
+TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
+    registrar.refused = {{keys(1), KeyRegistrationError::alreadyInUse()},
+                         {keys(2), KeyRegistrationError::failed(-9878)}};
+    repository.stored = libraryOf(
+        {layoutNamed("A", keys(1)), layoutNamed("B", keys(2)), layoutNamed("C", keys(3))});
+    LayoutStore store(repository, registrar);
+    const Uuid a = idOf(store, 0);
+    const Uuid b = idOf(store, 1);
+    EXPECT_EQ(registrar.calls.back().size(), 3u);
+    EXPECT_EQ(store.conflicts(),
+              (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse()},
+                                      {KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+
+    // A changed shortcut is judged by its new binding, never by the old refusal.
+    store.update(a, [](WindowLayout& l) { l.keys = keys(4); });
+    EXPECT_EQ(store.conflicts(),
+              (LayoutStore::Conflicts{{KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+}
+
+TEST_F(LayoutStoreTest, RecordingWithdrawsEveryShortcutAndKeepsTheConflicts) {
+    registrar.refused = {{keys(1), KeyRegistrationError::alreadyInUse()}};
+    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))});
+    LayoutStore store(repository, registrar);
+    const auto owners = registrar.calls.back();
+    const auto conflicts = store.conflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+
+    store.setIsRecording(true);
+    EXPECT_TRUE(store.isRecording());
+    EXPECT_TRUE(registrar.calls.back().empty());
+    EXPECT_EQ(store.conflicts(), conflicts);
+
+    store.setIsRecording(false);
+    ASSERT_EQ(registrar.calls.size(), 3u);
+    EXPECT_EQ(registrar.calls.back(), owners);
+    EXPECT_EQ(store.conflicts(), conflicts);
+
+    // Setting the same value again still registers anew only when the list differs.
+    store.setIsRecording(false);
+    EXPECT_EQ(registrar.calls.size(), 3u);
+}
+
+TEST_F(LayoutStoreTest, EditsThatKeepTheShortcutsMakeNoRegistration) {
+    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))});
+    LayoutStore store(repository, registrar);
+    const Uuid a = idOf(store, 0);
+    store.rename(a, "Renamed");
+    store.finishRenaming();
+    store.update(a, [](WindowLayout& l) { l.action = WindowAction::moveToDisplay({}); });
+    store.change(a, ActionKind::center);
+    store.add(WindowAction::center(), "Without keys");
+    EXPECT_EQ(registrar.calls.size(), 1u);
+
+    store.move(a, 1);  // the order of the owners changed
+    EXPECT_EQ(registrar.calls.size(), 2u);
+}
+
+// ---- on real files ----
+
+class LayoutStoreFileTest : public test::InEnglish {
+protected:
+    testing::TemporaryFolder folder;
+    std::filesystem::path file = folder.path() / "org.example" / "layouts.json";
+    FileLayoutRepository repository{file};
+    FakeRegistrar registrar;
+};
+
+TEST_F(LayoutStoreFileTest, AFirstStartWritesTheFileAndAnOlderOneWaitsForAnEdit) {
+    {
+        LayoutStore store(repository, registrar);
+        EXPECT_TRUE(store.isNew());
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ((*repository.load())->layouts, store.layouts());
+    }
+    const std::string version2 = R"({"version": 2, "spacing": {"points": 4, "screenEdges": true},
+        "layouts": [{"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "name": "Old",
+                     "action": {"type": "center"}}]})";
+    testing::writeFile(file, version2);
+    LayoutStore store(repository, registrar);
+    EXPECT_FALSE(store.isNew());
+    EXPECT_EQ(namesOf(store.layouts()), std::vector<std::string>{"Old"});
+    EXPECT_EQ(testing::fileBytes(file), version2);
+    store.setRepeatResizes(false);
+    EXPECT_NE(testing::fileBytes(file).find("\"version\": 4"), std::string::npos);
+    EXPECT_FALSE((*repository.load())->repeatResizes);
+}
+
+// Every kind of unusable file: the store shows the problem, edits write nothing, and the file
+// keeps every byte until the user starts over.
+TEST_F(LayoutStoreFileTest, AnUnusableFileKeepsEveryByte) {
+    for (const auto& bad : testing::badLayoutFiles()) {
+        SCOPED_TRACE(bad.what);
+        std::filesystem::remove_all(file.parent_path());
+        testing::writeFile(file, bad.bytes);
+        LayoutStore store(repository, registrar);
+        EXPECT_EQ(store.fileProblem(), FileProblem::unreadable(bad.error));
+        store.add(WindowAction::center(), "New");
+        store.setSpacing(Spacing{20, true});
+        store.finishRenaming();
+        EXPECT_EQ(testing::fileBytes(file), bad.bytes);
+
+        store.startOver();
+        ASSERT_TRUE(store.setAsideFile().has_value());
+        EXPECT_EQ(testing::fileBytes(*store.setAsideFile()), bad.bytes);
+        EXPECT_FALSE(store.fileProblem().has_value());
+        EXPECT_EQ((*repository.load())->layouts, store.layouts());
+    }
+}
+
+TEST_F(LayoutStoreFileTest, ReadErrorsShowAsAnUnreadableFile) {
+    // A folder where the file should be.
+    std::filesystem::create_directories(file);
+    {
+        LayoutStore store(repository, registrar);
+        EXPECT_EQ(store.fileProblem(),
+                  FileProblem::unreadable(LayoutRepositoryError::unreadable()));
+        store.add(WindowAction::center(), "New");
+        EXPECT_TRUE(std::filesystem::is_directory(file));
+        EXPECT_TRUE(std::filesystem::is_empty(file));
+    }
+    // A file where the folder should be.
+    std::filesystem::remove_all(file.parent_path());
+    testing::writeFile(file.parent_path(), "in the way");
+    LayoutStore store(repository, registrar);
+    EXPECT_EQ(store.fileProblem(), FileProblem::unreadable(LayoutRepositoryError::unreadable()));
+    store.add(WindowAction::center(), "New");
+    EXPECT_EQ(testing::fileBytes(file.parent_path()), "in the way");
+    store.startOver();
+    ASSERT_TRUE(store.fileProblem().has_value());
+    EXPECT_TRUE(std::holds_alternative<FileProblem::NotSetAside>(store.fileProblem()->value));
+    EXPECT_EQ(testing::fileBytes(file.parent_path()), "in the way");
+}
+
+}  // namespace
+}  // namespace orvane
