@@ -1,6 +1,7 @@
 // AppDelegate.cpp: construction order, wiring, the tray icon and its menu.
 #include "app/AppDelegate.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include "WindowSystem/CoreGraphicsWindowReader.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
+#include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/KeyNames.h"
 #include "app/LayoutRunner.h"
@@ -33,14 +35,28 @@
 
 namespace orvane {
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+std::expected<AppDelegate::Connections, SystemError> AppDelegate::openConnections() {
+    auto server = x11::X11WindowServer::open();
+    if (!server) {
+        return std::unexpected(server.error());
+    }
+    auto hotKeys = x11::X11HotKeys::open();
+    if (!hotKeys) {
+        return std::unexpected(hotKeys.error());
+    }
+    return Connections{std::move(*server), std::move(*hotKeys)};
+}
+
+AppDelegate::AppDelegate(Connections connections, QObject* parent)
+    : QObject(parent),
+      m_server(std::move(connections.server)),
+      m_hotKeys(std::move(connections.hotKeys)) {
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_server = X11WindowServer::open();
     m_reader = std::make_unique<CoreGraphicsWindowReader>(*m_server);
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
-    m_registrar = std::make_unique<CarbonKeyRegistrar>();
+    m_registrar = std::make_unique<CarbonKeyRegistrar>(*m_hotKeys);
     m_repository = std::make_unique<FileLayoutRepository>();
     m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
@@ -55,17 +71,21 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::finishLaunching() {
     // Shortcut dispatch. The grid overlay does not exist yet: its shortcut does nothing.
     m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
-    if (const int socket = m_registrar->fileDescriptor(); socket >= 0) {
-        m_registrarEvents = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
-        connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
-                [this] { m_registrar->handleEvents(); });
-    }
+    // Presses arrive on the hot keys' own connection; xcb may also have read some off the
+    // socket while waiting for a reply, so they are looked for before the loop waits as well.
+    m_registrarEvents =
+        std::make_unique<QSocketNotifier>(m_hotKeys->fileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
+                     [this] { m_hotKeys->handleEvents(); });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     this, [this] { m_hotKeys->handleEvents(); });
 
     // The tray icon.
     paintTrayIcon();
     m_tray->setToolTip(QStringLiteral("Orvane"));
-    connect(m_tray.get(), &QSystemTrayIcon::activated, this, &AppDelegate::handleTrayActivation);
-    connect(qApp, &QGuiApplication::paletteChanged, this, &AppDelegate::paintTrayIcon);
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                     &AppDelegate::handleTrayActivation);
+    qApp->installEventFilter(this);
 
     // The panel, whose content is built anew each time it opens.
     const QPointer<AppDelegate> self(this);
@@ -97,9 +117,8 @@ void AppDelegate::finishLaunching() {
             self->quit();
         }
     };
-    m_panel = std::make_unique<MenuBarPanel>([self, actions]() -> QWidget* {
-        return self ? self->makePanelView(actions) : nullptr;
-    });
+    m_panel = std::make_unique<MenuBarPanel>(
+        [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
     m_panel->setOnShow([self] {
         if (self) {
             self->m_store->finishRenaming();
@@ -116,13 +135,14 @@ void AppDelegate::finishLaunching() {
     });
 
     watchScreens();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive) {
-                    refresh();
-                }
-            });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_store->finishRenaming(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             refresh();
+                         }
+                     });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
+                     [this] { m_store->finishRenaming(); });
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray->show();
@@ -154,12 +174,12 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
                          &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
                          &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
-        connect(m_store.get(), changed, view, follow);
+        QObject::connect(m_store.get(), changed, view, follow);
     }
-    connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
-    connect(m_setup.get(), &ShortcutSetup::statusChanged, view, follow);
-    connect(m_state.get(), &AppState::displaysChanged, view, follow);
-    connect(m_updates.get(), &Updates::statusChanged, view, follow);
+    QObject::connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
+    QObject::connect(m_setup.get(), &ShortcutSetup::statusChanged, view, follow);
+    QObject::connect(m_state.get(), &AppState::displaysChanged, view, follow);
+    QObject::connect(m_updates.get(), &Updates::statusChanged, view, follow);
     return view;
 }
 
@@ -215,8 +235,8 @@ void AppDelegate::showTrayMenu() {
     QAction* quitting = m_trayMenu->addAction(orvane::tr("menu.quit"), this, &AppDelegate::quit);
     quitting->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     // Shown for this click only and then dropped, so the next left click reaches the panel.
-    connect(m_trayMenu, &QMenu::aboutToHide, m_trayMenu, &QObject::deleteLater);
-    connect(m_trayMenu, &QObject::destroyed, this, [this](QObject* menu) {
+    QObject::connect(m_trayMenu, &QMenu::aboutToHide, m_trayMenu, &QObject::deleteLater);
+    QObject::connect(m_trayMenu, &QObject::destroyed, this, [this](QObject* menu) {
         if (m_trayMenu == menu) {
             m_trayMenu = nullptr;
         }
@@ -227,6 +247,13 @@ void AppDelegate::showTrayMenu() {
 void AppDelegate::paintTrayIcon() {
     const bool dark = Theme::isDark(QGuiApplication::palette());
     m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(dark)));
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        paintTrayIcon();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AppDelegate::sayTrayIsMissing() const {
@@ -243,18 +270,20 @@ void AppDelegate::sayTrayIsMissing() const {
 
 void AppDelegate::watchScreens() {
     const auto follow = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &AppDelegate::screensChanged);
-        connect(screen, &QScreen::availableGeometryChanged, this, &AppDelegate::screensChanged);
+        QObject::connect(screen, &QScreen::geometryChanged, this, &AppDelegate::screensChanged);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, this,
+                         &AppDelegate::screensChanged);
     };
     for (QScreen* screen : QGuiApplication::screens()) {
         follow(screen);
     }
-    connect(qApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+    QObject::connect(qApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
         follow(screen);
         screensChanged();
     });
-    connect(qApp, &QGuiApplication::screenRemoved, this, &AppDelegate::screensChanged);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &AppDelegate::screensChanged);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, this, &AppDelegate::screensChanged);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, this,
+                     &AppDelegate::screensChanged);
 }
 
 void AppDelegate::screensChanged() {

@@ -4,11 +4,14 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <expected>
 #include <memory>
 #include <optional>
 
 #include "app/AppState.h"
 #include "app/PanelView.h"
+#include "model/KeyCommand.h"
+#include "model/SystemError.h"
 
 class QMenu;
 class QSocketNotifier;
@@ -25,7 +28,10 @@ class Preferences;
 class ShortcutSetup;
 class ShortcutsWindowMover;
 class Updates;
-class WindowServer;
+namespace x11 {
+class X11HotKeys;
+class X11WindowServer;
+}  // namespace x11
 
 // Owns the services for the life of the process and connects them: global shortcuts to the
 // runner, the tray icon to the panel and its menu, screen changes to the application state.
@@ -43,12 +49,22 @@ class AppDelegate final : public QObject {
     Q_DISABLE_COPY_MOVE(AppDelegate)
 
 public:
+    // The two connections to the X server that the services work on: the window server the
+    // reader reads, and the hot keys the registrar grabs. Opening them is the one thing that can
+    // stop Orvane from starting.
+    struct Connections {
+        std::unique_ptr<x11::X11WindowServer> server;
+        std::unique_ptr<x11::X11HotKeys> hotKeys;
+    };
+    // Both connections to $DISPLAY; the failure of the first that cannot be opened.
+    [[nodiscard]] static std::expected<Connections, SystemError> openConnections();
+
     // Builds, in this order: the preferences, the update checker, the tray icon (not shown
     // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
     // layout repository at its default file, the store (which loads the library and registers
     // its shortcuts), the runner, the mover-shortcut setup and the application state.
-    // REQUIRES: a QApplication on the X11 platform.
-    explicit AppDelegate(QObject* parent = nullptr);
+    // REQUIRES: a QApplication on the X11 platform; both connections.
+    explicit AppDelegate(Connections connections, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Connects everything (shortcuts, tray icon, panel, screen changes, the registrar's socket),
@@ -76,6 +92,10 @@ public:
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
 
+protected:
+    // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makePanelView(const PanelView::Actions& actions);
     [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
@@ -90,7 +110,8 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    std::unique_ptr<WindowServer> m_server;
+    std::unique_ptr<x11::X11WindowServer> m_server;
+    std::unique_ptr<x11::X11HotKeys> m_hotKeys;
     std::unique_ptr<CoreGraphicsWindowReader> m_reader;
     std::unique_ptr<ShortcutsWindowMover> m_mover;
     std::unique_ptr<CarbonKeyRegistrar> m_registrar;

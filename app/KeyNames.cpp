@@ -38,15 +38,15 @@ constexpr std::array<NamedKey, 35> namedKeys{{
 
 // The keyboard layout in use now: the X server's when the application runs on
 // X11, else xkbcommon's default one.
-std::optional<KeyboardLayout> currentLayout() {
+std::optional<x11::KeyboardLayout> currentLayout() {
     if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             if (xcb_connection_t* connection = x11->connection()) {
-                return KeyboardLayout::fromServer(connection);
+                return x11::KeyboardLayout::fromServer(connection);
             }
         }
     }
-    return KeyboardLayout::fromDefaults();
+    return x11::KeyboardLayout::fromDefaults();
 }
 
 // The character the key types with no modifier on the current layout.
@@ -55,7 +55,7 @@ std::optional<QString> typedCharacter(std::uint16_t keyCode) {
     if (!keysym) {
         return std::nullopt;
     }
-    const std::optional<KeyboardLayout> layout = currentLayout();
+    const std::optional<x11::KeyboardLayout> layout = currentLayout();
     if (!layout) {
         return std::nullopt;
     }
@@ -100,7 +100,7 @@ KeyCombination::Modifiers modifiers(Qt::KeyboardModifiers flags) {
 std::optional<std::uint16_t> keyCode(const QKeyEvent& event) {
     std::optional<std::uint32_t> keysym;
     if (event.nativeScanCode() != 0) {
-        if (const std::optional<KeyboardLayout> layout = currentLayout()) {
+        if (const std::optional<x11::KeyboardLayout> layout = currentLayout()) {
             keysym = layout->baseKeysym(event.nativeScanCode());
         }
     }

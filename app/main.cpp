@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
+#include "WindowSystem/X11/X11HotKeys.h"
+#include "WindowSystem/X11/X11WindowServer.h"
 #include "app/AppDelegate.h"
 
 namespace {
@@ -52,9 +55,14 @@ int main(int argc, char** argv) {
                          [] { QCoreApplication::quit(); });
     }
 
+    auto connections = orvane::AppDelegate::openConnections();
+    if (!connections) {
+        std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
+        return 1;
+    }
     int status = 0;
     {
-        orvane::AppDelegate delegate;
+        orvane::AppDelegate delegate(std::move(*connections));
         delegate.finishLaunching();
         status = QApplication::exec();
     }

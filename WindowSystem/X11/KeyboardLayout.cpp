@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace orvane {
+namespace orvane::x11 {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<std::string> KeyboardLayout::typedCharacter(std::uint32_t keysym) 
     return std::nullopt;
 }
 
-}  // namespace orvane
+}  // namespace orvane::x11

@@ -10,7 +10,7 @@
 struct xcb_connection_t;
 struct xkb_keymap;
 
-namespace orvane {
+namespace orvane::x11 {
 
 // A snapshot of one keymap and the layout (XKB group) active when it was read. It does not
 // follow later changes: read a fresh one when the current layout matters. Move-only.
@@ -51,4 +51,4 @@ private:
     std::uint32_t m_group = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::x11

@@ -43,15 +43,15 @@ protected:
 };
 
 TEST_F(KeyRecorderTest, RecordingWithdrawsEveryShortcutUntilACombinationIsTaken) {
-    const std::size_t before = fixture.registrar.calls.size();
-    const std::vector<KeyBinding> live = fixture.registrar.calls.back();
+    const int before = fixture.registrar.registrations();
+    const std::vector<KeyBinding> live = fixture.registrar.registered();
     ASSERT_FALSE(live.empty());
 
     recorder.toggleRecording();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_TRUE(fixture.store().isRecording());
-    ASSERT_EQ(fixture.registrar.calls.size(), before + 1);
-    EXPECT_TRUE(fixture.registrar.calls.back().empty());
+    ASSERT_EQ(fixture.registrar.registrations(), before + 1);
+    EXPECT_TRUE(fixture.registrar.registered().empty());
     EXPECT_EQ(recorder.shownText(), orvane::tr("keys.recording"));
     EXPECT_FALSE(recorder.showsClearButton());
 
@@ -66,7 +66,7 @@ TEST_F(KeyRecorderTest, RecordingWithdrawsEveryShortcutUntilACombinationIsTaken)
     EXPECT_EQ(sets, (std::vector<std::optional<KeyCombination>>{recorded}));
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_FALSE(fixture.store().isRecording());
-    EXPECT_EQ(fixture.registrar.calls.back(), live);
+    EXPECT_EQ(fixture.registrar.registered(), live);
 
     // Typing reaches the field again once recording has stopped.
     type(scanA, symA, Qt::NoModifier, QStringLiteral("a"));
@@ -131,7 +131,7 @@ TEST(KeyRecorderLifetimeTest, DestroyingARecordingControlGivesTheShortcutsBack) 
         EXPECT_TRUE(fixture.store().isRecording());
     }
     EXPECT_FALSE(fixture.store().isRecording());
-    EXPECT_FALSE(fixture.registrar.calls.back().empty());
+    EXPECT_FALSE(fixture.registrar.registered().empty());
 }
 
 }  // namespace

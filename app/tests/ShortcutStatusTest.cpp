@@ -9,27 +9,11 @@
 #include "app/ShortcutSetup.h"
 #include "app/Theme.h"
 #include "app/ThemeText.h"
+#include "app/tests/Fakes.h"
 #include "app/tests/TestApplication.h"
 
 namespace orvane {
 namespace {
-
-// A mover that answers every request at once from a thread of its own.
-class AnsweringMover final : public WindowMover {
-public:
-    MoverStatus answer = MoverStatus::ready;
-    std::expected<void, MoverFailure> installResult;
-
-    void status(StatusCompletion done) override {
-        std::thread([done, s = answer] { done(s); }).join();
-    }
-    void install(Completion done) override {
-        std::thread([done, r = installResult] { done(r); }).join();
-    }
-    void move(std::vector<WindowMove>, Completion done) override {
-        std::thread([done] { done({}); }).join();
-    }
-};
 
 struct Case {
     const char* title;
@@ -42,7 +26,7 @@ struct Case {
 
 class ShortcutStatusTest : public ::testing::Test {
 protected:
-    AnsweringMover mover;
+    testing::ScriptedWindowMover mover;
 };
 
 TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
@@ -71,7 +55,7 @@ TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
         SCOPED_TRACE(c.title);
         ShortcutSetup setup(mover);
         if (c.status) {
-            mover.answer = *c.status;
+            mover.setStatus(*c.status);
             setup.refresh();
             ASSERT_TRUE(testing::waitUntil([&] { return setup.status() == c.status; }));
         }
@@ -89,8 +73,8 @@ TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
 }
 
 TEST_F(ShortcutStatusTest, FollowsAnInstallThatFails) {
-    mover.answer = MoverStatus::notInstalled;
-    mover.installResult = std::unexpected(MoverFailure{SystemError{2, "No such file"}});
+    mover.setStatus(MoverStatus::notInstalled);
+    mover.setInstallResult(std::unexpected(MoverFailure{SystemError{2, "No such file"}}));
     ShortcutSetup setup(mover);
     ShortcutStatus view(setup);
     view.installButton()->click();
