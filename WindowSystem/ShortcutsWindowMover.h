@@ -32,8 +32,8 @@ namespace orvane {
 // retried once under the new one.
 //
 // Every operation runs on the mover's one worker thread, one at a time in the order called, and
-// completes there (see WindowMover). Each command gets the full `timeout`; a move may run up to
-// four. Completions must not throw.
+// completes there (see WindowMover). Each command gets the full `timeout`; a move runs at most
+// three (run, list, run again). Completions must not throw.
 class ShortcutsWindowMover final : public WindowMover {
 public:
     // The mover shortcut's name: "Orvane v" followed by its version, 1.

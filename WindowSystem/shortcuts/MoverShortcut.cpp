@@ -1,14 +1,32 @@
 // MoverShortcut.cpp: decoding the request, matching windows by application and frame on X11.
 #include "WindowSystem/shortcuts/MoverShortcut.h"
 
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <iostream>
 #include <nlohmann/json.hpp>
+
+#include "WindowSystem/X11/ApplicationName.h"
+#include "WindowSystem/X11/WindowFrame.h"
+#include "WindowSystem/X11/XConnection.h"
 
 namespace orvane::MoverShortcut {
 namespace {
 
 using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
 constexpr int version = 1;
+
+// How long the window manager may take to answer a move before the shortcut stops waiting, and
+// how long after its last answer the shortcut waits for more (a window that settles on a size
+// of its own, such as a terminal's character grid, never reaches the target exactly).
+constexpr std::chrono::milliseconds firstAnswer{1000};
+constexpr std::chrono::milliseconds quietAfterAnswer{50};
 
 std::optional<Rect> rectOf(const Json& json) {
     if (!json.is_object()) {
@@ -63,12 +81,118 @@ std::string response(const std::vector<bool>& found) {
     return Json{{"version", version}, {"found", std::move(list)}}.dump();
 }
 
+namespace {
+
+// The managed client windows, frontmost first: _NET_CLIENT_LIST_STACKING is bottom to top;
+// _NET_CLIENT_LIST (in mapping order) serves when a window manager has no stacking list.
+std::vector<xcb_window_t> clientsFrontToBack(x11::XConnection& connection) {
+    connection.internAtoms({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
+    auto clients =
+        connection.windows(connection.root(), connection.atom("_NET_CLIENT_LIST_STACKING"));
+    if (clients.empty()) {
+        return connection.windows(connection.root(), connection.atom("_NET_CLIENT_LIST"));
+    }
+    std::reverse(clients.begin(), clients.end());
+    return clients;
+}
+
+// The frontmost client of application `app` whose frame is exactly `frame`; XCB_WINDOW_NONE
+// when there is none. Every client's frame and name are asked for before any reply is read.
+xcb_window_t findWindow(x11::XConnection& connection, const std::string& app, const Rect& frame) {
+    const auto clients = clientsFrontToBack(connection);
+    std::vector<x11::FrameRequest> frames;
+    std::vector<xcb_get_property_cookie_t> names;
+    for (const auto window : clients) {
+        frames.push_back(x11::FrameRequest::send(connection, window));
+        names.push_back(x11::requestApplicationName(connection, window));
+    }
+    xcb_window_t match = XCB_WINDOW_NONE;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto parts = frames[i].collect(connection);
+        const auto name = x11::applicationName(connection.propertyReply(names[i]).get());
+        if (match == XCB_WINDOW_NONE && parts && parts->frame() == frame && name == app) {
+            match = clients[i];
+        }
+    }
+    return match;
+}
+
+// The next event, or null once `until` has passed or the connection has failed.
+x11::Reply<xcb_generic_event_t> nextEvent(x11::XConnection& connection, Clock::time_point until) {
+    for (;;) {
+        if (x11::Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection.get())); event) {
+            return event;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (connection.hasError() || left <= 0) {
+            return nullptr;
+        }
+        pollfd entry{connection.fileDescriptor(), POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+            return nullptr;
+        }
+    }
+}
+
+// Moves `window` so that its frame becomes `target` and waits until the window manager has
+// carried that out, so that whoever reads the window next sees where it ended up. Whether the
+// window still existed to be moved.
+bool moveAndSettle(x11::XConnection& connection, xcb_window_t window, const Rect& target) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    x11::Reply<xcb_generic_error_t> selectError(xcb_request_check(
+        connection.get(),
+        xcb_change_window_attributes_checked(connection.get(), window, XCB_CW_EVENT_MASK, &mask)));
+    if (selectError) {
+        return false;
+    }
+    if (auto moved = x11::moveToFrame(connection, window, target); !moved) {
+        std::cerr << "shortcuts: " << moved.error().description << "\n";
+        return moved.error().code != ENOENT;
+    }
+    // The window manager answers with a ConfigureNotify (a real one when the size changes, a
+    // synthetic one for a move alone); once the frame is the target, or no more answers come,
+    // the move is over.
+    auto until = Clock::now() + firstAnswer;
+    while (auto event = nextEvent(connection, until)) {
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_DESTROY_NOTIFY) {
+            return false;
+        }
+        if (type != XCB_CONFIGURE_NOTIFY) {
+            continue;
+        }
+        if (x11::readFrame(connection, window) == target) {
+            break;
+        }
+        until = Clock::now() + quietAfterAnswer;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::expected<std::string, std::string> run(std::string_view request) {
     auto moves = parsedRequest(request);
     if (!moves) {
         return std::unexpected(moves.error());
     }
-    return std::unexpected("moving windows is not available yet");
+    auto connection = x11::XConnection::open();
+    if (!connection) {
+        return std::unexpected(connection.error().description);
+    }
+    std::vector<bool> found;
+    for (const auto& move : *moves) {
+        const xcb_window_t window = findWindow(*connection, move.app, move.window);
+        if (window == XCB_WINDOW_NONE) {
+            found.push_back(false);
+        } else if (move.frame == move.window) {
+            found.push_back(true);
+        } else {
+            found.push_back(moveAndSettle(*connection, window, move.frame));
+        }
+    }
+    return response(found);
 }
 
 }  // namespace orvane::MoverShortcut

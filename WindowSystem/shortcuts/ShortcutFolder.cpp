@@ -71,7 +71,8 @@ bool isValidName(const std::string& name) {
 // sees half a shortcut.
 std::expected<void, std::string> writeAtomically(const std::filesystem::path& file,
                                                  const std::string& text) {
-    const auto temporary = file.parent_path() / ("." + file.filename().string() + ".new");
+    auto temporary = file;
+    temporary += ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;

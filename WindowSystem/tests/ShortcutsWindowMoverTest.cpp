@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "WindowSystem/tests/MoverCalls.h"
 #include "WindowSystem/tests/TemporaryFolder.h"
 
 namespace orvane {
@@ -18,7 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
-using MoveResult = std::expected<void, MoverFailure>;
+using testing::installNow;
+using testing::moveNow;
+using testing::moverError;
+using testing::MoveResult;
+using testing::statusNow;
 
 // A stand-in for the shortcuts tool. "list" prints the file "list"; "run <id>" saves its input
 // as "request" and prints "response.<id>"; "open <file>" saves the file's path as "opened".
@@ -90,31 +94,6 @@ const std::string found = R"({"version":1,"found":[1]})";
 
 WindowMove sampleMove(std::uint32_t id = 42, std::string app = "xterm") {
     return {{id, 1234, std::move(app), {10, 20, 300, 200}}, {0, 0, 720, 450}};
-}
-
-MoveResult moveNow(ShortcutsWindowMover& mover, std::vector<WindowMove> moves) {
-    std::promise<MoveResult> promise;
-    auto result = promise.get_future();
-    mover.move(std::move(moves), [&promise](MoveResult r) { promise.set_value(std::move(r)); });
-    return result.get();
-}
-
-MoverStatus statusNow(ShortcutsWindowMover& mover) {
-    std::promise<MoverStatus> promise;
-    auto result = promise.get_future();
-    mover.status([&promise](MoverStatus s) { promise.set_value(s); });
-    return result.get();
-}
-
-MoveResult installNow(ShortcutsWindowMover& mover) {
-    std::promise<MoveResult> promise;
-    auto result = promise.get_future();
-    mover.install([&promise](MoveResult r) { promise.set_value(std::move(r)); });
-    return result.get();
-}
-
-MoveResult moverError(MoverError error) {
-    return std::unexpected(MoverFailure(std::move(error)));
 }
 
 class ShortcutsWindowMoverTest : public ::testing::Test {

@@ -1,0 +1,134 @@
+// ShortcutsToolTest.cpp: the shortcuts stand-in's commands and its refusals, run as a program.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "WindowSystem/ChildProcess.h"
+#include "WindowSystem/ShortcutsWindowMover.h"
+#include "WindowSystem/tests/TemporaryFolder.h"
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ShortcutsToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", m_data.path().c_str(), 1);
+        // Nothing here may reach a display.
+        setenv("DISPLAY", "", 1);
+    }
+
+    ChildProcess::Result tool(const std::vector<std::string>& arguments,
+                              std::optional<std::string> input = std::nullopt) {
+        auto result = ChildProcess::run(ShortcutsWindowMover::defaultTool(), arguments,
+                                        std::move(input), 10s);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(ChildProcess::Result{-1, {}});
+    }
+
+    std::filesystem::path file(const std::string& name, const std::string& text) {
+        const auto path = m_files.path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::string identifierOf(const std::string& line) {
+        const auto open = line.rfind(" (");
+        return line.substr(open + 2, line.size() - open - 4);
+    }
+
+    std::filesystem::path folder() const {
+        return m_data.path() / "org.orvane.Orvane" / "shortcuts";
+    }
+
+    TemporaryFolder m_data;
+    TemporaryFolder m_files;
+};
+
+const std::string shortcut = R"({"format":1,"action":"moveWindows"})";
+
+TEST_F(ShortcutsToolTest, OpensListsAndReplacesByName) {
+    EXPECT_EQ(tool({"list", "--show-identifiers"}).output, "");
+
+    ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+    ASSERT_EQ(tool({"open", file("Notes (old).shortcut", shortcut).string()}).status, 0);
+    const auto first = tool({"list", "--show-identifiers"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(tool({"list"}).output, "Notes (old)\nOrvane v1\n");
+
+    // Adding it again replaces it under a new identifier, as deleting and re-adding would.
+    ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+    const auto second = tool({"list", "--show-identifiers"});
+    const auto firstLine = first.output.substr(first.output.find("Orvane v1"));
+    const auto secondLine = second.output.substr(second.output.find("Orvane v1"));
+    EXPECT_NE(identifierOf(firstLine), identifierOf(secondLine));
+    EXPECT_EQ(std::count(second.output.begin(), second.output.end(), '\n'), 2);
+}
+
+TEST_F(ShortcutsToolTest, RefusesWhatIsNotAShortcutFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Not JSON.shortcut", "garbage"},
+        {"Other format.shortcut", R"({"format":2,"action":"moveWindows"})"},
+        {"Unknown action.shortcut", R"({"format":1,"action":"eraseDisk"})"},
+        {"Line\nbreak.shortcut", shortcut},
+        {".shortcut", shortcut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tool({"open", file(c.name, c.text).string()}).status, 1);
+    }
+    EXPECT_EQ(tool({"open", (m_files.path() / "missing.shortcut").string()}).status, 1);
+    EXPECT_EQ(tool({"list"}).output, "");
+}
+
+TEST_F(ShortcutsToolTest, ListLeavesOutStrayFiles) {
+    ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+    std::ofstream(folder() / "notes.txt") << "hello";
+    std::ofstream(folder() / "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.shortcut") << "broken";
+    std::filesystem::create_directory(folder() / "A621E1F8-C36C-495A-93FC-0C247A3E6E5F.shortcut");
+    EXPECT_EQ(tool({"list"}).output, "Orvane v1\n");
+}
+
+TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
+    ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+    const auto line = tool({"list", "--show-identifiers"}).output;
+    const auto id = identifierOf(line);
+    const std::vector<std::string> run = {"run", id, "--input-path", "-", "--output-path", "-"};
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"not JSON", run, "nonsense", 1},
+        {"version 2", run, R"({"version":2,"moves":[]})", 1},
+        {"move without frame", run, R"({"version":1,"moves":[{"window":{"app":"a"}}]})", 1},
+        {"no display", run,
+         R"({"version":1,"moves":[{"window":{"app":"a","x":0,"y":0,"width":1,"height":1},)"
+         R"("frame":{"x":0,"y":0,"width":1,"height":1}}]})",
+         1},
+        {"unknown identifier", {"run", "../../etc/passwd", "--input-path", "-"}, "{}", 1},
+        {"no identifier", {"run"}, "", 2},
+        {"unknown option", {"run", id, "--shell", "-"}, "", 2},
+        {"unknown command", {"delete", id}, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = tool(c.arguments, c.input);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, "") << "errors go to standard error only";
+    }
+}
+
+}  // namespace
+}  // namespace orvane
