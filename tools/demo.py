@@ -25,7 +25,7 @@ def main():
         session.install_mover_shortcut()
         print("Installed the mover shortcut with the shortcuts stand-in, as the panel's Install "
               "button does.")
-        window = session.start_window("xclock", classname="xclock")
+        window = session.start_clock()
         x, y, w, h = session.usable_area()
         print(f"Opened a sample window (xclock) at {session.frame(window)}; the usable area is "
               f"{(x, y, w, h)}.")

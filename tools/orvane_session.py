@@ -159,18 +159,21 @@ class Session:
 
     # Sample windows and their frames.
 
+    def start_clock(self):
+        """Starts the sample window, an xclock, and waits until it is the active window; returns
+        its id. xclock asks for no keyboard focus unless told to, and a window that never takes
+        focus never becomes the active window that Orvane acts on."""
+        return self.start_window("xclock", "-xrm", "xclock.input: true", classname="xclock")
+
     def start_window(self, *command, classname):
-        """Starts a client and waits for its window to be mapped and active; returns its id."""
+        """Starts a client and waits until its window is mapped and active; returns its id."""
         self.start(*command)
         window = wait_until(f"the {classname} window", lambda: self.run(
             "xdotool", "search", "--onlyvisible", "--classname", classname, check=False).split())[0]
-        self.activate(window)
-        return window
-
-    def activate(self, window):
-        self.run("xdotool", "windowactivate", "--sync", window)
-        wait_until("the active window", lambda: self.run(
+        self.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to become active", lambda: self.run(
             "xdotool", "getactivewindow", check=False).strip() == window)
+        return window
 
     def client_geometry(self, window):
         info = self.run("xwininfo", "-id", window, check=False)

@@ -48,7 +48,7 @@ def main():
     with Session(ROOT, orvane, shortcuts, tray=True) as session:
         process = session.start_orvane()
         session.install_mover_shortcut()
-        window = session.start_window("xclock", classname="xclock")
+        window = session.start_clock()
         x, y, w, h = session.usable_area()
         left, right = (x, y, w // 2, h), (x + w - w // 2, y, w // 2, h)
 

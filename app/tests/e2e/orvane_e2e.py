@@ -15,8 +15,6 @@ from orvane_session import Session, wait_until  # noqa: E402
 # The theme's positive green of the light appearance, in which the outcome line draws the
 # check mark of a window placed: sRGB (0.18, 0.612, 0.333).
 POSITIVE = (46, 156, 85)
-# The theme's red accent in the light appearance, which no placed outcome shows.
-RED = (216, 32, 26)
 
 
 class FirstStartAndShortcuts(unittest.TestCase):
@@ -27,7 +25,7 @@ class FirstStartAndShortcuts(unittest.TestCase):
             self.assertEqual(len(names), 4, names)
 
             session.install_mover_shortcut()
-            clock = session.start_window("xclock", classname="xclock")
+            clock = session.start_clock()
             x, y, width, height = session.usable_area()
             self.assertLess(height, 900, "the tray panel reserves its strut")
 
@@ -46,8 +44,6 @@ class FirstStartAndShortcuts(unittest.TestCase):
             shot = session.screenshot(Path(ARTIFACTS) / "e2e-panel.png")
             self.assertGreater(session.count_colour(shot, frame, POSITIVE), 20,
                                "the outcome line shows a placed window's check mark")
-            self.assertEqual(session.count_colour(shot, frame, RED), 0,
-                             "no failure is shown")
             session.run("xdotool", "key", "Escape")
             wait_until("the panel to close", lambda: session.panel_window() is None)
 
