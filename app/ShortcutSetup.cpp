@@ -7,8 +7,9 @@
 #include <utility>
 #include <variant>
 
-#include "app/Localization.h"
+#include "app/LayoutRunner.h"
 #include "app/MainThread.h"
+#include "app/OutcomeText.h"
 
 namespace orvane {
 
@@ -77,23 +78,25 @@ QString ShortcutSetup::describe(const MoverFailure& failure) {
     if (const auto* system = std::get_if<SystemError>(&failure)) {
         return QString::fromStdString(system->description);
     }
-    const auto& error = std::get<MoverError>(failure);
-    return std::visit(
-        [](const auto& c) -> QString {
+    // The mover's own errors read as the outcome line reads them.
+    using Failure = LayoutRunner::Failure;
+    const Failure shown = std::visit(
+        [](const auto& c) -> Failure {
             using Case = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<Case, MoverError::NotInstalled>) {
-                return orvane::tr("shortcut.missing");
+                return Failure::notInstalled();
             } else if constexpr (std::is_same_v<Case, MoverError::UnexpectedResponse>) {
-                return orvane::tr("outcome.unexpectedResponse");
+                return Failure::unexpectedResponse();
             } else if constexpr (std::is_same_v<Case, MoverError::WindowNotFound>) {
-                return orvane::tr("outcome.windowNotFound");
+                return Failure::windowNotFound();
             } else if constexpr (std::is_same_v<Case, MoverError::TimedOut>) {
-                return orvane::tr("outcome.timedOut");
+                return Failure::timedOut();
             } else {
-                return orvane::tr("outcome.moverFailed", c.code);
+                return Failure::moverFailed(c.code);
             }
         },
-        error.value);
+        std::get<MoverError>(failure).value);
+    return outcomeText({std::string(), LayoutRunner::Outcome::failed(shown)});
 }
 
 void ShortcutSetup::setStatus(std::optional<MoverStatus> status) {

@@ -55,7 +55,7 @@ def main():
     print()
     print("On a real X11 desktop, run tools/run.sh from a terminal in your session: the Orvane")
     print("icon appears in the tray; a left click opens the panel (press Install there once for")
-    print("the mover shortcut), a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window.")
+    X
     return 1 if failures else 0
 
 

@@ -9,8 +9,11 @@ cmake --build --preset release -j "$(nproc)"
 orvane=build/release/app/orvane
 shortcuts=build/release/WindowSystem/shortcuts/shortcuts
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    echo "Starting Orvane on $DISPLAY: its icon is in the tray. A left click opens the panel"
-    echo "(press Install there once for the mover shortcut), a right click its menu."
+    # Until Orvane's welcome page can do it, the mover shortcut is added here, as its install
+    # does: the shortcut file beside the stand-in, opened with the stand-in.
+    "$shortcuts" open "$(dirname "$shortcuts")/Orvane v1.shortcut"
+    echo "Starting Orvane on $DISPLAY: its icon is in the tray. A left click opens the panel,"
+    echo "a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window."
     exec "$orvane"
 fi
 exec python3 tools/demo.py "$orvane" "$shortcuts" build/release/demo
