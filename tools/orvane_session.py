@@ -57,6 +57,9 @@ class Session:
             XDG_STATE_HOME=str(self.home / "state"),
             XDG_RUNTIME_DIR=str(self.home / "runtime"),
         )
+        # Under the asan preset: system libraries' own leaks are not the program's.
+        suppressions = self.root / "app/tests/e2e/lsan.supp"
+        self.env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         try:
