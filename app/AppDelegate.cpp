@@ -144,13 +144,11 @@ void AppDelegate::finishLaunching() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
                      [this] { m_store->finishRenaming(); });
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray->show();
-    } else {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         sayTrayIsMissing();
-        // A tray that appears later still gets the icon.
-        m_tray->show();
     }
+    // Shown also without a tray: a tray that appears later still gets the icon.
+    m_tray->show();
 
     m_updates->checkIfDue();
 
