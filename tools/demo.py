@@ -23,8 +23,8 @@ def main():
         print(f"Started orvane; its first start wrote {len(session.layouts())} layouts "
               f"to {session.layout_file().name}.")
         session.install_mover_shortcut()
-        print("Installed the mover shortcut with the shortcuts stand-in, as the panel's Install "
-              "button does.")
+        print("Installed the mover shortcut with the shortcuts stand-in, as Orvane's own install "
+              "does.")
         window = session.start_clock()
         x, y, w, h = session.usable_area()
         print(f"Opened a sample window (xclock) at {session.frame(window)}; the usable area is "
@@ -53,9 +53,9 @@ def main():
               "(the panel dropped from the tray icon, with the last outcome).")
         session.stop_orvane()
     print()
-    print("On a real X11 desktop, run tools/run.sh from a terminal in your session: the Orvane")
-    print("icon appears in the tray; a left click opens the panel (press Install there once for")
-    X
+    print("On a real X11 desktop, run tools/run.sh from a terminal in your session: it adds the")
+    print("mover shortcut and starts Orvane, whose icon appears in the tray; a left click opens the")
+    print("panel, a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window.")
     return 1 if failures else 0
 
 
