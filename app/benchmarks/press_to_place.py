@@ -24,14 +24,16 @@ def timed(session, command, window, target):
 
 
 def wakeups(pid):
-    """Context switches of every thread of the process so far: each is one wake-up or one
-    preemption."""
-    total = 0
+    """Context switches of each thread of the process so far, by thread: each is one wake-up
+    or one preemption."""
+    counts = {}
     for task in Path(f"/proc/{pid}/task").iterdir():
+        total = 0
         for line in (task / "status").read_text().splitlines():
             if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                 total += int(line.split()[1])
-    return total
+        counts[task.name] = total
+    return counts
 
 
 def resident_kib(pid):
@@ -78,7 +80,9 @@ def main():
         time.sleep(2)
         before = wakeups(process.pid)
         time.sleep(idle_seconds)
-        woken = wakeups(process.pid) - before
+        after = wakeups(process.pid)
+        # A thread that started meanwhile counts from zero; one that ended is not seen.
+        woken = sum(count - before.get(thread, 0) for thread, count in after.items())
         rss = resident_kib(process.pid)
         session.stop_orvane()
 
