@@ -42,6 +42,13 @@ QPainterPath checkmarkCircleFill() {
     return disc({0.5, 0.5}, 0.46).subtracted(stroked(check, 0.09));
 }
 
+// A filled disc with a cross cut out: "clear".
+QPainterPath xmarkCircleFill() {
+    QPainterPath cross = line({0.33, 0.33}, {0.67, 0.67});
+    cross.addPath(line({0.67, 0.33}, {0.33, 0.67}));
+    return disc({0.5, 0.5}, 0.46).subtracted(stroked(cross, 0.09));
+}
+
 // Two short arrows pointing at the centre from the upper left and the lower right: "shrunk".
 QPainterPath arrowsInCircleFill() {
     QPainterPath arrows = line({0.27, 0.27}, {0.45, 0.45});
@@ -118,7 +125,7 @@ struct Entry {
     QPainterPath (*shape)();
 };
 
-constexpr std::array<Entry, 8> entries{{
+constexpr std::array<Entry, 9> entries{{
     {"checkmark.circle.fill", checkmarkCircleFill},
     {"arrow.down.right.and.arrow.up.left.circle.fill", arrowsInCircleFill},
     {"exclamationmark.triangle.fill", exclamationTriangleFill},
@@ -127,6 +134,7 @@ constexpr std::array<Entry, 8> entries{{
     {"arrow.uturn.backward", arrowUturnBackward},
     {"slider.horizontal.3", sliderHorizontal3},
     {"power", power},
+    {"xmark.circle.fill", xmarkCircleFill},
 }};
 
 const Entry* find(std::string_view name) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # desktop.sh: a private X11 desktop (Xvfb and openbox) for tests and the headless demo.
 #
-#   tools/desktop.sh start [--monitors two] [--panel]   prints DISPLAY=:N and STATE=<dir>
+#   tools/desktop.sh start [--monitors two] [--panel] [--tray]   prints DISPLAY=:N and STATE=<dir>
 #   tools/desktop.sh stop <state-dir>
 #
 # start picks a free display number, starts Xvfb with -noreset (so the server keeps its
 # RandR monitors when the last client goes away) and openbox, and waits until the window
 # manager has claimed the screen. "--monitors two" lays out two monitors side by side
 # (1440x900 at the origin and 1920x1080 to its right); "--panel" starts tint2, a dock with
-# its own strut on each monitor. Everything started is recorded in the state directory, and
+# its own strut on each monitor; "--tray" gives that panel a system tray at its right end (only
+# one tint2 may hold the tray, so it then stands on the first monitor alone). Everything started is recorded in the state directory, and
 # stop ends it all. A desktop left behind by a killed test ends when its Xvfb is killed.
 set -euo pipefail
 
@@ -23,11 +24,12 @@ wait_for() {  # wait_for <tries> <command...>
 }
 
 start() {
-    local monitors=one panel=no
+    local monitors=one panel=no tray=no
     while [ $# -gt 0 ]; do
         case "$1" in
             --monitors) monitors=$2; shift 2 ;;
             --panel) panel=yes; shift ;;
+            --tray) panel=yes; tray=yes; shift ;;
             *) echo "desktop.sh: unknown option $1" >&2; exit 2 ;;
         esac
     done
@@ -80,6 +82,11 @@ strut_policy = follow_size
 panel_layer = top
 systray_padding = 0 0 0
 RC
+        if [ "$tray" = yes ]; then
+            sed -i -e 's/^panel_items = T$/panel_items = TS/' -e 's/^panel_monitor = all$/panel_monitor = 1/' \
+                "$state/tint2rc"
+            printf 'systray_icon_size = 22\nsystray_sort = ascending\n' >>"$state/tint2rc"
+        fi
         tint2 -c "$state/tint2rc" </dev/null >"$state/tint2.log" 2>&1 &
         echo $! >"$state/tint2.pid"
         # tint2 is up once openbox has shrunk the work area by its strut.
@@ -112,5 +119,5 @@ stop() {
 case "${1:-}" in
     start) shift; start "$@" ;;
     stop) shift; stop "$@" ;;
-    *) echo "usage: desktop.sh start [--monitors two] [--panel] | stop <state-dir>" >&2; exit 2 ;;
+    *) echo "usage: desktop.sh start [--monitors two] [--panel] [--tray] | stop <state-dir>" >&2; exit 2 ;;
 esac

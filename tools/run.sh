@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# run.sh: installs what is needed, builds Orvane and starts it.
+# run.sh: installs what is needed, builds Orvane and starts it in the user's X11 session. On a
+# machine without a display it shows Orvane at work on a private virtual desktop instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-if [ ! -x build/release/app/orvane ]; then
-    echo "Orvane is built as far as it goes today: the model, the window-system layer and the"
-    echo "update verification exist, but the orvane application itself is not there yet."
-    exit 0
+orvane=build/release/app/orvane
+shortcuts=build/release/WindowSystem/shortcuts/shortcuts
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    # Until Orvane's welcome page can do it, the mover shortcut is added here, as its install
+    # does: the shortcut file beside the stand-in, opened with the stand-in.
+    "$shortcuts" open "$(dirname "$shortcuts")/Orvane v1.shortcut"
+    echo "Starting Orvane on $DISPLAY: its icon is in the tray. A left click opens the panel,"
+    echo "a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window."
+    exec "$orvane"
 fi
-exec build/release/app/orvane
+exec python3 tools/demo.py "$orvane" "$shortcuts" build/release/demo

@@ -468,6 +468,10 @@
     <message id="undo.detail">
         <translation>Undo shortcut</translation>
     </message>
+    <message id="tray.missing">
+        <translation>Orvane: this desktop has no system tray, so the Orvane icon and its panel cannot be shown. Orvane keeps running on its shortcuts:%1
+To reach the panel, add a system tray to the desktop (for example a panel such as tint2), then start Orvane again.</translation>
+    </message>
     <message id="undo.title">
         <translation>Undo</translation>
     </message>

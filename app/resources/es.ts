@@ -468,6 +468,10 @@
     <message id="undo.detail">
         <translation>Atajo para deshacer</translation>
     </message>
+    <message id="tray.missing">
+        <translation>Orvane: este escritorio no tiene bandeja del sistema, así que no se pueden mostrar el icono de Orvane ni su panel. Orvane sigue funcionando con sus atajos:%1
+Para llegar al panel, añade una bandeja del sistema al escritorio (por ejemplo un panel como tint2) y vuelve a iniciar Orvane.</translation>
+    </message>
     <message id="undo.title">
         <translation>Deshacer</translation>
     </message>

@@ -1,0 +1,129 @@
+// KeyboardLayout.cpp: keymaps read from the X server or from xkbcommon's defaults.
+#include "WindowSystem/X11/KeyboardLayout.h"
+
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <array>
+#include <utility>
+
+namespace orvane::x11 {
+
+namespace {
+
+struct ContextRelease {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+};
+using Context = std::unique_ptr<xkb_context, ContextRelease>;
+
+struct StateRelease {
+    void operator()(xkb_state* state) const { xkb_state_unref(state); }
+};
+
+}  // namespace
+
+void KeyboardLayout::KeymapRelease::operator()(xkb_keymap* keymap) const {
+    xkb_keymap_unref(keymap);
+}
+
+KeyboardLayout::KeyboardLayout(std::unique_ptr<xkb_keymap, KeymapRelease> keymap,
+                               std::uint32_t group)
+    : m_keymap(std::move(keymap)), m_group(group) {}
+
+std::optional<KeyboardLayout> KeyboardLayout::fromServer(xcb_connection_t* connection) {
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        return std::nullopt;
+    }
+    // Idempotent: a connection on which the extension is already set up answers the same.
+    if (xkb_x11_setup_xkb_extension(
+            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 0) {
+        return std::nullopt;
+    }
+    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+    if (device < 0) {
+        return std::nullopt;
+    }
+    Context context(xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES));
+    if (!context) {
+        return std::nullopt;
+    }
+    std::unique_ptr<xkb_keymap, KeymapRelease> keymap(xkb_x11_keymap_new_from_device(
+        context.get(), connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap) {
+        return std::nullopt;
+    }
+    std::unique_ptr<xkb_state, StateRelease> state(
+        xkb_x11_state_new_from_device(keymap.get(), connection, device));
+    const std::uint32_t group =
+        state ? xkb_state_serialize_layout(state.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0;
+    return KeyboardLayout(std::move(keymap), group);
+}
+
+std::optional<KeyboardLayout> KeyboardLayout::fromDefaults() {
+    Context context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    if (!context) {
+        return std::nullopt;
+    }
+    std::unique_ptr<xkb_keymap, KeymapRelease> keymap(
+        xkb_keymap_new_from_names(context.get(), nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    if (!keymap) {
+        return std::nullopt;
+    }
+    return KeyboardLayout(std::move(keymap), 0);
+}
+
+std::uint32_t KeyboardLayout::groupOn(std::uint32_t keycode) const {
+    const std::uint32_t groups = xkb_keymap_num_layouts_for_key(m_keymap.get(), keycode);
+    return groups == 0 ? 0 : m_group % groups;
+}
+
+std::optional<std::uint32_t> KeyboardLayout::baseKeysym(std::uint32_t keycode) const {
+    const xkb_keysym_t* syms = nullptr;
+    const int count =
+        xkb_keymap_key_get_syms_by_level(m_keymap.get(), keycode, groupOn(keycode), 0, &syms);
+    if (count < 1 || syms[0] == XKB_KEY_NoSymbol) {
+        return std::nullopt;
+    }
+    return syms[0];
+}
+
+std::optional<std::string> KeyboardLayout::typedCharacter(std::uint32_t keysym) const {
+    const xkb_keycode_t first = xkb_keymap_min_keycode(m_keymap.get());
+    const xkb_keycode_t last = xkb_keymap_max_keycode(m_keymap.get());
+    // Lowest level first, so that a keysym on a key's first level wins over the same keysym
+    // shifted onto another key.
+    for (std::uint32_t level = 0; level < 8; ++level) {
+        for (xkb_keycode_t key = first; key <= last; ++key) {
+            const std::uint32_t group = groupOn(key);
+            if (level >= xkb_keymap_num_levels_for_key(m_keymap.get(), key, group)) {
+                continue;
+            }
+            const xkb_keysym_t* syms = nullptr;
+            const int count =
+                xkb_keymap_key_get_syms_by_level(m_keymap.get(), key, group, level, &syms);
+            bool gives = false;
+            for (int i = 0; i < count; ++i) {
+                gives = gives || syms[i] == keysym;
+            }
+            if (!gives) {
+                continue;
+            }
+            const std::optional<std::uint32_t> base = baseKeysym(key);
+            if (!base) {
+                return std::nullopt;
+            }
+            std::array<char, 16> text{};
+            const int length = xkb_keysym_to_utf8(*base, text.data(), text.size());
+            // The length counts the terminating NUL; a control character is no typed text.
+            if (length <= 1 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7f) {
+                return std::nullopt;
+            }
+            return std::string(text.data());
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvane::x11

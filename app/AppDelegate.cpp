@@ -1,0 +1,319 @@
+// AppDelegate.cpp: construction order, wiring, the tray icon and its menu.
+#include "app/AppDelegate.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QSocketNotifier>
+
+#include <chrono>
+#include <cstdio>
+
+#include "WindowSystem/CarbonKeyRegistrar.h"
+#include "WindowSystem/CoreGraphicsWindowReader.h"
+#include "WindowSystem/FileLayoutRepository.h"
+#include "WindowSystem/ShortcutsWindowMover.h"
+#include "WindowSystem/X11/X11HotKeys.h"
+#include "WindowSystem/X11/X11WindowServer.h"
+#include "app/KeyNames.h"
+#include "app/LayoutRunner.h"
+#include "app/LayoutStore.h"
+#include "app/Localization.h"
+#include "app/MainThread.h"
+#include "app/MenuBarIcon.h"
+#include "app/MenuBarPanel.h"
+#include "app/PanelView.h"
+#include "app/Preferences.h"
+#include "app/ShortcutSetup.h"
+#include "app/Theme.h"
+#include "app/Updates.h"
+
+namespace orvane {
+
+std::expected<AppDelegate::Connections, SystemError> AppDelegate::openConnections() {
+    auto server = x11::X11WindowServer::open();
+    if (!server) {
+        return std::unexpected(server.error());
+    }
+    auto hotKeys = x11::X11HotKeys::open();
+    if (!hotKeys) {
+        return std::unexpected(hotKeys.error());
+    }
+    return Connections{std::move(*server), std::move(*hotKeys)};
+}
+
+AppDelegate::AppDelegate(Connections connections, QObject* parent)
+    : QObject(parent),
+      m_server(std::move(connections.server)),
+      m_hotKeys(std::move(connections.hotKeys)) {
+    m_preferences = std::make_unique<Preferences>();
+    m_updates = std::make_unique<Updates>();
+    m_tray = std::make_unique<QSystemTrayIcon>();
+    m_reader = std::make_unique<CoreGraphicsWindowReader>(*m_server);
+    m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
+    m_registrar = std::make_unique<CarbonKeyRegistrar>(*m_hotKeys);
+    m_repository = std::make_unique<FileLayoutRepository>();
+    m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
+    m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
+    m_setup = std::make_unique<ShortcutSetup>(*m_mover);
+    m_state = std::make_unique<AppState>(*m_reader);
+}
+
+AppDelegate::~AppDelegate() {
+    delete m_trayMenu;
+}
+
+void AppDelegate::finishLaunching() {
+    // Shortcut dispatch. The grid overlay does not exist yet: its shortcut does nothing.
+    m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
+    // Presses arrive on the hot keys' own connection; xcb may also have read some off the
+    // socket while waiting for a reply, so they are looked for before the loop waits as well.
+    m_registrarEvents =
+        std::make_unique<QSocketNotifier>(m_hotKeys->fileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
+                     [this] { m_hotKeys->handleEvents(); });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     this, [this] { m_hotKeys->handleEvents(); });
+
+    // The tray icon.
+    paintTrayIcon();
+    m_tray->setToolTip(QStringLiteral("Orvane"));
+    QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                     &AppDelegate::handleTrayActivation);
+    qApp->installEventFilter(this);
+
+    // The panel, whose content is built anew each time it opens.
+    const QPointer<AppDelegate> self(this);
+    PanelView::Actions actions;
+    actions.run = [self](const Uuid& id) {
+        if (self) {
+            self->m_panel->close();
+            self->m_runner->run(LayoutRunner::Request::layout(id, false));
+        }
+    };
+    actions.undo = [self] {
+        if (self) {
+            self->m_panel->close();
+            self->m_runner->run(LayoutRunner::Request::undo());
+        }
+    };
+    actions.showGrid = [self] {
+        if (self) {
+            self->m_panel->close();
+        }
+    };
+    actions.open = [self](const MainSection& section) {
+        if (self) {
+            self->open(section);
+        }
+    };
+    actions.quit = [self] {
+        if (self) {
+            self->quit();
+        }
+    };
+    m_panel = std::make_unique<MenuBarPanel>(
+        [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
+    m_panel->setOnShow([self] {
+        if (self) {
+            self->m_store->finishRenaming();
+            self->refresh();
+            self->m_updates->checkIfDue();
+        }
+    });
+
+    // A move that failed for want of the mover shortcut checks for it again.
+    m_runner->setOnShortcutMissing([self] {
+        if (self) {
+            self->m_setup->refresh();
+        }
+    });
+
+    watchScreens();
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             refresh();
+                         }
+                     });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
+                     [this] { m_store->finishRenaming(); });
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        sayTrayIsMissing();
+    }
+    // Shown also without a tray: a tray that appears later still gets the icon.
+    m_tray->show();
+
+    m_updates->checkIfDue();
+
+    // The first check of the mover shortcut; a new library or a missing shortcut opens the
+    // welcome page.
+    m_setup->refresh([self] {
+        if (self &&
+            (self->m_store->isNew() || self->m_setup->status() == MoverStatus::notInstalled)) {
+            self->open(MainSection::welcome());
+        }
+    });
+}
+
+QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
+    // Whether undo is possible is fixed when the panel opens; the rest follows the objects.
+    const bool canUndo = m_runner->canUndo(m_state->displays());
+    PanelView::Pieces pieces;
+    pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
+    auto* view = new PanelView(panelContent(canUndo), actions, pieces);
+    const auto follow = [this, view, canUndo] { view->setContent(panelContent(canUndo)); };
+    for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
+                         &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
+                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
+        QObject::connect(m_store.get(), changed, view, follow);
+    }
+    QObject::connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
+    QObject::connect(m_setup.get(), &ShortcutSetup::statusChanged, view, follow);
+    QObject::connect(m_state.get(), &AppState::displaysChanged, view, follow);
+    QObject::connect(m_updates.get(), &Updates::statusChanged, view, follow);
+    return view;
+}
+
+PanelView::Content AppDelegate::panelContent(bool canUndo) const {
+    PanelView::Content content;
+    content.shortcutStatus = m_setup->status();
+    content.hasFileProblem = m_store->fileProblem().has_value();
+    content.layouts = m_store->layouts();
+    content.displays = m_state->displays();
+    content.spacing = m_store->spacing();
+    content.gridKeys = m_store->gridKeys();
+    content.undoKeys = m_store->undoKeys();
+    for (const auto& [command, conflict] : m_store->conflicts()) {
+        content.conflicts.emplace(command, KeyNames::text(conflict, *m_store));
+    }
+    content.canUndo = canUndo;
+    content.last = m_runner->last();
+    if (const auto* available = std::get_if<Updates::Available>(&m_updates->status())) {
+        content.availableVersion = QString::fromStdString(available->version);
+    }
+    return content;
+}
+
+void AppDelegate::dispatch(const KeyCommand& command) {
+    if (const Uuid* id = command.layoutId()) {
+        m_runner->run(LayoutRunner::Request::layout(*id, true));
+    } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
+        m_runner->run(LayoutRunner::Request::undo());
+    }
+}
+
+void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            m_panel->toggle(m_tray->geometry());
+            break;
+        case QSystemTrayIcon::Context:
+            m_panel->close();
+            showTrayMenu();
+            break;
+        default:
+            break;
+    }
+}
+
+void AppDelegate::showTrayMenu() {
+    delete m_trayMenu;
+    m_trayMenu = new QMenu;
+    QAction* settings =
+        m_trayMenu->addAction(orvane::tr("nav.settings.menu"), this, &AppDelegate::openSettings);
+    settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    m_trayMenu->addAction(orvane::tr("updates.check"), this, &AppDelegate::checkForUpdates);
+    QAction* quitting = m_trayMenu->addAction(orvane::tr("menu.quit"), this, &AppDelegate::quit);
+    quitting->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    // Shown for this click only and then dropped, so the next left click reaches the panel.
+    QObject::connect(m_trayMenu, &QMenu::aboutToHide, m_trayMenu, &QObject::deleteLater);
+    QObject::connect(m_trayMenu, &QObject::destroyed, this, [this](QObject* menu) {
+        if (m_trayMenu == menu) {
+            m_trayMenu = nullptr;
+        }
+    });
+    m_trayMenu->popup(QCursor::pos());
+}
+
+void AppDelegate::paintTrayIcon() {
+    const bool dark = Theme::isDark(QGuiApplication::palette());
+    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(dark)));
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        paintTrayIcon();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::sayTrayIsMissing() const {
+    QString keys;
+    for (const WindowLayout& layout : m_store->layouts()) {
+        if (layout.keys) {
+            keys += QStringLiteral("\n  %1  %2")
+                        .arg(KeyNames::name(*layout.keys), QString::fromStdString(layout.name));
+        }
+    }
+    const QByteArray text = orvane::tr("tray.missing", keys).toUtf8();
+    std::fprintf(stderr, "%s\n", text.constData());
+}
+
+void AppDelegate::watchScreens() {
+    const auto follow = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, this, &AppDelegate::screensChanged);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, this,
+                         &AppDelegate::screensChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        follow(screen);
+    }
+    QObject::connect(qApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        screensChanged();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, this, &AppDelegate::screensChanged);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, this,
+                     &AppDelegate::screensChanged);
+}
+
+void AppDelegate::screensChanged() {
+    m_state->refreshDisplays();
+}
+
+void AppDelegate::refresh() {
+    screensChanged();
+    if (m_setup->status() != MoverStatus::ready) {
+        m_setup->refresh();
+    }
+}
+
+void AppDelegate::open(const MainSection& section) {
+    if (m_panel) {
+        m_panel->close();
+    }
+    m_state->setSection(section);
+    m_updates->checkIfDue();
+}
+
+void AppDelegate::openSettings() {
+    open(m_state->section().value_or(MainSection::general()));
+}
+
+void AppDelegate::checkForUpdates() {
+    open(MainSection::general());
+    m_updates->setConfirming(true);
+}
+
+void AppDelegate::quit() {
+    QCoreApplication::quit();
+}
+
+}  // namespace orvane

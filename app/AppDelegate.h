@@ -1,0 +1,128 @@
+// AppDelegate.h: the running application: builds every long-lived service and wires them up.
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+#include "app/AppState.h"
+#include "app/PanelView.h"
+#include "model/KeyCommand.h"
+#include "model/SystemError.h"
+
+class QMenu;
+class QSocketNotifier;
+
+namespace orvane {
+
+class CarbonKeyRegistrar;
+class CoreGraphicsWindowReader;
+class FileLayoutRepository;
+class LayoutRunner;
+class LayoutStore;
+class MenuBarPanel;
+class Preferences;
+class ShortcutSetup;
+class ShortcutsWindowMover;
+class Updates;
+namespace x11 {
+class X11HotKeys;
+class X11WindowServer;
+}  // namespace x11
+
+// Owns the services for the life of the process and connects them: global shortcuts to the
+// runner, the tray icon to the panel and its menu, screen changes to the application state.
+// Main thread only. Closing a window never ends the process; the tray menu's and the panel's
+// Quit do. While no main window is open Orvane has no taskbar entry (the tray icon and the
+// panel are not windows of the taskbar).
+//
+//   QApplication app(argc, argv);
+//   app.setQuitOnLastWindowClosed(false);
+//   AppDelegate delegate;
+//   delegate.finishLaunching();
+//   return app.exec();
+class AppDelegate final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppDelegate)
+
+public:
+    // The two connections to the X server that the services work on: the window server the
+    // reader reads, and the hot keys the registrar grabs. Opening them is the one thing that can
+    // stop Orvane from starting.
+    struct Connections {
+        std::unique_ptr<x11::X11WindowServer> server;
+        std::unique_ptr<x11::X11HotKeys> hotKeys;
+    };
+    // Both connections to $DISPLAY; the failure of the first that cannot be opened.
+    [[nodiscard]] static std::expected<Connections, SystemError> openConnections();
+
+    // Builds, in this order: the preferences, the update checker, the tray icon (not shown
+    // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
+    // layout repository at its default file, the store (which loads the library and registers
+    // its shortcuts), the runner, the mover-shortcut setup and the application state.
+    // REQUIRES: a QApplication on the X11 platform; both connections.
+    explicit AppDelegate(Connections connections, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Connects everything (shortcuts, tray icon, panel, screen changes, the registrar's socket),
+    // starts a due update check and the first mover-shortcut check. Where the desktop has no
+    // system tray it says once, on standard error, that Orvane runs on its shortcuts.
+    void finishLaunching();
+
+    // Shows the main window at `section`. The main window does not exist yet: this closes the
+    // panel, makes `section` the current one and starts a due update check.
+    void open(const MainSection& section);
+    // The tray menu's Settings: `open` at the current section, or at `general` when none.
+    void openSettings();
+    // The tray menu's Check for Updates: `open` at `general`, then asks for the confirmation.
+    void checkForUpdates();
+    // Reads the displays again, and the mover-shortcut status unless it is ready.
+    void refresh();
+    // Reads the displays again; an unchanged list publishes nothing.
+    void screensChanged();
+    // Ends the process: the pending rename is committed first.
+    void quit();
+
+    [[nodiscard]] LayoutStore& store() const { return *m_store; }
+    [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }
+    [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
+    [[nodiscard]] AppState& state() const { return *m_state; }
+    [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+
+protected:
+    // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makePanelView(const PanelView::Actions& actions);
+    [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
+    void dispatch(const KeyCommand& command);
+    void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
+    void showTrayMenu();
+    void paintTrayIcon();
+    void sayTrayIsMissing() const;
+    void watchScreens();
+
+    // Declared, so built and destroyed, in the order of construction above.
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::unique_ptr<x11::X11WindowServer> m_server;
+    std::unique_ptr<x11::X11HotKeys> m_hotKeys;
+    std::unique_ptr<CoreGraphicsWindowReader> m_reader;
+    std::unique_ptr<ShortcutsWindowMover> m_mover;
+    std::unique_ptr<CarbonKeyRegistrar> m_registrar;
+    std::unique_ptr<FileLayoutRepository> m_repository;
+    std::unique_ptr<LayoutStore> m_store;
+    std::unique_ptr<LayoutRunner> m_runner;
+    std::unique_ptr<ShortcutSetup> m_setup;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<MenuBarPanel> m_panel;
+    std::unique_ptr<QSocketNotifier> m_registrarEvents;
+    QMenu* m_trayMenu = nullptr;
+};
+
+}  // namespace orvane

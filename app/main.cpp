@@ -1,0 +1,76 @@
+// main.cpp: the orvane executable: the application object, the delegate and the event loop.
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "WindowSystem/AppIdentity.h"
+#include "WindowSystem/X11/X11HotKeys.h"
+#include "WindowSystem/X11/X11WindowServer.h"
+#include "app/AppDelegate.h"
+
+namespace {
+
+// The write end of the pipe through which SIGTERM and SIGINT reach the event loop.
+int terminationPipe = -1;
+
+void noteTermination(int) {
+    const char byte = 1;
+    // Nothing more can be done here if the pipe is full: one byte already waits.
+    [[maybe_unused]] const auto written = write(terminationPipe, &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Closing a window never ends Orvane; only its Quit does.
+    app.setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(
+        QString::fromUtf8(orvane::AppIdentity::productName.data(),
+                          qsizetype(orvane::AppIdentity::productName.size())));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(
+        orvane::AppIdentity::identifier.data(), qsizetype(orvane::AppIdentity::identifier.size())));
+
+    // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
+    // quitting saves is saved.
+    std::array<int, 2> pipe{-1, -1};
+    std::unique_ptr<QSocketNotifier> termination;
+    if (pipe2(pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
+        terminationPipe = pipe[1];
+        struct sigaction action {};
+        action.sa_handler = noteTermination;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+        termination = std::make_unique<QSocketNotifier>(pipe[0], QSocketNotifier::Read);
+        QObject::connect(termination.get(), &QSocketNotifier::activated, &app,
+                         [] { QCoreApplication::quit(); });
+    }
+
+    auto connections = orvane::AppDelegate::openConnections();
+    if (!connections) {
+        std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        orvane::AppDelegate delegate(std::move(*connections));
+        delegate.finishLaunching();
+        status = QApplication::exec();
+    }
+    termination.reset();
+    for (int end : pipe) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
+    return status;
+}

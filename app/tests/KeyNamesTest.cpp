@@ -1,0 +1,129 @@
+// KeyNamesTest.cpp: combinations read from key events, their names on a keyboard layout, and
+// the texts of conflicts.
+#include "app/KeyNames.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+
+#include <cstdlib>
+
+#include "app/Localization.h"
+#include "app/tests/StoreFixture.h"
+
+namespace orvane {
+namespace {
+
+using Modifiers = KeyCombination::Modifiers;
+
+// X keycodes (evdev + 8) and keysyms of the keys the cases press.
+constexpr quint32 scanLeft = 113, scan5 = 14, scanA = 38, scanSuperL = 133, scanBackSpace = 22;
+constexpr quint32 symLeft = 0xff51, symPercent = 0x25, symA = 0x41, symSuperL = 0xffeb,
+                  symBackSpace = 0xff08;
+
+QKeyEvent press(quint32 scanCode, quint32 keysym, Qt::KeyboardModifiers modifiers) {
+    return QKeyEvent(QEvent::KeyPress, 0, modifiers, scanCode, keysym, 0);
+}
+
+// The layout the offscreen keymap is built with, for the length of one test.
+class KeyboardLayoutChoice {
+public:
+    explicit KeyboardLayoutChoice(const char* layout) { setenv("XKB_DEFAULT_LAYOUT", layout, 1); }
+    ~KeyboardLayoutChoice() { setenv("XKB_DEFAULT_LAYOUT", "us", 1); }
+};
+
+TEST(KeyNamesTest, CombinationsFromKeyEvents) {
+    KeyboardLayoutChoice us("us");
+    struct Case {
+        const char* title;
+        QKeyEvent event;
+        std::optional<KeyCombination> expected;
+    };
+    const Case cases[] = {
+        {"control option left arrow",
+         press(scanLeft, symLeft, Qt::ControlModifier | Qt::AltModifier),
+         KeyCombination{123, Modifiers{Modifiers::control(), Modifiers::option()}}},
+        // The event's keysym is the shifted one; the key's own symbol decides.
+        {"command shift 5", press(scan5, symPercent, Qt::MetaModifier | Qt::ShiftModifier),
+         KeyCombination{23, Modifiers{Modifiers::shift(), Modifiers::command()}}},
+        {"shift A is no shortcut", press(scanA, symA, Qt::ShiftModifier), std::nullopt},
+        {"a letter alone is no shortcut", press(scanA, symA, Qt::NoModifier), std::nullopt},
+        {"command alone is no shortcut", press(scanSuperL, symSuperL, Qt::MetaModifier),
+         std::nullopt},
+        {"command delete", press(scanBackSpace, symBackSpace, Qt::MetaModifier),
+         KeyCombination{51, Modifiers::command()}},
+        // An event without a scan code (a synthetic one) is read by its keysym.
+        {"synthetic control A", press(0, symA, Qt::ControlModifier),
+         KeyCombination{0, Modifiers::control()}},
+        {"the keypad flag is no modifier",
+         press(scanA, symA, Qt::KeypadModifier | Qt::ShiftModifier), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(KeyNames::combination(c.event), c.expected);
+    }
+}
+
+TEST(KeyNamesTest, NamesInGlyphOrderWithNamedAndTypedKeys) {
+    KeyboardLayoutChoice us("us");
+    const Modifiers all{Modifiers::command(), Modifiers::shift(), Modifiers::option(),
+                        Modifiers::control()};
+    struct Case {
+        KeyCombination keys;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{123, Modifiers{Modifiers::option(), Modifiers::control()}}, QStringLiteral("⌃⌥←")},
+        {{23, Modifiers{Modifiers::command(), Modifiers::shift()}}, QStringLiteral("⇧⌘5")},
+        {{8, all}, QStringLiteral("⌃⌥⇧⌘C")},
+        {{105, Modifiers::command()}, QStringLiteral("⌘F13")},
+        {{36, Modifiers::control()}, QStringLiteral("⌃↩")},
+        {{51, Modifiers::command()}, QStringLiteral("⌘⌫")},
+        {{49, Modifiers::option()}, QStringLiteral("⌥") + orvane::tr("key.space")},
+        {{41, Modifiers::command()}, QStringLiteral("⌘;")},
+        // No entry and no key of the table: the code itself.
+        {{10, Modifiers::command()}, QStringLiteral("⌘#10")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(KeyNames::name(c.keys), c.expected);
+    }
+    EXPECT_NE(orvane::tr("key.space"), QStringLiteral("key.space"));
+}
+
+TEST(KeyNamesTest, TypedCharacterFollowsTheKeyboardLayout) {
+    // On a German layout the semicolon is shift and the comma key: that key types a comma.
+    KeyboardLayoutChoice german("de");
+    EXPECT_EQ(KeyNames::name({41, Modifiers::command()}), QStringLiteral("⌘,"));
+    EXPECT_EQ(KeyNames::name({6, Modifiers::command()}), QStringLiteral("⌘Z"));
+}
+
+TEST(KeyNamesTest, ConflictTexts) {
+    testing::StoreFixture fixture;
+    LayoutStore& store = fixture.store();
+    const WindowLayout& first = store.layouts().front();
+    const Uuid gone = Uuid::random();
+    struct Case {
+        KeyConflict conflict;
+        QString expected;
+    };
+    const Case cases[] = {
+        {KeyConflict::command(KeyCommand::runLayout(first.id)),
+         orvane::tr("keys.conflict.layout", first.name)},
+        {KeyConflict::command(KeyCommand::runLayout(gone)),
+         orvane::tr("keys.conflict.layout", QString())},
+        {KeyConflict::command(KeyCommand::openGrid()),
+         orvane::tr("keys.conflict.layout", orvane::tr("grid.title"))},
+        {KeyConflict::command(KeyCommand::undo()),
+         orvane::tr("keys.conflict.layout", orvane::tr("undo.title"))},
+        {KeyConflict::failed(-9868), orvane::tr("keys.conflict.failed", -9868)},
+        {KeyConflict::inUse(), orvane::tr("keys.conflict.inUse")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        EXPECT_EQ(KeyNames::text(c.conflict, store), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,250 @@
+# orvane_session.py: Orvane running on a private desktop, for the end-to-end tests, the headless
+# demo and the benchmark.
+#
+# A Session starts the desktop script's Xvfb and openbox (with a tray panel when asked), gives
+# Orvane temporary XDG folders, starts the real orvane, installs the mover shortcut with the
+# shortcuts stand-in (as the setup's install does), starts sample windows and reads their frames
+# the way the window reader does: the client area plus the window manager's frame extents.
+# Everything it starts is ended by close(), also when a step fails.
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+IDENTIFIER = "org.orvane.Orvane"
+SHORTCUT_NAME = "Orvane v1"
+
+
+class SessionError(Exception):
+    pass
+
+
+def wait_until(what, condition, timeout=10.0, interval=0.02):
+    """Polls condition() until it gives a true value, which is returned; raises SessionError
+    naming `what` when `timeout` seconds pass first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise SessionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, root, orvane, shortcuts, tray=True):
+        self.root = Path(root)
+        self.orvane = Path(orvane)
+        self.shortcuts = Path(shortcuts)
+        self.home = Path(tempfile.mkdtemp(prefix="orvane-session."))
+        self.state = None
+        self.children = []
+        self.orvane_process = None
+        self.env = dict(os.environ)
+        for name in ("config", "data", "cache", "state", "runtime"):
+            (self.home / name).mkdir(mode=0o700)
+        self.env.update(
+            HOME=str(self.home),
+            XDG_CONFIG_HOME=str(self.home / "config"),
+            XDG_DATA_HOME=str(self.home / "data"),
+            XDG_CACHE_HOME=str(self.home / "cache"),
+            XDG_STATE_HOME=str(self.home / "state"),
+            XDG_RUNTIME_DIR=str(self.home / "runtime"),
+        )
+        # Under the asan preset: system libraries' own leaks are not the program's.
+        suppressions = self.root / "app/tests/e2e/lsan.supp"
+        self.env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        try:
+            self._start_desktop(tray)
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # The desktop.
+
+    def _start_desktop(self, tray):
+        args = ["bash", str(self.root / "tools/desktop.sh"), "start"]
+        if tray:
+            args.append("--tray")
+        out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)
+        values = dict(re.findall(r"^(DISPLAY|STATE)=(.*)$", out.stdout, re.M))
+        if "STATE" in values:
+            self.state = values["STATE"]
+        if out.returncode != 0 or "DISPLAY" not in values:
+            raise SessionError(f"the desktop did not start: {out.stderr.strip()}")
+        self.env["DISPLAY"] = values["DISPLAY"]
+
+    def run(self, *args, check=True):
+        """Runs a command on the desktop and returns its standard output."""
+        out = subprocess.run(list(args), capture_output=True, text=True, env=self.env, timeout=30)
+        if check and out.returncode != 0:
+            raise SessionError(f"{' '.join(args)} failed: {out.stderr.strip()}")
+        return out.stdout
+
+    def start(self, *args, **kwargs):
+        """Starts a program on the desktop; it is ended by close()."""
+        process = subprocess.Popen(list(args), env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        self.children.append(process)
+        return process
+
+    def usable_area(self):
+        """The usable area of the desktop's one monitor: its work area, as (x, y, w, h)."""
+        text = self.run("xprop", "-root", "_NET_WORKAREA")
+        numbers = [int(n) for n in re.findall(r"-?\d+", text.split("=", 1)[1])]
+        return tuple(numbers[:4])
+
+    # Orvane.
+
+    def layout_file(self):
+        return self.home / "config" / IDENTIFIER / "layouts.json"
+
+    def start_orvane(self):
+        self.orvane_log = open(self.home / "orvane.stderr", "w+")
+        self.orvane_process = self.start(str(self.orvane), stdout=subprocess.DEVNULL,
+                                         stderr=self.orvane_log)
+        wait_until("the layout file", lambda: self.layout_file().exists() and self.layouts())
+        return self.orvane_process
+
+    def layouts(self):
+        try:
+            return json.loads(self.layout_file().read_text())["layouts"]
+        except (OSError, ValueError, KeyError):
+            return None
+
+    def orvane_stderr(self):
+        self.orvane_log.flush()
+        return (self.home / "orvane.stderr").read_text()
+
+    def install_mover_shortcut(self):
+        """Adds the mover shortcut as the setup's install does: the shortcut file beside the
+        stand-in, opened with it."""
+        self.run(str(self.shortcuts), "open", str(self.shortcuts.parent / f"{SHORTCUT_NAME}.shortcut"))
+        listed = self.run(str(self.shortcuts), "list", "--show-identifiers")
+        if SHORTCUT_NAME not in listed:
+            raise SessionError("the mover shortcut is not listed after installing it")
+
+    def tray_icon(self):
+        """The window of Orvane's icon in the panel's tray, or None."""
+        for window in self.run("xdotool", "search", "--classname", "orvane", check=False).split():
+            info = self.run("xwininfo", "-id", window, check=False)
+            size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
+            if size and int(size.group(1)) <= 64 and int(size.group(2)) <= 64 and \
+                    "Map State: IsViewable" in info:
+                return window
+        return None
+
+    def panel_window(self):
+        """Orvane's panel while it is shown: its visible window 300 points wide, or None."""
+        for window in self.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                               check=False).split():
+            frame = self.client_geometry(window)
+            if frame and frame[2] == 300:
+                return window, frame
+        return None
+
+    def click_tray_icon(self, button=1):
+        icon = wait_until("Orvane's tray icon", self.tray_icon)
+        self.run("xdotool", "mousemove", "--window", icon, "8", "8", "click", str(button))
+
+    # Sample windows and their frames.
+
+    def start_clock(self):
+        """Starts the sample window, an xclock, and waits until it is the active window; returns
+        its id. xclock asks for no keyboard focus unless told to, and a window that never takes
+        focus never becomes the active window that Orvane acts on."""
+        return self.start_window("xclock", "-xrm", "xclock.input: true", classname="xclock")
+
+    def start_window(self, *command, classname):
+        """Starts a client and waits until its window is mapped and active; returns its id."""
+        self.start(*command)
+        window = wait_until(f"the {classname} window", lambda: self.run(
+            "xdotool", "search", "--onlyvisible", "--classname", classname, check=False).split())[0]
+        self.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to become active", lambda: self.run(
+            "xdotool", "getactivewindow", check=False).strip() == window)
+        return window
+
+    def client_geometry(self, window):
+        info = self.run("xwininfo", "-id", window, check=False)
+        values = {key: int(value) for key, value in re.findall(
+            r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+        if len(values) != 4:
+            return None
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def frame(self, window):
+        """The window's frame as the window reader sees it: the client area grown by the
+        window manager's _NET_FRAME_EXTENTS."""
+        client = self.client_geometry(window)
+        text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
+        extents = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])] if "=" in text else []
+        if client is None:
+            return None
+        left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
+        x, y, w, h = client
+        return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def wait_for_frame(self, window, frame, timeout=10.0):
+        """Waits until the window has `frame`; raises SessionError with the last one seen."""
+        try:
+            return wait_until(f"frame {frame}", lambda: self.frame(window) == frame, timeout)
+        except SessionError:
+            raise SessionError(f"the window is at {self.frame(window)}, not at {frame}")
+
+    def screenshot(self, path):
+        Path(path).parent.mkdir(parents=True, exist_ok=True)
+        self.run("import", "-window", "root", str(path))
+        return Path(path)
+
+    def count_colour(self, path, rect, colour):
+        """How many pixels of the screenshot inside rect (x, y, w, h) have exactly `colour`
+        (an (r, g, b) triple of bytes)."""
+        x, y, w, h = rect
+        raw = subprocess.run(["convert", str(path), "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                              "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        wanted = bytes(colour)
+        return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i:i + 3] == wanted)
+
+    # Ending.
+
+    def stop_orvane(self, timeout=10.0):
+        """Asks orvane to quit as a session end does (SIGTERM) and returns its exit status."""
+        process = self.orvane_process
+        if process is None or process.poll() is not None:
+            return process.returncode if process else None
+        process.send_signal(signal.SIGTERM)
+        return process.wait(timeout)
+
+    def close(self):
+        for process in reversed(self.children):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.children = []
+        if self.state:
+            subprocess.run(["bash", str(self.root / "tools/desktop.sh"), "stop", self.state],
+                           env=self.env, timeout=60)
+            self.state = None
+        if getattr(self, "orvane_log", None):
+            self.orvane_log.close()
+            self.orvane_log = None
+        shutil.rmtree(self.home, ignore_errors=True)
