@@ -99,7 +99,7 @@ TEST(KeyNamesTest, TypedCharacterFollowsTheKeyboardLayout) {
 }
 
 TEST(KeyNamesTest, ConflictTexts) {
-    testing::StoreFixture fixture;
+    test::StoreFixture fixture;
     LayoutStore& store = fixture.store();
     const WindowLayout& first = store.layouts().front();
     const Uuid gone = Uuid::random();

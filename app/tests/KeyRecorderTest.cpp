@@ -36,7 +36,7 @@ protected:
         return event.isAccepted();
     }
 
-    testing::StoreFixture fixture;
+    test::StoreFixture fixture;
     std::vector<std::optional<KeyCombination>> sets;
     QLineEdit field;
     KeyRecorder recorder;
@@ -124,7 +124,7 @@ TEST_F(KeyRecorderTest, StopsWhenHiddenAndShowsTheShortcut) {
 }
 
 TEST(KeyRecorderLifetimeTest, DestroyingARecordingControlGivesTheShortcutsBack) {
-    testing::StoreFixture fixture;
+    test::StoreFixture fixture;
     {
         KeyRecorder recorder(fixture.store(), {});
         recorder.toggleRecording();

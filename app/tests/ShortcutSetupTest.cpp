@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/Localization.h"
-#include "app/tests/TestApplication.h"
+#include "app/tests/Fakes.h"
 
 namespace orvane {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(ShortcutSetupTest, ConcurrentRefreshesShareOneCheck) {
     EXPECT_FALSE(setup.status().has_value());
 
     mover.answerStatus(0, MoverStatus::unavailable);
-    ASSERT_TRUE(testing::waitUntil([&] { return finished == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return finished == 2; }));
     EXPECT_EQ(setup.status(), MoverStatus::unavailable);
     EXPECT_FALSE(setup.isChecking());
     EXPECT_EQ(changes.count(), 1);
@@ -80,7 +80,7 @@ TEST_F(ShortcutSetupTest, ConcurrentRefreshesShareOneCheck) {
     setup.refresh();
     ASSERT_EQ(mover.statusCalls(), 2u);
     mover.answerStatus(1, MoverStatus::unavailable);
-    ASSERT_TRUE(testing::waitUntil([&] { return !setup.isChecking(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !setup.isChecking(); }));
     EXPECT_EQ(changes.count(), 1);
 }
 
@@ -89,11 +89,11 @@ TEST_F(ShortcutSetupTest, FailedInstallKeepsTheReasonAndChecksAgain) {
     setup.install();
     EXPECT_TRUE(setup.isInstalling());
     mover.answerInstall(0, std::unexpected(MoverFailure{SystemError{2, "No such file"}}));
-    ASSERT_TRUE(testing::waitUntil([&] { return !setup.isInstalling(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !setup.isInstalling(); }));
     EXPECT_EQ(setup.installError(), QStringLiteral("No such file"));
     EXPECT_EQ(mover.statusCalls(), 1u);
     mover.answerStatus(0, MoverStatus::notInstalled);
-    ASSERT_TRUE(testing::waitUntil([&] { return setup.status().has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status().has_value(); }));
     EXPECT_EQ(setup.status(), MoverStatus::notInstalled);
 
     // A new install clears the earlier error at once; a success leaves none.
@@ -101,7 +101,7 @@ TEST_F(ShortcutSetupTest, FailedInstallKeepsTheReasonAndChecksAgain) {
     EXPECT_FALSE(setup.installError().has_value());
     EXPECT_TRUE(setup.isInstalling());
     mover.answerInstall(1, {});
-    ASSERT_TRUE(testing::waitUntil([&] { return !setup.isInstalling(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !setup.isInstalling(); }));
     EXPECT_FALSE(setup.installError().has_value());
     EXPECT_EQ(mover.statusCalls(), 2u);
 }
@@ -110,7 +110,7 @@ TEST_F(ShortcutSetupTest, MoverErrorsAreDescribedByTheirOutcomeTexts) {
     ShortcutSetup setup(mover);
     setup.install();
     mover.answerInstall(0, std::unexpected(MoverFailure{MoverError::failed(3)}));
-    ASSERT_TRUE(testing::waitUntil([&] { return !setup.isInstalling(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !setup.isInstalling(); }));
     EXPECT_EQ(setup.installError(), orvane::tr("outcome.moverFailed", 3));
     EXPECT_NE(setup.installError(), QStringLiteral("outcome.moverFailed"));
 }

@@ -10,7 +10,6 @@
 #include "app/Theme.h"
 #include "app/ThemeText.h"
 #include "app/tests/Fakes.h"
-#include "app/tests/TestApplication.h"
 
 namespace orvane {
 namespace {
@@ -26,7 +25,7 @@ struct Case {
 
 class ShortcutStatusTest : public ::testing::Test {
 protected:
-    testing::ScriptedWindowMover mover;
+    test::ScriptedWindowMover mover;
 };
 
 TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
@@ -57,7 +56,7 @@ TEST_F(ShortcutStatusTest, ShowsEachStateWithItsNotes) {
         if (c.status) {
             mover.setStatus(*c.status);
             setup.refresh();
-            ASSERT_TRUE(testing::waitUntil([&] { return setup.status() == c.status; }));
+            ASSERT_TRUE(test::waitUntil([&] { return setup.status() == c.status; }));
         }
         ShortcutStatus view(setup);
         EXPECT_EQ(view.statusLabel()->text(), orvane::tr(c.statusKey));
@@ -79,7 +78,7 @@ TEST_F(ShortcutStatusTest, FollowsAnInstallThatFails) {
     ShortcutStatus view(setup);
     view.installButton()->click();
     EXPECT_FALSE(view.installButton()->isEnabled());
-    ASSERT_TRUE(testing::waitUntil([&] { return setup.status().has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status().has_value(); }));
     EXPECT_TRUE(view.installButton()->isEnabled());
     EXPECT_EQ(view.statusLabel()->text(), orvane::tr("shortcut.notInstalled"));
     EXPECT_EQ(view.noteTexts(),

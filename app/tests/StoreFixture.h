@@ -7,7 +7,7 @@
 #include "app/LayoutStore.h"
 #include "app/tests/Fakes.h"
 
-namespace orvane::testing {
+namespace orvane::test {
 
 class StoreFixture {
 public:
@@ -21,4 +21,4 @@ private:
     std::unique_ptr<LayoutStore> m_store;
 };
 
-}  // namespace orvane::testing
+}  // namespace orvane::test
