@@ -304,7 +304,13 @@ TEST(LayoutDocumentTest, RejectsEveryFault) {
          [](json& d) { d["layouts"][1]["id"] = "0F8A6B1E-2C3D-4E5F-8A9B-0C1D2E3F4A5B"; },
          unreadable},
         {"an id that is no UUID", [](json& d) { d["layouts"][0]["id"] = "left"; }, unreadable},
-        {"an id with braces", [](json& d) { d["layouts"][0]["id"] = "{" + firstId.string() + "}"; },
+        {"an id with braces",
+         [](json& d) {
+             std::string braced = firstId.string();
+             braced.insert(braced.begin(), '{');
+             braced.push_back('}');
+             d["layouts"][0]["id"] = braced;
+         },
          unreadable},
         {"a name that is a number", [](json& d) { d["layouts"][0]["name"] = 3; }, unreadable},
         {"no action", [](json& d) { d["layouts"][0].erase("action"); }, unreadable},
