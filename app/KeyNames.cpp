@@ -2,7 +2,6 @@
 // key-code table and the current keyboard layout.
 #include "app/KeyNames.h"
 
-#include <qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -13,6 +12,7 @@
 #include "WindowSystem/X11/KeyboardLayout.h"
 #include "app/LayoutStore.h"
 #include "app/Localization.h"
+#include "app/X11Native.h"
 
 namespace orvane::KeyNames {
 
@@ -39,12 +39,8 @@ constexpr std::array<NamedKey, 35> namedKeys{{
 // The keyboard layout in use now: the X server's when the application runs on
 // X11, else xkbcommon's default one.
 std::optional<x11::KeyboardLayout> currentLayout() {
-    if (QGuiApplication::platformName() == QLatin1StringView("xcb")) {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            if (xcb_connection_t* connection = x11->connection()) {
-                return x11::KeyboardLayout::fromServer(connection);
-            }
-        }
+    if (xcb_connection_t* connection = qtX11Connection()) {
+        return x11::KeyboardLayout::fromServer(connection);
     }
     return x11::KeyboardLayout::fromDefaults();
 }

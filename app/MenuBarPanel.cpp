@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WindowSystem/X11/TaskbarHint.h"
 #include "WindowSystem/X11/X11MouseDowns.h"
 #include "app/MainThread.h"
+#include "app/X11Native.h"
 
 namespace orvane {
 
@@ -135,6 +137,8 @@ void MenuBarPanel::open(const QRect& icon) {
     m_icon = icon;
     m_placement = place(icon, size, available);
     keepAnchor();
+    // The panel is a tool window, which some taskbars list; Orvane shows no taskbar entry.
+    x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(m_panel.winId()));
     m_panel.show();
     m_panel.raise();
     m_panel.activateWindow();
