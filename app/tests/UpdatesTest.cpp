@@ -428,11 +428,13 @@ TEST_F(UpdatesTest, NothingToDownloadAndChecksDuringADownloadAreDropped) {
 // download cannot start beside it.
 TEST_F(UpdatesTest, ACheckThatEndsDuringADownloadLeavesItRunningAlone) {
     auto settings = configuration();
-    settings.requestTimeout = 500ms;  // how long the stalled download lasts
+    settings.requestTimeout = 1s;  // how long the stalled download lasts
     Updates updates(settings);
     checkAndWait(updates, true);
+    // Announces the image's own length, sends its first bytes and then nothing.
     const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg";
-    server.serve(imagePath, {200, bytesOf(image), {}, Delivery::stall});
+    server.serve(imagePath,
+                 {200, bytesOf(image.substr(0, image.size() - 1000)), {}, Delivery::stall});
 
     // The check finds a newer release, and so changes `found`, while 9.1 is downloading.
     serveFeed(release(newerBuild + 1, "9.2"));
