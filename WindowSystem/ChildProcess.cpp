@@ -19,6 +19,8 @@ extern "C" {
 #include <thread>
 #include <utility>
 
+#include "WindowSystem/FileDescriptor.h"
+
 extern char** environ;
 
 namespace orvane::ChildProcess {
@@ -26,39 +28,9 @@ namespace {
 
 constexpr std::size_t chunkSize = 65536;
 
-// Owns one file descriptor and closes it when it goes.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { reset(); }
-
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
-    void reset() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
-
 struct Pipe {
-    Descriptor read;
-    Descriptor write;
+    FileDescriptor read;
+    FileDescriptor write;
 };
 
 std::expected<Pipe, SystemError> makePipe() {
@@ -68,7 +40,7 @@ std::expected<Pipe, SystemError> makePipe() {
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return std::unexpected(SystemError::fromErrno(errno));
     }
-    return Pipe{Descriptor(fds[0]), Descriptor(fds[1])};
+    return Pipe{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
 }
 
 // The termination status as the process-launching APIs report it: the exit code, or the number
@@ -82,7 +54,7 @@ std::int32_t statusOf(const siginfo_t& info) {
 // has gone then fails with EPIPE, and the SIGPIPE it raised (directed at this thread) is taken
 // off the pending set with sigtimedwait instead of killing the process. Errors end the writing
 // and are otherwise ignored: the child closing its input early is its own business.
-void writeInput(Descriptor fd, std::string input) {
+void writeInput(FileDescriptor fd, std::string input) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -193,7 +165,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         }
         inputPipe = std::move(*made);
     }
-    Descriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake.isOpen()) {
         return std::unexpected(SystemError::fromErrno(errno));
     }
@@ -236,7 +208,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
     }
     const auto deadline = deadlineAfter(timeout);
     output->write.reset();
-    Descriptor pidfd(::pidfd_open(pid, 0));
+    FileDescriptor pidfd(::pidfd_open(pid, 0));
     if (!pidfd.isOpen()) {
         const int error = errno;
         ::kill(-pid, SIGKILL);
@@ -260,7 +232,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         [[maybe_unused]] const auto n = ::write(fd, &one, sizeof one);
     });
 
-    Descriptor reader = std::move(output->read);
+    FileDescriptor reader = std::move(output->read);
     std::string collected;
     std::optional<int> readError;
     std::optional<std::int32_t> status;

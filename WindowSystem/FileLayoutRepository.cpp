@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "WindowSystem/AppIdentity.h"
+#include "WindowSystem/FileDescriptor.h"
 #include "WindowSystem/LayoutDocument.h"
 
 namespace orvane {
@@ -24,30 +25,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Owns one open descriptor and closes it when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-
-    [[nodiscard]] int get() const { return m_fd; }
-    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
-
-    // Closes now and reports the result: on some file systems a failed write shows only here.
-    [[nodiscard]] int close() { return ::close(std::exchange(m_fd, -1)); }
-
-private:
-    int m_fd;
-};
 
 std::unexpected<RepositoryFailure> systemFailure(int code) {
     return std::unexpected(RepositoryFailure{SystemError::fromErrno(code)});
@@ -59,7 +36,7 @@ fs::path folderOf(const fs::path& file) {
 }
 
 std::expected<std::string, int> readAll(const fs::path& file) {
-    Descriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    FileDescriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
     if (!fd.isOpen()) {
         return std::unexpected(errno);
     }
@@ -102,7 +79,7 @@ int writeAll(int fd, std::string_view bytes) {
 // A new file beside `file` for the next version of it, created exclusively so that no other
 // file is ever reused; or the errno of the failure. Permissions 0666 less the umask, like any
 // file the user creates.
-std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::path& file) {
+std::expected<std::pair<FileDescriptor, fs::path>, int> createTemporary(const fs::path& file) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0;; ++attempt) {
         // The process id keeps apart the names of processes forked with the same generator.
@@ -113,7 +90,7 @@ std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::pa
         name.insert(0, 1, '.');
         name.append(suffix);
         fs::path candidate = folderOf(file) / name;
-        Descriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        FileDescriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
         if (fd.isOpen()) {
             return std::pair{std::move(fd), std::move(candidate)};
         }
@@ -126,7 +103,7 @@ std::expected<std::pair<Descriptor, fs::path>, int> createTemporary(const fs::pa
 // Makes a finished rename durable. Some file systems cannot sync a folder (EINVAL); the new
 // file is in place by then, so that is no reason to report the save as failed.
 void syncFolder(const fs::path& folder) {
-    Descriptor fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    FileDescriptor fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (fd.isOpen()) {
         (void)::fsync(fd.get());
     }

@@ -72,7 +72,7 @@ void LayoutStore::setIsRecording(bool isRecording) {
 
 std::optional<WindowLayout> LayoutStore::layout(const Uuid& id) const {
     if (const auto index = indexOf(id)) {
-        return m_layouts[*index];
+        return m_library.layouts[*index];
     }
     return std::nullopt;
 }
@@ -89,23 +89,24 @@ void LayoutStore::load() {
     auto loaded = m_repository.load();
     if (!loaded) {
         const auto* error = std::get_if<LayoutRepositoryError>(&loaded.error());
-        publish(m_layouts, {}, &LayoutStore::layoutsChanged);
+        publish(m_library.layouts, {}, &LayoutStore::layoutsChanged);
         publish(m_fileProblem,
                 std::optional{
                     FileProblem::unreadable(error ? *error : LayoutRepositoryError::unreadable())},
                 &LayoutStore::fileProblemChanged);
     } else if (auto& library = *loaded) {
         publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
-        publish(m_layouts, std::move(library->layouts), &LayoutStore::layoutsChanged);
-        publish(m_spacing, library->spacing, &LayoutStore::spacingChanged);
-        publish(m_grid, library->grid, &LayoutStore::gridChanged);
-        publish(m_gridKeys, library->gridKeys, &LayoutStore::gridKeysChanged);
-        publish(m_undoKeys, library->undoKeys, &LayoutStore::undoKeysChanged);
-        publish(m_repeatResizes, library->repeatResizes, &LayoutStore::repeatResizesChanged);
+        publish(m_library.layouts, std::move(library->layouts), &LayoutStore::layoutsChanged);
+        publish(m_library.spacing, library->spacing, &LayoutStore::spacingChanged);
+        publish(m_library.grid, library->grid, &LayoutStore::gridChanged);
+        publish(m_library.gridKeys, library->gridKeys, &LayoutStore::gridKeysChanged);
+        publish(m_library.undoKeys, library->undoKeys, &LayoutStore::undoKeysChanged);
+        publish(m_library.repeatResizes, library->repeatResizes,
+                &LayoutStore::repeatResizesChanged);
     } else {
         publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
         publish(m_isNew, true, &LayoutStore::isNewChanged);
-        publish(m_layouts, initialLayouts(), &LayoutStore::layoutsChanged);
+        publish(m_library.layouts, initialLayouts(), &LayoutStore::layoutsChanged);
         save();
     }
     registerBindings();
@@ -120,7 +121,7 @@ void LayoutStore::startOver() {
     }
     publish(m_setAsideFile, std::optional{std::move(*moved)}, &LayoutStore::setAsideFileChanged);
     publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
-    publish(m_layouts, initialLayouts(), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, initialLayouts(), &LayoutStore::layoutsChanged);
     publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
     save();
     registerBindings();
@@ -128,9 +129,9 @@ void LayoutStore::startOver() {
 
 Uuid LayoutStore::add(const WindowAction& action, const std::string& name) {
     const Uuid id = Uuid::random();
-    auto layouts = m_layouts;
+    auto layouts = m_library.layouts;
     layouts.push_back({id, name, action, std::nullopt});
-    publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
     save();
     registerBindings();
     return id;
@@ -141,22 +142,22 @@ std::optional<Uuid> LayoutStore::duplicate(const Uuid& id) {
     if (!index) {
         return std::nullopt;
     }
-    const WindowLayout& source = m_layouts[*index];
+    const WindowLayout& source = m_library.layouts[*index];
     WindowLayout copy{Uuid::random(), orvane::tr("layout.copy", name(source)).toStdString(),
                       source.action, std::nullopt};
     const Uuid copyId = copy.id;
-    auto layouts = m_layouts;
+    auto layouts = m_library.layouts;
     layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*index) + 1, std::move(copy));
-    publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
     save();
     registerBindings();
     return copyId;
 }
 
 void LayoutStore::deleteLayout(const Uuid& id) {
-    auto layouts = m_layouts;
+    auto layouts = m_library.layouts;
     std::erase_if(layouts, [&](const WindowLayout& l) { return l.id == id; });
-    publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
     save();
     registerBindings();
 }
@@ -170,11 +171,11 @@ void LayoutStore::move(const Uuid& id, const Uuid& target) {
     if (!from || !to) {
         return;
     }
-    auto layouts = m_layouts;
+    auto layouts = m_library.layouts;
     WindowLayout moved = std::move(layouts[*from]);
     layouts.erase(layouts.begin() + static_cast<std::ptrdiff_t>(*from));
     layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*to), std::move(moved));
-    publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
     save();
     registerBindings();
 }
@@ -185,10 +186,10 @@ void LayoutStore::move(const Uuid& id, int offset) {
         return;
     }
     const auto to = static_cast<std::ptrdiff_t>(*from) + offset;
-    if (to < 0 || to >= static_cast<std::ptrdiff_t>(m_layouts.size())) {
+    if (to < 0 || to >= static_cast<std::ptrdiff_t>(m_library.layouts.size())) {
         return;
     }
-    move(id, Uuid{m_layouts[static_cast<std::size_t>(to)].id});
+    move(id, Uuid{m_library.layouts[static_cast<std::size_t>(to)].id});
 }
 
 void LayoutStore::update(const Uuid& id, const Change& change) {
@@ -196,16 +197,16 @@ void LayoutStore::update(const Uuid& id, const Change& change) {
     if (!index) {
         return;
     }
-    WindowLayout copy = m_layouts[*index];
+    WindowLayout copy = m_library.layouts[*index];
     change(copy);
     // Two layouts with one id would make the file unreadable at the next start.
     copy.id = id;
-    if (copy == m_layouts[*index]) {
+    if (copy == m_library.layouts[*index]) {
         return;
     }
-    auto layouts = m_layouts;
+    auto layouts = m_library.layouts;
     layouts[*index] = std::move(copy);
-    publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
     save();
     registerBindings();
 }
@@ -227,7 +228,7 @@ void LayoutStore::rename(const Uuid& id, const std::string& name) {
     if (m_nameDraft && m_nameDraft->id != id) {
         save();
     }
-    if (const auto index = indexOf(id); index && m_layouts[*index].name == name) {
+    if (const auto index = indexOf(id); index && m_library.layouts[*index].name == name) {
         publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
         return;
     }
@@ -253,36 +254,32 @@ void LayoutStore::setSetting(T& field, T value, void (LayoutStore::*changed)(), 
 }
 
 void LayoutStore::setSpacing(Spacing spacing) {
-    setSetting(m_spacing, spacing, &LayoutStore::spacingChanged, false);
+    setSetting(m_library.spacing, spacing, &LayoutStore::spacingChanged, false);
 }
 
 void LayoutStore::setGrid(WindowGrid grid) {
-    setSetting(m_grid, grid, &LayoutStore::gridChanged, false);
+    setSetting(m_library.grid, grid, &LayoutStore::gridChanged, false);
 }
 
 void LayoutStore::setRepeatResizes(bool repeatResizes) {
-    setSetting(m_repeatResizes, repeatResizes, &LayoutStore::repeatResizesChanged, false);
+    setSetting(m_library.repeatResizes, repeatResizes, &LayoutStore::repeatResizesChanged, false);
 }
 
 void LayoutStore::setGridKeys(const std::optional<KeyCombination>& keys) {
-    setSetting(m_gridKeys, keys, &LayoutStore::gridKeysChanged, true);
+    setSetting(m_library.gridKeys, keys, &LayoutStore::gridKeysChanged, true);
 }
 
 void LayoutStore::setUndoKeys(const std::optional<KeyCombination>& keys) {
-    setSetting(m_undoKeys, keys, &LayoutStore::undoKeysChanged, true);
-}
-
-LayoutLibrary LayoutStore::library() const {
-    return {m_layouts, m_spacing, m_grid, m_gridKeys, m_undoKeys, m_repeatResizes};
+    setSetting(m_library.undoKeys, keys, &LayoutStore::undoKeysChanged, true);
 }
 
 std::optional<std::size_t> LayoutStore::indexOf(const Uuid& id) const {
-    const auto it = std::find_if(m_layouts.begin(), m_layouts.end(),
+    const auto it = std::find_if(m_library.layouts.begin(), m_library.layouts.end(),
                                  [&](const WindowLayout& l) { return l.id == id; });
-    if (it == m_layouts.end()) {
+    if (it == m_library.layouts.end()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(it - m_layouts.begin());
+    return static_cast<std::size_t>(it - m_library.layouts.begin());
 }
 
 void LayoutStore::save() {
@@ -290,16 +287,16 @@ void LayoutStore::save() {
         const NameDraft draft = *m_nameDraft;
         // A draft for a layout deleted in the meantime is dropped.
         if (const auto index = indexOf(draft.id)) {
-            auto layouts = m_layouts;
+            auto layouts = m_library.layouts;
             layouts[*index].name = draft.name;
-            publish(m_layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+            publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
         }
         publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
     }
     if (m_fileProblem && !std::holds_alternative<FileProblem::Unsaved>(m_fileProblem->value)) {
         return;  // the file on disk is unusable or still in the way: write nothing
     }
-    auto saved = m_repository.save(library());
+    auto saved = m_repository.save(m_library);
     publish(m_fileProblem,
             saved ? std::optional<FileProblem>{}
                   : std::optional{FileProblem::unsaved(describe(saved.error()))},
@@ -307,7 +304,7 @@ void LayoutStore::save() {
 }
 
 void LayoutStore::registerBindings() {
-    const KeyAssignment assignment(library());
+    const KeyAssignment assignment(m_library);
     const std::vector<KeyBinding> wanted =
         m_isRecording ? std::vector<KeyBinding>{} : assignment.owners;
     if (!m_registered || *m_registered != wanted) {

@@ -88,12 +88,16 @@ public:
     // ---- properties ----
 
     // The layouts in the user's order.
-    [[nodiscard]] const std::vector<WindowLayout>& layouts() const { return m_layouts; }
-    [[nodiscard]] Spacing spacing() const { return m_spacing; }
-    [[nodiscard]] WindowGrid grid() const { return m_grid; }
-    [[nodiscard]] const std::optional<KeyCombination>& gridKeys() const { return m_gridKeys; }
-    [[nodiscard]] const std::optional<KeyCombination>& undoKeys() const { return m_undoKeys; }
-    [[nodiscard]] bool repeatResizes() const { return m_repeatResizes; }
+    [[nodiscard]] const std::vector<WindowLayout>& layouts() const { return m_library.layouts; }
+    [[nodiscard]] Spacing spacing() const { return m_library.spacing; }
+    [[nodiscard]] WindowGrid grid() const { return m_library.grid; }
+    [[nodiscard]] const std::optional<KeyCombination>& gridKeys() const {
+        return m_library.gridKeys;
+    }
+    [[nodiscard]] const std::optional<KeyCombination>& undoKeys() const {
+        return m_library.undoKeys;
+    }
+    [[nodiscard]] bool repeatResizes() const { return m_library.repeatResizes; }
     // For each command whose shortcut is not live, the reason; empty when all are live.
     [[nodiscard]] const Conflicts& conflicts() const { return m_conflicts; }
     // None while the file is fine.
@@ -194,7 +198,6 @@ private:
     template <typename T>
     void setSetting(T& field, T value, void (LayoutStore::*changed)(), bool registers);
 
-    [[nodiscard]] LayoutLibrary library() const;
     [[nodiscard]] std::optional<std::size_t> indexOf(const Uuid& id) const;
     void save();
     void registerBindings();
@@ -202,12 +205,8 @@ private:
     LayoutRepository& m_repository;
     KeyRegistrar& m_registrar;
 
-    std::vector<WindowLayout> m_layouts;
-    Spacing m_spacing;
-    WindowGrid m_grid = WindowGrid::standard();
-    std::optional<KeyCombination> m_gridKeys;
-    std::optional<KeyCombination> m_undoKeys;
-    bool m_repeatResizes = true;
+    // The layouts and settings as the store shows them, also when they cannot be saved.
+    LayoutLibrary m_library;
     Conflicts m_conflicts;
     std::optional<FileProblem> m_fileProblem;
     std::optional<std::filesystem::path> m_setAsideFile;

@@ -186,17 +186,24 @@ void Updates::check(bool manual) {
         [this, manual, previous = std::move(previous)](std::optional<AppUpdate> update) {
             UserDefaults::open()->setValue(UserDefaults::updatesLast,
                                            QDateTime::currentDateTimeUtc());
+            // A download started while the feed was being fetched owns the status from then
+            // on: replacing its `downloading` would let a second download start beside it.
+            const auto settle = [this](Status status) {
+                if (std::holds_alternative<Checking>(m_status)) {
+                    setStatus(std::move(status));
+                }
+            };
             if (!update) {
-                setStatus(manual ? Status(Failed{}) : previous);
+                settle(manual ? Status(Failed{}) : previous);
                 return;
             }
             if (update->isNewer(runningBuild(), systemVersion())) {
                 const std::string version = update->version;
                 setFound(std::move(update));
-                setStatus(Available{version});
+                settle(Available{version});
             } else {
                 setFound(std::nullopt);
-                setStatus(manual ? Status(UpToDate{}) : Status(Idle{}));
+                settle(manual ? Status(UpToDate{}) : Status(Idle{}));
             }
         });
 }

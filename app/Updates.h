@@ -120,7 +120,8 @@ public:
     // stores the time under "updates.last" and sets `found` and `status`: `available` for a
     // newer release that runs here; else `upToDate` (manual) or `idle` (automatic); a fetch or
     // verification failure gives `failed` (manual) or restores the status before the check
-    // (automatic), leaving `found` as it was. An automatic check never uses a metered network.
+    // (automatic), leaving `found` as it was. When a download started meanwhile, the check's end
+    // leaves `status` to the download. An automatic check never uses a metered network.
     void check(bool manual);
 
     // Downloads the disk image of `found`, verifies its length and signature, writes it

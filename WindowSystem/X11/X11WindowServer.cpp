@@ -9,6 +9,7 @@
 
 #include "WindowSystem/ScreenCoordinates.h"
 #include "WindowSystem/X11/ApplicationName.h"
+#include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/Struts.h"
 
 namespace orvane::x11 {
@@ -238,24 +239,6 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
     return clients;
 }
 
-std::optional<std::vector<xcb_window_t>> X11WindowServer::clientList(bool stacking) {
-    auto listed = [&](std::string_view name) -> std::optional<std::vector<xcb_window_t>> {
-        auto reply = m_connection.propertyReply(m_connection.requestProperty(
-            m_connection.root(), m_connection.atom(name), XCB_ATOM_WINDOW));
-        if (!reply || reply->type != XCB_ATOM_WINDOW) {
-            return std::nullopt;
-        }
-        return XConnection::values32(reply.get());
-    };
-    if (stacking) {
-        if (auto list = listed("_NET_CLIENT_LIST_STACKING")) {
-            std::ranges::reverse(*list);
-            return list;
-        }
-    }
-    return listed("_NET_CLIENT_LIST");
-}
-
 std::int32_t X11WindowServer::levelOf(const Client& client) {
     // _NET_WM_WINDOW_TYPE lists types in order of preference; the first one known counts.
     const std::pair<const char*, WindowLevelKey> known[] = {
@@ -293,7 +276,7 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t
     if (options & WindowListOption::includingWindow) {
         windows.push_back(relativeTo);
     } else {
-        auto list = clientList(true);
+        auto list = clientList(m_connection, ClientOrder::frontToBack);
         if (!list) {
             return std::nullopt;
         }
@@ -389,7 +372,7 @@ std::vector<Screen> X11WindowServer::screens() {
     std::vector<Strut> reserved;
     Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
         m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()), nullptr));
-    if (auto clients = clientList(false); clients && root) {
+    if (auto clients = clientList(m_connection, ClientOrder::mapping); clients && root) {
         const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
         for (const Client& client : readClients(*clients, struts, true)) {
             if (client.strut && contains(client.types, dock)) {
@@ -429,7 +412,7 @@ std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
 std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID,
                                                                          unsigned fields) {
     std::vector<Client> mine;
-    if (auto clients = clientList(true)) {
+    if (auto clients = clientList(m_connection, ClientOrder::frontToBack)) {
         for (Client& client : readClients(*clients, identity | fields, true)) {
             if (client.pid == processID) {
                 mine.push_back(std::move(client));

@@ -88,7 +88,6 @@ private:
     // client list, so the identities of windows no longer in it are forgotten.
     [[nodiscard]] std::vector<Client> readClients(const std::vector<xcb_window_t>& windows,
                                                   unsigned fields, bool listed);
-    [[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(bool stacking);
     [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID, unsigned fields);
     // The monitors, the main display first.
     [[nodiscard]] std::vector<Monitor> monitors();

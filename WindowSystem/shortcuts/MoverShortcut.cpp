@@ -4,13 +4,13 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "WindowSystem/X11/ApplicationName.h"
+#include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/WindowFrame.h"
 #include "WindowSystem/X11/XConnection.h"
 
@@ -83,23 +83,11 @@ std::string response(const std::vector<bool>& found) {
 
 namespace {
 
-// The managed client windows, frontmost first: _NET_CLIENT_LIST_STACKING is bottom to top;
-// _NET_CLIENT_LIST (in mapping order) serves when a window manager has no stacking list.
-std::vector<xcb_window_t> clientsFrontToBack(x11::XConnection& connection) {
-    connection.internAtoms({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
-    auto clients =
-        connection.windows(connection.root(), connection.atom("_NET_CLIENT_LIST_STACKING"));
-    if (clients.empty()) {
-        return connection.windows(connection.root(), connection.atom("_NET_CLIENT_LIST"));
-    }
-    std::reverse(clients.begin(), clients.end());
-    return clients;
-}
-
 // The frontmost client of application `app` whose frame is exactly `frame`; XCB_WINDOW_NONE
 // when there is none. Every client's frame and name are asked for before any reply is read.
 xcb_window_t findWindow(x11::XConnection& connection, const std::string& app, const Rect& frame) {
-    const auto clients = clientsFrontToBack(connection);
+    const auto clients = x11::clientList(connection, x11::ClientOrder::frontToBack)
+                             .value_or(std::vector<xcb_window_t>{});
     std::vector<x11::FrameRequest> frames;
     std::vector<xcb_get_property_cookie_t> names;
     for (const auto window : clients) {

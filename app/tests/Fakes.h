@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -362,47 +363,67 @@ private:
     std::thread m_worker;  // last: starts once everything it uses exists
 };
 
-// A repository that keeps the library in memory. Its next results can be scripted to fail.
+// A repository that keeps the library in memory. Its next results can be scripted to fail,
+// each operation on its own or all at once.
 class MemoryLayoutRepository final : public LayoutRepository {
 public:
+    enum class Operation { load, save, setAside };
+
     MemoryLayoutRepository() = default;
     explicit MemoryLayoutRepository(LayoutLibrary stored) : m_stored(std::move(stored)) {}
 
     // What load() finds; none as on a first start.
     std::optional<LayoutLibrary> stored() const { return m_stored; }
+    void setStored(std::optional<LayoutLibrary> stored) { m_stored = std::move(stored); }
+    // How many save() calls succeeded.
     int saves() const { return m_saves; }
     // Makes every later load(), save() and setAside() fail with this, until cleared with none.
-    void setFailure(std::optional<RepositoryFailure> failure) { m_failure = std::move(failure); }
+    void setFailure(std::optional<RepositoryFailure> failure) {
+        for (auto& f : m_failures) {
+            f = failure;
+        }
+    }
+    // Makes every later call of `operation` fail with this, until cleared with none.
+    void setFailure(Operation operation, std::optional<RepositoryFailure> failure) {
+        m_failures[static_cast<std::size_t>(operation)] = std::move(failure);
+    }
 
     std::expected<std::optional<LayoutLibrary>, RepositoryFailure> load() override {
-        if (m_failure) {
-            return std::unexpected(*m_failure);
+        if (auto failure = failureOf(Operation::load)) {
+            return std::unexpected(*failure);
         }
         return m_stored;
     }
     std::expected<void, RepositoryFailure> save(const LayoutLibrary& library) override {
-        if (m_failure) {
-            return std::unexpected(*m_failure);
+        if (auto failure = failureOf(Operation::save)) {
+            return std::unexpected(*failure);
         }
         m_stored = library;
         ++m_saves;
         return {};
     }
+    // Moves the file aside, and with it whatever made it unreadable: the next load() finds none.
+    // The name is a dated one, as the file repository gives it.
     std::expected<std::filesystem::path, RepositoryFailure> setAside() override {
-        if (m_failure) {
-            return std::unexpected(*m_failure);
+        if (auto failure = failureOf(Operation::setAside)) {
+            return std::unexpected(*failure);
         }
         m_stored.reset();
-        return std::filesystem::path("/memory/layouts-set-aside.json");
+        setFailure(Operation::load, std::nullopt);
+        return std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json");
     }
 
 private:
+    const std::optional<RepositoryFailure>& failureOf(Operation operation) const {
+        return m_failures[static_cast<std::size_t>(operation)];
+    }
+
     std::optional<LayoutLibrary> m_stored;
-    std::optional<RepositoryFailure> m_failure;
+    std::array<std::optional<RepositoryFailure>, 3> m_failures;
     int m_saves = 0;
 };
 
-// A registrar that accepts every binding, except the commands told to fail.
+// A registrar that accepts every binding, except the commands and key combinations told to fail.
 class RecordingKeyRegistrar final : public KeyRegistrar {
 public:
     void setOnPress(PressHandler handler) override { m_onPress = std::move(handler); }
@@ -410,12 +431,13 @@ public:
 
     std::unordered_map<KeyCommand, KeyRegistrationError> registerBindings(
         const std::vector<KeyBinding>& bindings) override {
-        m_registered = bindings;
-        ++m_registrations;
+        m_calls.push_back(bindings);
         std::unordered_map<KeyCommand, KeyRegistrationError> failed;
         for (const auto& b : bindings) {
             if (auto it = m_refused.find(b.command); it != m_refused.end()) {
                 failed.emplace(b.command, it->second);
+            } else if (auto keys = m_refusedKeys.find(b.keys); keys != m_refusedKeys.end()) {
+                failed.emplace(b.command, keys->second);
             }
         }
         return failed;
@@ -425,9 +447,18 @@ public:
     void refuse(const KeyCommand& command, KeyRegistrationError error) {
         m_refused.insert_or_assign(command, error);
     }
-    // What the last registerBindings() call was given, and how many calls there were.
-    const std::vector<KeyBinding>& registered() const { return m_registered; }
-    int registrations() const { return m_registrations; }
+    // Every later registration of these keys, for whichever command, fails with this error.
+    void refuse(const KeyCombination& keys, KeyRegistrationError error) {
+        m_refusedKeys.insert_or_assign(keys, error);
+    }
+    // What each registerBindings() call was given, in order.
+    const std::vector<std::vector<KeyBinding>>& calls() const { return m_calls; }
+    // What the last registerBindings() call was given (none before the first), and how many
+    // calls there were.
+    std::vector<KeyBinding> registered() const {
+        return m_calls.empty() ? std::vector<KeyBinding>{} : m_calls.back();
+    }
+    int registrations() const { return static_cast<int>(m_calls.size()); }
     // Delivers a press as the platform would, on the calling (main) thread.
     void press(const KeyCommand& command) const {
         if (m_onPress) {
@@ -437,9 +468,9 @@ public:
 
 private:
     PressHandler m_onPress;
-    std::vector<KeyBinding> m_registered;
+    std::vector<std::vector<KeyBinding>> m_calls;
     std::unordered_map<KeyCommand, KeyRegistrationError> m_refused;
-    int m_registrations = 0;
+    std::unordered_map<KeyCombination, KeyRegistrationError> m_refusedKeys;
 };
 
 // Serves the event loop until `done` holds or five seconds pass; whether it came to hold. The

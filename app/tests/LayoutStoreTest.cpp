@@ -8,6 +8,7 @@
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/tests/StorageFixtures.h"
 #include "app/InitialLayouts.h"
+#include "app/tests/Fakes.h"
 #include "app/tests/QtTesting.h"
 
 namespace orvane {
@@ -15,63 +16,7 @@ namespace {
 
 using Modifiers = KeyCombination::Modifiers;
 using FileProblem = LayoutStore::FileProblem;
-
-// A repository in memory that counts saves and fails when told to.
-class FakeRepository final : public LayoutRepository {
-public:
-    std::optional<LayoutLibrary> stored;
-    std::optional<RepositoryFailure> loadFailure;
-    std::optional<RepositoryFailure> saveFailure;
-    std::optional<RepositoryFailure> setAsideFailure;
-    int saves = 0;
-
-    std::expected<std::optional<LayoutLibrary>, RepositoryFailure> load() override {
-        if (loadFailure) {
-            return std::unexpected(*loadFailure);
-        }
-        return stored;
-    }
-    std::expected<void, RepositoryFailure> save(const LayoutLibrary& library) override {
-        ++saves;
-        if (saveFailure) {
-            return std::unexpected(*saveFailure);
-        }
-        stored = library;
-        return {};
-    }
-    std::expected<std::filesystem::path, RepositoryFailure> setAside() override {
-        if (setAsideFailure) {
-            return std::unexpected(*setAsideFailure);
-        }
-        stored.reset();
-        loadFailure.reset();
-        return std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json");
-    }
-};
-
-// A registrar that records each registration and refuses the combinations it is told to.
-class FakeRegistrar final : public KeyRegistrar {
-public:
-    std::vector<std::vector<KeyBinding>> calls;
-    std::unordered_map<KeyCombination, KeyRegistrationError> refused;
-
-    void setOnPress(PressHandler handler) override { m_onPress = std::move(handler); }
-    const PressHandler& onPress() const override { return m_onPress; }
-    std::unordered_map<KeyCommand, KeyRegistrationError> registerBindings(
-        const std::vector<KeyBinding>& bindings) override {
-        calls.push_back(bindings);
-        std::unordered_map<KeyCommand, KeyRegistrationError> failures;
-        for (const auto& binding : bindings) {
-            if (const auto it = refused.find(binding.keys); it != refused.end()) {
-                failures.emplace(binding.command, it->second);
-            }
-        }
-        return failures;
-    }
-
-private:
-    PressHandler m_onPress;
-};
+using Operation = test::MemoryLayoutRepository::Operation;
 
 KeyCombination keys(std::uint16_t code) {
     return {code, Modifiers{Modifiers::control(), Modifiers::option()}};
@@ -122,12 +67,12 @@ private:
 
 class LayoutStoreTest : public test::InEnglish {
 protected:
-    FakeRepository repository;
-    FakeRegistrar registrar;
+    test::MemoryLayoutRepository repository;
+    test::RecordingKeyRegistrar registrar;
 
     // A store over a library of layouts named A, B, C (no shortcuts).
     std::unique_ptr<LayoutStore> storeOfABC() {
-        repository.stored = libraryOf({layoutNamed("A"), layoutNamed("B"), layoutNamed("C")});
+        repository.setStored(libraryOf({layoutNamed("A"), layoutNamed("B"), layoutNamed("C")}));
         return std::make_unique<LayoutStore>(repository, registrar);
     }
     Uuid idOf(const LayoutStore& store, std::size_t index) const {
@@ -141,21 +86,21 @@ TEST_F(LayoutStoreTest, AFirstStartSavesTheInitialLayoutsAtOnce) {
     LayoutStore store(repository, registrar);
     EXPECT_TRUE(store.isNew());
     EXPECT_EQ(namesOf(store.layouts()), namesOf(initialLayouts()));
-    EXPECT_EQ(repository.saves, 1);
-    ASSERT_TRUE(repository.stored.has_value());
-    EXPECT_EQ(repository.stored->layouts, store.layouts());
-    EXPECT_EQ(repository.stored->grid, WindowGrid::standard());
-    EXPECT_EQ(repository.stored->spacing, (Spacing{0, true}));
-    EXPECT_TRUE(repository.stored->repeatResizes);
-    ASSERT_EQ(registrar.calls.size(), 1u);
-    EXPECT_EQ(registrar.calls[0].size(), 4u);
+    EXPECT_EQ(repository.saves(), 1);
+    ASSERT_TRUE(repository.stored().has_value());
+    EXPECT_EQ(repository.stored()->layouts, store.layouts());
+    EXPECT_EQ(repository.stored()->grid, WindowGrid::standard());
+    EXPECT_EQ(repository.stored()->spacing, (Spacing{0, true}));
+    EXPECT_TRUE(repository.stored()->repeatResizes);
+    ASSERT_EQ(registrar.calls().size(), 1u);
+    EXPECT_EQ(registrar.calls()[0].size(), 4u);
     EXPECT_TRUE(store.conflicts().empty());
     EXPECT_FALSE(store.fileProblem().has_value());
 }
 
 TEST_F(LayoutStoreTest, LoadingTakesEveryPartOfTheLibraryAndWritesNothing) {
     LayoutLibrary library = testing::sampleLibrary(6, 1);
-    repository.stored = library;
+    repository.setStored(library);
     LayoutStore store(repository, registrar);
     EXPECT_FALSE(store.isNew());
     EXPECT_EQ(store.layouts(), library.layouts);
@@ -166,21 +111,21 @@ TEST_F(LayoutStoreTest, LoadingTakesEveryPartOfTheLibraryAndWritesNothing) {
     EXPECT_EQ(store.repeatResizes(), library.repeatResizes);
     EXPECT_EQ(store.layout(library.layouts[2].id), library.layouts[2]);
     EXPECT_FALSE(store.layout(Uuid::random()).has_value());
-    EXPECT_EQ(repository.saves, 0);
-    EXPECT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(repository.saves(), 0);
+    EXPECT_EQ(registrar.calls().size(), 1u);
 }
 
 TEST_F(LayoutStoreTest, AnEmptyLibraryStillRegistersOnce) {
-    repository.stored = LayoutLibrary{};
+    repository.setStored(LayoutLibrary{});
     LayoutStore store(repository, registrar);
-    ASSERT_EQ(registrar.calls.size(), 1u);
-    EXPECT_TRUE(registrar.calls[0].empty());
+    ASSERT_EQ(registrar.calls().size(), 1u);
+    EXPECT_TRUE(registrar.calls()[0].empty());
     store.load();
-    EXPECT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(registrar.calls().size(), 1u);
 }
 
 TEST_F(LayoutStoreTest, ReloadingAnUnchangedFileSignalsNothing) {
-    repository.stored = testing::sampleLibrary(5, 1);
+    repository.setStored(testing::sampleLibrary(5, 1));
     LayoutStore store(repository, registrar);
     SignalCounter signals(store);
     store.load();
@@ -203,11 +148,11 @@ TEST_F(LayoutStoreTest, AnUnusableFileSuspendsSavingUntilStartOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeRepository files;
+        test::MemoryLayoutRepository files;
         LayoutLibrary before = testing::sampleLibrary(3, 1);
-        files.stored = before;
+        files.setStored(before);
         LayoutStore store(files, registrar);
-        files.loadFailure = c.failure;
+        files.setFailure(Operation::load, c.failure);
         store.load();
         EXPECT_EQ(store.fileProblem(), c.problem);
         EXPECT_TRUE(store.layouts().empty());
@@ -218,7 +163,7 @@ TEST_F(LayoutStoreTest, AnUnusableFileSuspendsSavingUntilStartOver) {
         store.setSpacing(Spacing{30, false});
         EXPECT_EQ(store.layouts().size(), 1u);
         EXPECT_EQ(store.layouts()[0].id, added);
-        EXPECT_EQ(files.saves, 0);
+        EXPECT_EQ(files.saves(), 0);
 
         store.startOver();
         EXPECT_FALSE(store.fileProblem().has_value());
@@ -226,27 +171,27 @@ TEST_F(LayoutStoreTest, AnUnusableFileSuspendsSavingUntilStartOver) {
                   std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json"));
         EXPECT_EQ(namesOf(store.layouts()), namesOf(initialLayouts()));
         EXPECT_EQ(store.spacing(), (Spacing{30, false}));
-        EXPECT_EQ(files.saves, 1);
-        EXPECT_EQ(files.stored->layouts, store.layouts());
+        EXPECT_EQ(files.saves(), 1);
+        EXPECT_EQ(files.stored()->layouts, store.layouts());
         EXPECT_FALSE(store.isNew());
     }
 }
 
 TEST_F(LayoutStoreTest, AFailedSetAsideKeepsSavingSuspended) {
-    repository.stored = libraryOf({layoutNamed("A")});
+    repository.setStored(libraryOf({layoutNamed("A")}));
     LayoutStore store(repository, registrar);
-    repository.loadFailure = LayoutRepositoryError::unreadable();
+    repository.setFailure(Operation::load, LayoutRepositoryError::unreadable());
     store.load();
-    repository.setAsideFailure = SystemError{EACCES, "Permission denied"};
+    repository.setFailure(Operation::setAside, SystemError{EACCES, "Permission denied"});
     store.startOver();
     EXPECT_EQ(store.fileProblem(), FileProblem::notSetAside(test::q("Permission denied")));
     EXPECT_TRUE(store.layouts().empty());
     EXPECT_FALSE(store.setAsideFile().has_value());
     store.add(WindowAction::center(), "B");
-    EXPECT_EQ(repository.saves, 0);
+    EXPECT_EQ(repository.saves(), 0);
 
     // Retry once the file is fine again.
-    repository.loadFailure.reset();
+    repository.setFailure(Operation::load, std::nullopt);
     store.load();
     EXPECT_FALSE(store.fileProblem().has_value());
     EXPECT_EQ(namesOf(store.layouts()), std::vector<std::string>{"A"});
@@ -254,20 +199,20 @@ TEST_F(LayoutStoreTest, AFailedSetAsideKeepsSavingSuspended) {
 
 TEST_F(LayoutStoreTest, AFailedSaveIsShownAndClearedByTheNextSave) {
     auto store = storeOfABC();
-    repository.saveFailure = SystemError{ENOSPC, "No space left on device"};
+    repository.setFailure(Operation::save, SystemError{ENOSPC, "No space left on device"});
     store->add(WindowAction::center(), "D");
     EXPECT_EQ(store->fileProblem(), FileProblem::unsaved(test::q("No space left on device")));
     EXPECT_EQ(store->layouts().size(), 4u);  // editing goes on in memory
 
-    repository.saveFailure = LayoutRepositoryError::newerVersion(9);
+    repository.setFailure(Operation::save, LayoutRepositoryError::newerVersion(9));
     store->setRepeatResizes(false);
     EXPECT_EQ(store->fileProblem(), FileProblem::unsaved(tr("file.newerVersion", 9)));
 
-    repository.saveFailure.reset();
+    repository.setFailure(Operation::save, std::nullopt);
     store->deleteLayout(idOf(*store, 0));
     EXPECT_FALSE(store->fileProblem().has_value());
-    EXPECT_EQ(namesOf(repository.stored->layouts), (std::vector<std::string>{"B", "C", "D"}));
-    EXPECT_FALSE(repository.stored->repeatResizes);
+    EXPECT_EQ(namesOf(repository.stored()->layouts), (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_FALSE(repository.stored()->repeatResizes);
 }
 
 // ---- editing layouts ----
@@ -278,12 +223,12 @@ TEST_F(LayoutStoreTest, AddAppendsASavedLayoutWithoutShortcut) {
     const Uuid id = store->add(action, "D");
     ASSERT_EQ(store->layouts().size(), 4u);
     EXPECT_EQ(store->layouts()[3], (WindowLayout{id, "D", action, std::nullopt}));
-    EXPECT_EQ(repository.stored->layouts, store->layouts());
-    EXPECT_EQ(repository.saves, 1);
+    EXPECT_EQ(repository.stored()->layouts, store->layouts());
+    EXPECT_EQ(repository.saves(), 1);
 }
 
 TEST_F(LayoutStoreTest, DuplicatePlacesAKeylessCopyAfterItsSource) {
-    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B")});
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B")}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     store.rename(a, "Typed");
@@ -297,20 +242,20 @@ TEST_F(LayoutStoreTest, DuplicatePlacesAKeylessCopyAfterItsSource) {
     EXPECT_EQ(made.action, store.layouts()[0].action);
     EXPECT_FALSE(made.keys.has_value());
     EXPECT_EQ(store.layouts()[0].name, "Typed");  // the save committed the draft
-    EXPECT_EQ(repository.stored->layouts, store.layouts());
+    EXPECT_EQ(repository.stored()->layouts, store.layouts());
 
-    const int saves = repository.saves;
+    const int saves = repository.saves();
     EXPECT_FALSE(store.duplicate(Uuid::random()).has_value());
-    EXPECT_EQ(repository.saves, saves);
+    EXPECT_EQ(repository.saves(), saves);
 }
 
 TEST_F(LayoutStoreTest, DeleteSavesEvenWhenNothingWasRemoved) {
     auto store = storeOfABC();
     store->deleteLayout(idOf(*store, 1));
     EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(repository.saves, 1);
+    EXPECT_EQ(repository.saves(), 1);
     store->deleteLayout(Uuid::random());
-    EXPECT_EQ(repository.saves, 2);
+    EXPECT_EQ(repository.saves(), 2);
 }
 
 TEST_F(LayoutStoreTest, MovesFollowTheTargetsPosition) {
@@ -350,11 +295,11 @@ TEST_F(LayoutStoreTest, MovesFollowTheTargetsPosition) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        repository.saves = 0;
+        const int before = repository.saves();
         auto store = storeOfABC();
         c.move(*store, {idOf(*store, 0), idOf(*store, 1), idOf(*store, 2)});
         EXPECT_EQ(namesOf(store->layouts()), c.expected);
-        EXPECT_EQ(repository.saves, c.saves);
+        EXPECT_EQ(repository.saves() - before, c.saves);
     }
 }
 
@@ -363,7 +308,7 @@ TEST_F(LayoutStoreTest, UpdateStoresOnlyRealChangesAndKeepsTheId) {
     const Uuid b = idOf(*store, 1);
     store->update(b, [](WindowLayout&) {});
     store->update(Uuid::random(), [](WindowLayout& l) { l.name = "never"; });
-    EXPECT_EQ(repository.saves, 0);
+    EXPECT_EQ(repository.saves(), 0);
 
     store->update(b, [](WindowLayout& l) {
         l.keys = keys(9);
@@ -371,14 +316,14 @@ TEST_F(LayoutStoreTest, UpdateStoresOnlyRealChangesAndKeepsTheId) {
     });
     EXPECT_EQ(store->layouts()[1].id, b);
     EXPECT_EQ(store->layouts()[1].keys, keys(9));
-    EXPECT_EQ(repository.saves, 1);
-    EXPECT_EQ(repository.stored->layouts, store->layouts());
+    EXPECT_EQ(repository.saves(), 1);
+    EXPECT_EQ(repository.stored()->layouts, store->layouts());
 }
 
 TEST_F(LayoutStoreTest, ChangingTheKindRestoresTheEarlierActionOfThatKind) {
     const Placement exact{Length::points(12), Length::fraction(0.1), Length::points(640),
                           Length::fraction(0.75)};
-    repository.stored = libraryOf({{Uuid::random(), "A", WindowAction::place(exact), {}}});
+    repository.setStored(libraryOf({{Uuid::random(), "A", WindowAction::place(exact), {}}}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
 
@@ -388,9 +333,9 @@ TEST_F(LayoutStoreTest, ChangingTheKindRestoresTheEarlierActionOfThatKind) {
     EXPECT_EQ(store.layouts()[0].action, WindowAction::moveToDisplay(DisplayDirection::next));
     store.change(a, ActionKind::place);
     EXPECT_EQ(store.layouts()[0].action, WindowAction::place(exact));
-    EXPECT_EQ(repository.saves, 3);
+    EXPECT_EQ(repository.saves(), 3);
     store.change(a, ActionKind::place);
-    EXPECT_EQ(repository.saves, 3);
+    EXPECT_EQ(repository.saves(), 3);
 
     const Uuid fresh = store.add(WindowAction::center(), "New");
     store.change(fresh, ActionKind::place);
@@ -408,7 +353,7 @@ TEST_F(LayoutStoreTest, NameDraftsAreSavedAtTheNextSave) {
     EXPECT_EQ(store->nameDraft(), (LayoutStore::NameDraft{a, "Alpha"}));
     EXPECT_EQ(store->name(store->layouts()[0]), "Alpha");
     EXPECT_EQ(store->layouts()[0].name, "A");
-    EXPECT_EQ(repository.saves, 0);
+    EXPECT_EQ(repository.saves(), 0);
 
     // Typing the stored name back drops the draft.
     store->rename(a, "A");
@@ -417,13 +362,13 @@ TEST_F(LayoutStoreTest, NameDraftsAreSavedAtTheNextSave) {
     // A draft for another layout is saved first.
     store->rename(a, "Alpha");
     store->rename(b, "Beta");
-    EXPECT_EQ(repository.saves, 1);
-    EXPECT_EQ(namesOf(repository.stored->layouts), (std::vector<std::string>{"Alpha", "B", "C"}));
+    EXPECT_EQ(repository.saves(), 1);
+    EXPECT_EQ(namesOf(repository.stored()->layouts), (std::vector<std::string>{"Alpha", "B", "C"}));
     store->finishRenaming();
     EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"Alpha", "Beta", "C"}));
-    EXPECT_EQ(repository.saves, 2);
+    EXPECT_EQ(repository.saves(), 2);
     store->finishRenaming();
-    EXPECT_EQ(repository.saves, 2);
+    EXPECT_EQ(repository.saves(), 2);
 
     // An empty name is taken as typed; a draft for a deleted layout is dropped.
     store->rename(a, "");
@@ -436,12 +381,12 @@ TEST_F(LayoutStoreTest, NameDraftsAreSavedAtTheNextSave) {
     EXPECT_EQ(namesOf(store->layouts()), (std::vector<std::string>{"", "Beta"}));
 
     // Loading drops a draft without saving it.
-    const int saves = repository.saves;
+    const int saves = repository.saves();
     store->rename(b, "Lost");
     store->load();
     EXPECT_FALSE(store->nameDraft().has_value());
     EXPECT_EQ(store->layouts()[1].name, "Beta");
-    EXPECT_EQ(repository.saves, saves);
+    EXPECT_EQ(repository.saves(), saves);
 }
 
 // ---- settings ----
@@ -455,22 +400,22 @@ TEST_F(LayoutStoreTest, SettingsAreSavedOnlyWhenTheyChange) {
     store->setGrid(*WindowGrid::make(12, 8));
     store->setRepeatResizes(false);
     store->setRepeatResizes(false);
-    EXPECT_EQ(repository.saves, 3);
+    EXPECT_EQ(repository.saves(), 3);
     EXPECT_EQ(signals.counts,
               (std::map<std::string, int>{{"spacing", 1}, {"grid", 1}, {"repeatResizes", 1}}));
-    EXPECT_EQ(registrar.calls.size(), 1u);  // none of these touches a shortcut
-    EXPECT_EQ(repository.stored->spacing, (Spacing{8, false}));
-    EXPECT_EQ(repository.stored->grid, *WindowGrid::make(12, 8));
+    EXPECT_EQ(registrar.calls().size(), 1u);  // none of these touches a shortcut
+    EXPECT_EQ(repository.stored()->spacing, (Spacing{8, false}));
+    EXPECT_EQ(repository.stored()->grid, *WindowGrid::make(12, 8));
 
     store->setGridKeys(keys(5));
     store->setGridKeys(keys(5));
     store->setUndoKeys(keys(6));
-    EXPECT_EQ(repository.saves, 5);
-    ASSERT_EQ(registrar.calls.size(), 3u);
-    EXPECT_EQ(registrar.calls[2], (std::vector<KeyBinding>{{KeyCommand::openGrid(), keys(5)},
-                                                           {KeyCommand::undo(), keys(6)}}));
-    EXPECT_EQ(repository.stored->gridKeys, keys(5));
-    EXPECT_EQ(repository.stored->undoKeys, keys(6));
+    EXPECT_EQ(repository.saves(), 5);
+    ASSERT_EQ(registrar.calls().size(), 3u);
+    EXPECT_EQ(registrar.calls()[2], (std::vector<KeyBinding>{{KeyCommand::openGrid(), keys(5)},
+                                                             {KeyCommand::undo(), keys(6)}}));
+    EXPECT_EQ(repository.stored()->gridKeys, keys(5));
+    EXPECT_EQ(repository.stored()->undoKeys, keys(6));
 }
 
 TEST_F(LayoutStoreTest, IsNewIsSetOnlyByAFirstStart) {
@@ -487,12 +432,12 @@ TEST_F(LayoutStoreTest, IsNewIsSetOnlyByAFirstStart) {
 // ---- shortcuts and conflicts ----
 
 TEST_F(LayoutStoreTest, TheFirstOfTwoEqualShortcutsWins) {
-    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(1))});
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(1))}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     const Uuid b = idOf(store, 1);
-    ASSERT_EQ(registrar.calls.size(), 1u);
-    EXPECT_EQ(registrar.calls[0], (std::vector<KeyBinding>{{KeyCommand::runLayout(a), keys(1)}}));
+    ASSERT_EQ(registrar.calls().size(), 1u);
+    EXPECT_EQ(registrar.calls()[0], (std::vector<KeyBinding>{{KeyCommand::runLayout(a), keys(1)}}));
     EXPECT_EQ(store.conflicts(),
               (LayoutStore::Conflicts{
                   {KeyCommand::runLayout(b), KeyConflict::command(KeyCommand::runLayout(a))}}));
@@ -500,7 +445,7 @@ TEST_F(LayoutStoreTest, TheFirstOfTwoEqualShortcutsWins) {
     // Clearing the loser's keys leaves the owners as they were: no call to the system.
     store.update(b, [](WindowLayout& l) { l.keys.reset(); });
     EXPECT_TRUE(store.conflicts().empty());
-    EXPECT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(registrar.calls().size(), 1u);
 }
 
 TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
@@ -508,7 +453,7 @@ TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
         libraryOf({layoutNamed("A", keys(5)), layoutNamed("B", keys(6)), layoutNamed("C")});
     library.gridKeys = keys(5);
     library.undoKeys = keys(6);
-    repository.stored = library;
+    repository.setStored(library);
     LayoutStore store(repository, registrar);
     EXPECT_EQ(
         store.conflicts(),
@@ -518,14 +463,14 @@ TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
 }
 
 TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
-    registrar.refused = {{keys(1), KeyRegistrationError::alreadyInUse()},
-                         {keys(2), KeyRegistrationError::failed(-9878)}};
-    repository.stored = libraryOf(
-        {layoutNamed("A", keys(1)), layoutNamed("B", keys(2)), layoutNamed("C", keys(3))});
+    registrar.refuse(keys(1), KeyRegistrationError::alreadyInUse());
+    registrar.refuse(keys(2), KeyRegistrationError::failed(-9878));
+    repository.setStored(libraryOf(
+        {layoutNamed("A", keys(1)), layoutNamed("B", keys(2)), layoutNamed("C", keys(3))}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     const Uuid b = idOf(store, 1);
-    EXPECT_EQ(registrar.calls.back().size(), 3u);
+    EXPECT_EQ(registrar.calls().back().size(), 3u);
     EXPECT_EQ(store.conflicts(),
               (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse()},
                                       {KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
@@ -537,30 +482,30 @@ TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
 }
 
 TEST_F(LayoutStoreTest, RecordingWithdrawsEveryShortcutAndKeepsTheConflicts) {
-    registrar.refused = {{keys(1), KeyRegistrationError::alreadyInUse()}};
-    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))});
+    registrar.refuse(keys(1), KeyRegistrationError::alreadyInUse());
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))}));
     LayoutStore store(repository, registrar);
-    const auto owners = registrar.calls.back();
+    const auto owners = registrar.calls().back();
     const auto conflicts = store.conflicts();
     ASSERT_EQ(conflicts.size(), 1u);
 
     store.setIsRecording(true);
     EXPECT_TRUE(store.isRecording());
-    EXPECT_TRUE(registrar.calls.back().empty());
+    EXPECT_TRUE(registrar.calls().back().empty());
     EXPECT_EQ(store.conflicts(), conflicts);
 
     store.setIsRecording(false);
-    ASSERT_EQ(registrar.calls.size(), 3u);
-    EXPECT_EQ(registrar.calls.back(), owners);
+    ASSERT_EQ(registrar.calls().size(), 3u);
+    EXPECT_EQ(registrar.calls().back(), owners);
     EXPECT_EQ(store.conflicts(), conflicts);
 
     // Setting the same value again still registers anew only when the list differs.
     store.setIsRecording(false);
-    EXPECT_EQ(registrar.calls.size(), 3u);
+    EXPECT_EQ(registrar.calls().size(), 3u);
 }
 
 TEST_F(LayoutStoreTest, EditsThatKeepTheShortcutsMakeNoRegistration) {
-    repository.stored = libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))});
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2))}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     store.rename(a, "Renamed");
@@ -568,10 +513,10 @@ TEST_F(LayoutStoreTest, EditsThatKeepTheShortcutsMakeNoRegistration) {
     store.update(a, [](WindowLayout& l) { l.action = WindowAction::moveToDisplay({}); });
     store.change(a, ActionKind::center);
     store.add(WindowAction::center(), "Without keys");
-    EXPECT_EQ(registrar.calls.size(), 1u);
+    EXPECT_EQ(registrar.calls().size(), 1u);
 
     store.move(a, 1);  // the order of the owners changed
-    EXPECT_EQ(registrar.calls.size(), 2u);
+    EXPECT_EQ(registrar.calls().size(), 2u);
 }
 
 // ---- on real files ----
@@ -581,7 +526,7 @@ protected:
     testing::TemporaryFolder folder;
     std::filesystem::path file = folder.path() / "org.example" / "layouts.json";
     FileLayoutRepository repository{file};
-    FakeRegistrar registrar;
+    test::RecordingKeyRegistrar registrar;
 };
 
 TEST_F(LayoutStoreFileTest, AFirstStartWritesTheFileAndAnOlderOneWaitsForAnEdit) {

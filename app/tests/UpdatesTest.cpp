@@ -424,5 +424,36 @@ TEST_F(UpdatesTest, NothingToDownloadAndChecksDuringADownloadAreDropped) {
     EXPECT_EQ(server.requests().size(), 2u);  // the feed and one download
 }
 
+// A download started while a check runs keeps the status when the check ends, so a second
+// download cannot start beside it.
+TEST_F(UpdatesTest, ACheckThatEndsDuringADownloadLeavesItRunningAlone) {
+    auto settings = configuration();
+    settings.requestTimeout = 1s;  // how long the stalled download lasts
+    Updates updates(settings);
+    checkAndWait(updates, true);
+    // Announces the image's own length, sends its first bytes and then nothing.
+    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg";
+    server.serve(imagePath,
+                 {200, bytesOf(image.substr(0, image.size() - 1000)), {}, Delivery::stall});
+
+    // The check finds a newer release, and so changes `found`, while 9.1 is downloading.
+    serveFeed(release(newerBuild + 1, "9.2"));
+    bool checked = false;
+    QObject::connect(&updates, &Updates::foundChanged, [&] { checked = true; });
+    updates.check(false);
+    updates.download();
+    ASSERT_TRUE(runUntil([&] { return checked; }));
+    EXPECT_EQ(updates.status(), Updates::Status(Updates::Downloading{}));
+    updates.download();
+    ASSERT_TRUE(runUntil([&] { return !isBusy(updates); }));
+    EXPECT_EQ(updates.status(), Updates::Status(Updates::DownloadFailed{}));
+    EXPECT_EQ(updates.found()->version, "9.2");
+    std::vector<QByteArray> paths;
+    for (const auto& request : server.requests()) {
+        paths.push_back(request.path);
+    }
+    EXPECT_EQ(paths, (std::vector<QByteArray>{"/feed", "/feed", imagePath}));
+}
+
 }  // namespace
 }  // namespace orvane
