@@ -21,9 +21,10 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The Exec value for one program path (Desktop Entry Specification, "The Exec key"): literal
-// percent signs doubled; an argument with a reserved character quoted, with ", `, $ and \ escaped
-// inside the quotes; then the escapes every string value takes, applied to the quoted form.
+// The Exec value for one program path (the freedesktop Desktop Entry standard, "The Exec key"):
+// literal percent signs doubled; an argument with a reserved character quoted, with ", `, $ and
+// \ escaped inside the quotes; then the escapes every string value takes, applied to the quoted
+// form.
 QString execValue(const QString& program) {
     QString argument = program;
     argument.replace(u'%', QStringLiteral("%%"));

@@ -58,11 +58,11 @@ public:
     // is unset or not an absolute path (the XDG Base Directory rule). Read anew on every call.
     [[nodiscard]] static QString autostartPath();
 
-    // The desktop entry (freedesktop Desktop Entry Specification 1.4) that starts `executable`
+    // The desktop entry (freedesktop Desktop Entry standard 1.4) that starts `executable`
     // at login; the path is quoted and escaped as the Exec key requires.
     [[nodiscard]] static QByteArray autostartEntry(const QString& executable);
 
-    // Whether the text of an autostart entry counts as enabled (XDG Autostart Specification):
+    // Whether the text of an autostart entry counts as enabled (the XDG Autostart standard):
     // it has a [Desktop Entry] group, is not Hidden=true and not X-GNOME-Autostart-enabled=false.
     [[nodiscard]] static bool isEnabledEntry(const QByteArray& entry);
 
