@@ -77,8 +77,17 @@ void AppDelegate::finishLaunching() {
         std::make_unique<QSocketNotifier>(m_hotKeys->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
                      [this] { m_hotKeys->handleEvents(); });
+    // Activations reach the reader through the window server's own connection, read as they
+    // come so that the applications activated one after another are all remembered.
+    m_serverEvents =
+        std::make_unique<QSocketNotifier>(m_server->fileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(m_serverEvents.get(), &QSocketNotifier::activated, this,
+                     [this] { m_server->handleEvents(); });
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     this, [this] { m_hotKeys->handleEvents(); });
+                     this, [this] {
+                         m_hotKeys->handleEvents();
+                         m_server->handleEvents();
+                     });
 
     // The tray icon.
     paintTrayIcon();

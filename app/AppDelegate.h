@@ -122,6 +122,7 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MenuBarPanel> m_panel;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
+    std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;
 };
 
