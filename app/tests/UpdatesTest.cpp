@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/UserDefaults.h"
@@ -452,6 +453,9 @@ TEST_F(UpdatesTest, ACheckThatEndsDuringADownloadLeavesItRunningAlone) {
     for (const auto& request : server.requests()) {
         paths.push_back(request.path);
     }
+    // The second check and the download run side by side, so their requests may reach the
+    // server in either order; what counts is one image request beside the two feed requests.
+    std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<QByteArray>{"/feed", "/feed", imagePath}));
 }
 
