@@ -12,14 +12,11 @@
 #include "WindowSystem/AppIdentity.h"
 #include "app/Theme.h"
 #include "app/UserDefaults.h"
+#include "app/Utf8Text.h"
 
 namespace orvane {
 
 namespace {
-
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The Exec value for one program path (the freedesktop Desktop Entry standard, "The Exec key"):
 // literal percent signs doubled; an argument with a reserved character quoted, with ", `, $ and
@@ -171,7 +168,7 @@ QString Preferences::autostartPath() {
     if (config.isEmpty() || QDir::isRelativePath(config)) {
         config = QDir::homePath() + QStringLiteral("/.config");
     }
-    return config + QStringLiteral("/autostart/") + fromView(AppIdentity::identifier) +
+    return config + QStringLiteral("/autostart/") + fromUtf8(AppIdentity::identifier) +
            QStringLiteral(".desktop");
 }
 
@@ -184,7 +181,7 @@ QByteArray Preferences::autostartEntry(const QString& executable) {
                               "Exec=%2\n"
                               "Terminal=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
-                              .arg(fromView(AppIdentity::productName), execValue(executable));
+                              .arg(fromUtf8(AppIdentity::productName), execValue(executable));
     return entry.toUtf8();
 }
 

@@ -23,6 +23,7 @@
 #include "WindowSystem/AppIdentity.h"
 #include "app/MainThread.h"
 #include "app/UserDefaults.h"
+#include "app/Utf8Text.h"
 
 #if !defined(ORVANE_UPDATE_FEED_URL) || !defined(ORVANE_UPDATE_DOWNLOAD_URL) || \
     !defined(ORVANE_UPDATE_PUBLIC_KEY)
@@ -34,10 +35,6 @@ namespace {
 
 // How long ago (or ahead) the last check may be before an automatic one is due: 7 days.
 constexpr std::int64_t checkInterval = 604'800;
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The leading numbers of a dotted text, up to `most`, read up to the first character that is
 // neither a digit nor a dot; empty parts are skipped. None when a part is not a number below

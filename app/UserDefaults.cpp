@@ -2,18 +2,16 @@
 #include "app/UserDefaults.h"
 
 #include "WindowSystem/AppIdentity.h"
+#include "app/Utf8Text.h"
 
 namespace orvane::UserDefaults {
 
 std::unique_ptr<QSettings> open() {
     // Named explicitly rather than through the QCoreApplication's names, so that every part of
     // the program and every test reaches the same file.
-    return std::make_unique<QSettings>(
-        QSettings::IniFormat, QSettings::UserScope,
-        QString::fromUtf8(AppIdentity::identifier.data(),
-                          static_cast<qsizetype>(AppIdentity::identifier.size())),
-        QString::fromUtf8(AppIdentity::productName.data(),
-                          static_cast<qsizetype>(AppIdentity::productName.size())));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       fromUtf8(AppIdentity::identifier),
+                                       fromUtf8(AppIdentity::productName));
 }
 
 }  // namespace orvane::UserDefaults

@@ -14,6 +14,7 @@
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/AppDelegate.h"
+#include "app/Utf8Text.h"
 
 namespace {
 
@@ -32,11 +33,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(
-        QString::fromUtf8(orvane::AppIdentity::productName.data(),
-                          qsizetype(orvane::AppIdentity::productName.size())));
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(
-        orvane::AppIdentity::identifier.data(), qsizetype(orvane::AppIdentity::identifier.size())));
+    QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
+    QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.
