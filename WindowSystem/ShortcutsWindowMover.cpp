@@ -307,6 +307,17 @@ std::expected<void, ChildProcess::Error> ShortcutsWindowMover::moveNow(
         return failure(std::move(request.error()));
     }
 
+    // Runs the mover shortcut as `list` names it (and caches its identifier); notInstalled when
+    // the list has no mover shortcut.
+    const auto runListed = [&](const std::vector<Shortcut>& list)
+        -> std::expected<ChildProcess::Result, ChildProcess::Error> {
+        const auto found = lookUp(list);
+        if (!found) {
+            return failure(MoverError::notInstalled());
+        }
+        return run(*found, *request, stop);
+    };
+
     std::expected<ChildProcess::Result, ChildProcess::Error> result;
     if (m_identifier) {
         const std::string cached = *m_identifier;
@@ -326,22 +337,14 @@ std::expected<void, ChildProcess::Error> ShortcutsWindowMover::moveNow(
                     return failure(MoverError::failed(firstStatus));
                 }
             }
-            const auto found = lookUp(*list);
-            if (!found) {
-                return failure(MoverError::notInstalled());
-            }
-            result = run(*found, *request, stop);
+            result = runListed(*list);
         }
     } else {
         auto list = shortcuts(stop);
         if (!list) {
             return std::unexpected(std::move(list.error()));
         }
-        const auto found = lookUp(*list);
-        if (!found) {
-            return failure(MoverError::notInstalled());
-        }
-        result = run(*found, *request, stop);
+        result = runListed(*list);
     }
 
     if (!result) {
