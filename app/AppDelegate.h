@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppState.h"
-#include "app/PanelView.h"
+#include "app/logic/AppState.h"
+#include "app/panel/PanelView.h"
 #include "model/KeyCommand.h"
 #include "model/SystemError.h"
 

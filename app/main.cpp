@@ -14,7 +14,7 @@
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/AppDelegate.h"
-#include "app/Utf8Text.h"
+#include "app/texts/Utf8Text.h"
 
 namespace {
 

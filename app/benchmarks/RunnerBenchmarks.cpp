@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/LayoutRunner.h"
-#include "app/LayoutStore.h"
+#include "app/logic/LayoutRunner.h"
+#include "app/logic/LayoutStore.h"
 #include "app/tests/Fakes.h"
 
 namespace orvane {

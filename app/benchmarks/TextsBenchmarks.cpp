@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Localization.h"
-#include "app/Measure.h"
+#include "app/texts/Localization.h"
+#include "app/texts/Measure.h"
 
 namespace orvane {
 namespace {

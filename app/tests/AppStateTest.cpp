@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-#include "app/AppState.h"
+#include "app/logic/AppState.h"
 #include "app/tests/Fakes.h"
 
 namespace orvane {

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
-#include "app/ActionKind.h"
-#include "app/InitialLayouts.h"
-#include "app/Localization.h"
-#include "app/Measure.h"
-#include "app/PlanningErrorText.h"
+#include "app/logic/ActionKind.h"
+#include "app/logic/InitialLayouts.h"
+#include "app/texts/Localization.h"
+#include "app/texts/Measure.h"
+#include "app/texts/PlanningErrorText.h"
 #include "model/KeyAssignment.h"
 #include "model/LayoutLibrary.h"
 

@@ -10,14 +10,14 @@
 
 #include <vector>
 
-#include "app/FooterButton.h"
-#include "app/MenuBarIcon.h"
-#include "app/Note.h"
-#include "app/Segmented.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
-#include "app/ThemeText.h"
-#include "app/ToggleRow.h"
+#include "app/components/FooterButton.h"
+#include "app/components/Note.h"
+#include "app/components/Segmented.h"
+#include "app/components/Symbols.h"
+#include "app/components/Theme.h"
+#include "app/components/ThemeText.h"
+#include "app/components/ToggleRow.h"
+#include "app/panel/MenuBarIcon.h"
 
 namespace orvane {
 namespace {

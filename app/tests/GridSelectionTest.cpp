@@ -5,8 +5,8 @@
 
 #include "app/tests/QtTesting.h"
 
-#include "app/GridSelection.h"
-#include "app/Localization.h"
+#include "app/logic/GridSelection.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 // KeyNamesTest.cpp: combinations read from key events, their names on a keyboard layout, and
 // the texts of conflicts.
-#include "app/KeyNames.h"
+#include "app/texts/KeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "app/Localization.h"
 #include "app/tests/StoreFixture.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

@@ -1,6 +1,6 @@
 // KeyRecorderTest.cpp: recording one shortcut: what is swallowed, cleared, cancelled and
 // recorded, and that every global shortcut is withdrawn meanwhile.
-#include "app/KeyRecorder.h"
+#include "app/components/KeyRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "app/Localization.h"
 #include "app/tests/StoreFixture.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "app/LayoutRunner.h"
-#include "app/LayoutStore.h"
-#include "app/Localization.h"
+#include "app/logic/LayoutRunner.h"
+#include "app/logic/LayoutStore.h"
 #include "app/tests/Fakes.h"
+#include "app/texts/Localization.h"
 #include "model/LayoutPlanner.h"
 
 namespace orvane {

@@ -1,5 +1,5 @@
 // LayoutStoreTest.cpp: the layout store's editing, saving, file problems and shortcuts.
-#include "app/LayoutStore.h"
+#include "app/logic/LayoutStore.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/tests/StorageFixtures.h"
-#include "app/InitialLayouts.h"
+#include "app/logic/InitialLayouts.h"
 #include "app/tests/Fakes.h"
 #include "app/tests/QtTesting.h"
 

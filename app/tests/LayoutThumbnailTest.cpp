@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/LayoutThumbnail.h"
-#include "app/Theme.h"
+#include "app/components/LayoutThumbnail.h"
+#include "app/components/Theme.h"
 #include "model/LayoutPlanner.h"
 
 namespace orvane {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/Localization.h"
-#include "app/Measure.h"
-#include "app/UserDefaults.h"
+#include "app/logic/UserDefaults.h"
+#include "app/texts/Localization.h"
+#include "app/texts/Measure.h"
 
 namespace orvane {
 namespace {

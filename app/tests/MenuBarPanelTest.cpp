@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/MenuBarPanel.h"
+#include "app/panel/MenuBarPanel.h"
 
 namespace orvane {
 namespace {

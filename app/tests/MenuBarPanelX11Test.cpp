@@ -15,7 +15,7 @@
 #include <string>
 
 #include "WindowSystem/tests/TestDesktop.h"
-#include "app/MenuBarPanel.h"
+#include "app/panel/MenuBarPanel.h"
 #include "app/tests/TemporaryHome.h"
 
 namespace orvane {

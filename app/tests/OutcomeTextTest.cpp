@@ -1,10 +1,10 @@
 // OutcomeTextTest.cpp: the text of every outcome, with its arguments, in both languages.
 #include <gtest/gtest.h>
 
-#include "app/Localization.h"
-#include "app/Measure.h"
-#include "app/OutcomeText.h"
 #include "app/tests/QtTesting.h"
+#include "app/texts/Localization.h"
+#include "app/texts/Measure.h"
+#include "app/texts/OutcomeText.h"
 
 namespace orvane {
 namespace {

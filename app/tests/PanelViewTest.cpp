@@ -11,15 +11,15 @@
 
 #include <vector>
 
-#include "app/Card.h"
-#include "app/FooterButton.h"
-#include "app/Localization.h"
-#include "app/Note.h"
-#include "app/PanelView.h"
-#include "app/PlanningErrorText.h"
-#include "app/Symbols.h"
-#include "app/Theme.h"
-#include "app/ThemeText.h"
+#include "app/components/Card.h"
+#include "app/components/FooterButton.h"
+#include "app/components/Note.h"
+#include "app/components/Symbols.h"
+#include "app/components/Theme.h"
+#include "app/components/ThemeText.h"
+#include "app/panel/PanelView.h"
+#include "app/texts/Localization.h"
+#include "app/texts/PlanningErrorText.h"
 
 namespace orvane {
 namespace {

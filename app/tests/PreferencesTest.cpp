@@ -11,9 +11,9 @@
 
 #include "app/tests/QtTesting.h"
 
-#include "app/Preferences.h"
-#include "app/Theme.h"
-#include "app/UserDefaults.h"
+#include "app/components/Theme.h"
+#include "app/logic/Preferences.h"
+#include "app/logic/UserDefaults.h"
 
 namespace orvane {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "app/Localization.h"
+#include "app/texts/Localization.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

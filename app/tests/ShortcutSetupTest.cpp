@@ -1,5 +1,5 @@
 // ShortcutSetupTest.cpp: status checks joined into one, the install flow and its errors.
-#include "app/ShortcutSetup.h"
+#include "app/logic/ShortcutSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Localization.h"
 #include "app/tests/Fakes.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

@@ -1,15 +1,15 @@
 // ShortcutStatusTest.cpp: what the mover-shortcut row and its notes show in each state.
-#include "app/ShortcutStatus.h"
+#include "app/components/ShortcutStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 
-#include "app/Localization.h"
-#include "app/ShortcutSetup.h"
-#include "app/Theme.h"
-#include "app/ThemeText.h"
+#include "app/components/Theme.h"
+#include "app/components/ThemeText.h"
+#include "app/logic/ShortcutSetup.h"
 #include "app/tests/Fakes.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

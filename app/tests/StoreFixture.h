@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/LayoutStore.h"
+#include "app/logic/LayoutStore.h"
 #include "app/tests/Fakes.h"
 
 namespace orvane::test {

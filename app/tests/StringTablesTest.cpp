@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-#include "app/Localization.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 namespace {

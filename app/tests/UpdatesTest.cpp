@@ -1,6 +1,6 @@
 // UpdatesTest.cpp: checks and downloads against a local HTTP server, with feeds and disk images
 // signed by a fresh key.
-#include "app/Updates.h"
+#include "app/logic/Updates.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/UserDefaults.h"
+#include "app/logic/UserDefaults.h"
 #include "app/tests/LocalHttpServer.h"
 #include "updates/tests/FeedSigner.h"
 

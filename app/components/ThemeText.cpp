@@ -1,0 +1,61 @@
+// ThemeText.cpp: fonts at layout sizes and labels that follow the appearance.
+#include "app/components/ThemeText.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace orvane {
+
+QFont systemFont(int size, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    return font;
+}
+
+Theme::Colour systemRed() {
+    return {QColor::fromRgbF(1.0f, 0.231f, 0.188f), QColor::fromRgbF(1.0f, 0.271f, 0.227f)};
+}
+
+QColor TextColour::resolved(const QPalette& palette) const {
+    return colour ? colour->resolved(palette) : palette.color(QPalette::WindowText);
+}
+
+ThemeLabel::ThemeLabel(const QString& text, const QFont& font, TextColour colour, QWidget* parent)
+    : QLabel(text, parent), m_colour(std::move(colour)) {
+    setFont(font);
+    setTextFormat(Qt::PlainText);
+    applyColour();
+}
+
+void ThemeLabel::setColour(TextColour colour) {
+    m_colour = std::move(colour);
+    applyColour();
+}
+
+QColor ThemeLabel::shownColour() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void ThemeLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
+        applyColour();
+    }
+}
+
+void ThemeLabel::applyColour() {
+    // The colour is resolved against the inherited palette (the parent's), not against this
+    // label's own, which already holds the previous variant.
+    const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    const QColor wanted = m_colour.resolved(inherited);
+    if (palette().color(QPalette::WindowText) == wanted) {
+        return;  // also ends the PaletteChange that setPalette below sends
+    }
+    // Only the text colour is the label's own; every other role keeps following the parent.
+    QPalette own;
+    own.setColor(QPalette::WindowText, wanted);
+    setPalette(own);
+}
+
+}  // namespace orvane

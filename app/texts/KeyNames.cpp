@@ -1,0 +1,171 @@
+// KeyNames.cpp: combinations from key events and their names, through the
+// key-code table and the current keyboard layout.
+#include "app/texts/KeyNames.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
+
+#include "WindowSystem/KeyCodes.h"
+#include "WindowSystem/X11/KeyboardLayout.h"
+#include "app/logic/LayoutStore.h"
+#include "app/logic/X11Native.h"
+#include "app/texts/Localization.h"
+
+namespace orvane::KeyNames {
+
+namespace {
+
+struct NamedKey {
+    std::uint16_t keyCode;
+    // A glyph or a function key's name, or a localization key when it starts with
+    // "key.".
+    const char* text;
+};
+
+// Return, keypad enter, tab, delete, forward delete, escape, the arrows, home,
+// end, page up and page down, the function keys, and space.
+constexpr std::array<NamedKey, 35> namedKeys{{
+    {49, "key.space"}, {36, "↩"},    {76, "⌤"},    {48, "⇥"},    {51, "⌫"},    {117, "⌦"},
+    {53, "⎋"},         {123, "←"},   {124, "→"},   {126, "↑"},   {125, "↓"},   {115, "↖"},
+    {119, "↘"},        {116, "⇞"},   {121, "⇟"},   {122, "F1"},  {120, "F2"},  {99, "F3"},
+    {118, "F4"},       {96, "F5"},   {97, "F6"},   {98, "F7"},   {100, "F8"},  {101, "F9"},
+    {109, "F10"},      {103, "F11"}, {111, "F12"}, {105, "F13"}, {107, "F14"}, {113, "F15"},
+    {106, "F16"},      {64, "F17"},  {79, "F18"},  {80, "F19"},  {90, "F20"},
+}};
+
+// The keyboard layout in use now: the X server's when the application runs on
+// X11, else xkbcommon's default one.
+std::optional<x11::KeyboardLayout> currentLayout() {
+    if (xcb_connection_t* connection = qtX11Connection()) {
+        return x11::KeyboardLayout::fromServer(connection);
+    }
+    return x11::KeyboardLayout::fromDefaults();
+}
+
+// The character the key types with no modifier on the current layout.
+std::optional<QString> typedCharacter(std::uint16_t keyCode) {
+    const std::optional<std::uint32_t> keysym = KeyCodes::keysym(keyCode);
+    if (!keysym) {
+        return std::nullopt;
+    }
+    const std::optional<x11::KeyboardLayout> layout = currentLayout();
+    if (!layout) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> text = layout->typedCharacter(*keysym);
+    if (!text) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(*text);
+}
+
+QString keyName(std::uint16_t keyCode) {
+    const auto* named = std::find_if(namedKeys.begin(), namedKeys.end(),
+                                     [&](const NamedKey& k) { return k.keyCode == keyCode; });
+    if (named != namedKeys.end()) {
+        const QString text = QString::fromUtf8(named->text);
+        return text.startsWith(QLatin1StringView("key.")) ? orvane::tr(named->text) : text;
+    }
+    if (const std::optional<QString> typed = typedCharacter(keyCode)) {
+        return typed->toUpper();
+    }
+    return QStringLiteral("#%1").arg(keyCode);
+}
+
+}  // namespace
+
+KeyCombination::Modifiers modifiers(Qt::KeyboardModifiers flags) {
+    KeyCombination::Modifiers held;
+    const std::pair<Qt::KeyboardModifier, KeyCombination::Modifiers> pairs[] = {
+        {Qt::ControlModifier, KeyCombination::Modifiers::control()},
+        {Qt::AltModifier, KeyCombination::Modifiers::option()},
+        {Qt::ShiftModifier, KeyCombination::Modifiers::shift()},
+        {Qt::MetaModifier, KeyCombination::Modifiers::command()},
+    };
+    for (const auto& [flag, modifier] : pairs) {
+        if (flags.testFlag(flag)) {
+            held.insert(modifier);
+        }
+    }
+    return held;
+}
+
+std::optional<std::uint16_t> keyCode(const QKeyEvent& event) {
+    std::optional<std::uint32_t> keysym;
+    if (event.nativeScanCode() != 0) {
+        if (const std::optional<x11::KeyboardLayout> layout = currentLayout()) {
+            keysym = layout->baseKeysym(event.nativeScanCode());
+        }
+    }
+    if (!keysym && event.nativeVirtualKey() != 0) {
+        keysym = event.nativeVirtualKey();
+    }
+    return keysym ? KeyCodes::keyCode(*keysym) : std::nullopt;
+}
+
+std::optional<KeyCombination> combination(std::uint16_t keyCode,
+                                          KeyCombination::Modifiers modifiers) {
+    const KeyCombination::Modifiers needed{KeyCombination::Modifiers::control(),
+                                           KeyCombination::Modifiers::option(),
+                                           KeyCombination::Modifiers::command()};
+    if (modifiers.intersected(needed).isEmpty()) {
+        return std::nullopt;
+    }
+    if (std::find(modifierKeys.begin(), modifierKeys.end(), keyCode) != modifierKeys.end()) {
+        return std::nullopt;
+    }
+    return KeyCombination{keyCode, modifiers};
+}
+
+std::optional<KeyCombination> combination(const QKeyEvent& event) {
+    const std::optional<std::uint16_t> code = keyCode(event);
+    if (!code) {
+        return std::nullopt;
+    }
+    return combination(*code, modifiers(event.modifiers()));
+}
+
+QString glyphs(KeyCombination::Modifiers modifiers) {
+    QString text;
+    const std::pair<KeyCombination::Modifiers, const char16_t*> ordered[] = {
+        {KeyCombination::Modifiers::control(), u"⌃"},
+        {KeyCombination::Modifiers::option(), u"⌥"},
+        {KeyCombination::Modifiers::shift(), u"⇧"},
+        {KeyCombination::Modifiers::command(), u"⌘"},
+    };
+    for (const auto& [modifier, glyph] : ordered) {
+        if (modifiers.contains(modifier)) {
+            text += QString::fromUtf16(glyph);
+        }
+    }
+    return text;
+}
+
+QString name(const KeyCombination& keys) {
+    return glyphs(keys.modifiers) + keyName(keys.keyCode);
+}
+
+QString text(const KeyConflict& conflict, const LayoutStore& store) {
+    if (const auto* taken = std::get_if<KeyConflict::Command>(&conflict.value)) {
+        QString owner;
+        if (const Uuid* id = taken->owner.layoutId()) {
+            if (const std::optional<WindowLayout> layout = store.layout(*id)) {
+                owner = QString::fromStdString(layout->name);
+            }
+        } else if (std::holds_alternative<KeyCommand::OpenGrid>(taken->owner.value)) {
+            owner = orvane::tr("grid.title");
+        } else {
+            owner = orvane::tr("undo.title");
+        }
+        return orvane::tr("keys.conflict.layout", owner);
+    }
+    if (const auto* failed = std::get_if<KeyConflict::Failed>(&conflict.value)) {
+        return orvane::tr("keys.conflict.failed", failed->code);
+    }
+    return orvane::tr("keys.conflict.inUse");
+}
+
+}  // namespace orvane::KeyNames

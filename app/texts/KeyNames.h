@@ -1,0 +1,60 @@
+// KeyNames.h: key combinations read from key events, and the names they are shown by (⌃⌥←).
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "app/logic/KeyConflict.h"
+#include "model/KeyCombination.h"
+
+class QKeyEvent;
+
+namespace orvane {
+class LayoutStore;
+}
+
+namespace orvane::KeyNames {
+
+// Virtual key codes of the modifier keys, which never make a combination by themselves: right
+// command, command, shift, caps lock, option, control, right shift, right option, right control,
+// function.
+inline constexpr std::array<std::uint16_t, 10> modifierKeys{54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// The modifiers held according to Qt's flags: Control is control, Alt is option, Shift is
+// shift and Meta (the Super key on X11) is command. Other flags (keypad, group switch) are not
+// modifiers of a combination.
+[[nodiscard]] KeyCombination::Modifiers modifiers(Qt::KeyboardModifiers flags);
+
+// The virtual key code of the key an event was typed on: its X keycode (the native scan code)
+// read on the current keyboard layout with no modifier gives a keysym, which the key-code table
+// turns into the code. An event without a scan code (a synthetic one) is read by its keysym.
+// nullopt when the table has no code for the key.
+[[nodiscard]] std::optional<std::uint16_t> keyCode(const QKeyEvent& event);
+
+// The combination a key-down gives: none unless control, option or command is held (shift
+// alone is no shortcut), none for a modifier key itself; shift is kept when held.
+[[nodiscard]] std::optional<KeyCombination> combination(std::uint16_t keyCode,
+                                                        KeyCombination::Modifiers modifiers);
+// The same for a Qt key event; also none when keyCode(event) finds no code.
+[[nodiscard]] std::optional<KeyCombination> combination(const QKeyEvent& event);
+
+// The glyphs of the modifiers, always in the order ⌃ ⌥ ⇧ ⌘, with nothing between them.
+[[nodiscard]] QString glyphs(KeyCombination::Modifiers modifiers);
+
+// How a combination is shown: the modifier glyphs followed by the key's name. The key's name is
+// its entry among the named keys (arrows, ↩, ⇥, ⌫, F1 to F20, the localized "key.space"), else
+// the upper-cased character the key types on the current keyboard layout, else "#" and the code
+// ("#10"). REQUIRES: the main thread (texts and the layout are read there).
+[[nodiscard]] QString name(const KeyCombination& keys);
+
+// The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the name
+// of the layout that holds the combination (empty when it no longer exists), or the localized
+// "grid.title" or "undo.title"; "keys.conflict.failed" with the system's code;
+// "keys.conflict.inUse". REQUIRES: the main thread.
+[[nodiscard]] QString text(const KeyConflict& conflict, const LayoutStore& store);
+
+}  // namespace orvane::KeyNames
