@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStringList>
 
 #include <memory>
@@ -94,6 +95,12 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     columns->setSpacing(0);
     columns->addWidget(m_sidebar);
     columns->addWidget(m_detail, 1);
+    m_sidebar->setFocusPolicy(Qt::NoFocus);
+    connect(m_sidebar, &Sidebar::rebuilt, this, &MainView::orderFocus);
+    m_detail->setFocusPolicy(Qt::NoFocus);
+    // The window's Close, as on every desktop.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
     connect(&services.store, &LayoutStore::layoutsChanged, this, [this] { scheduleRebuild(false); });
@@ -167,6 +174,23 @@ void MainView::showPage() {
     };
     m_page = makePage(m_services, shown, done);
     m_detail->setWidget(m_page);  // deletes the page shown before
+    orderFocus();
+}
+
+void MainView::orderFocus() {
+    // Rebuilt rows and pages join the end of the window's focus chain; Tab goes through the
+    // sidebar from top to bottom, then through the page.
+    QWidget* previous = nullptr;
+    for (QWidget* column : {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_detail)}) {
+        for (QWidget* widget : column->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                if (previous) {
+                    QWidget::setTabOrder(previous, widget);
+                }
+                previous = widget;
+            }
+        }
+    }
 }
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {

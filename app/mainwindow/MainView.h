@@ -54,6 +54,7 @@ public:
 
 private:
     void follow();
+    void orderFocus();
     void scheduleRebuild(bool rebuildAll);
 
     SettingsServices m_services;

@@ -130,6 +130,7 @@ void Sidebar::rebuild() {
     content->paint();
     setWidget(content);  // deletes the previous content
     verticalScrollBar()->setValue(scrolled);
+    Q_EMIT rebuilt();
 }
 
 }  // namespace orvane

@@ -34,6 +34,10 @@ public:
     // Builds the rows again from the store and the state now.
     void rebuild();
 
+Q_SIGNALS:
+    // The rows were built again.
+    void rebuilt();
+
 private:
     void scheduleRebuild();
 
