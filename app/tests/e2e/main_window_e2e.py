@@ -21,26 +21,6 @@ SIDEBAR_CONTROLS = 8
 GENERAL_ROW = 7
 
 
-def main_window(session):
-    """Orvane's main window while it is shown, or None."""
-    found = session.run("xdotool", "search", "--onlyvisible", "--name", "^Orvane$",
-                        check=False).split()
-    return found[0] if found else None
-
-
-def press(session, *keys):
-    for key in keys:
-        session.run("xdotool", "key", "--clearmodifiers", key)
-        time.sleep(0.05)
-
-
-def focus(session, window):
-    session.run("xdotool", "windowactivate", window, check=False)
-    wait_until("the main window to be active",
-               lambda: session.run("xdotool", "getactivewindow", check=False).strip() == window)
-    time.sleep(0.3)
-
-
 def mover_installed(session):
     listed = session.run(str(session.shortcuts), "list", "--show-identifiers", check=False)
     return SHORTCUT_NAME in listed
@@ -50,20 +30,20 @@ class MainWindow(unittest.TestCase):
     def test_first_start_opens_welcome_whose_install_makes_shortcuts_move_windows(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             orvane = session.start_orvane()
-            window = wait_until("the welcome page", lambda: main_window(session), timeout=20)
+            window = wait_until("the welcome page", session.main_window, timeout=20)
             self.assertFalse(mover_installed(session))
-            focus(session, window)
+            session.activate(window)
             session.screenshot(Path(ARTIFACTS) / "e2e-welcome.png")
 
             # The page's first control is the mover shortcut's install button.
-            press(session, *["Tab"] * (SIDEBAR_CONTROLS + 1), "space")
+            session.press(*["Tab"] * (SIDEBAR_CONTROLS + 1), "space")
             wait_until("the mover shortcut to be installed", lambda: mover_installed(session))
             time.sleep(0.5)
             session.screenshot(Path(ARTIFACTS) / "e2e-welcome-installed.png")
 
             clock = session.start_clock()
             x, y, width, height = session.usable_area()
-            press(session, "ctrl+alt+Left")
+            session.press("ctrl+alt+Left")
             session.wait_for_frame(clock, (x, y, width // 2, height))
             self.assertIsNone(orvane.poll())
             self.assertEqual(session.stop_orvane(), 0)
@@ -73,24 +53,24 @@ class MainWindow(unittest.TestCase):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             orvane = session.start_orvane()
             session.install_mover_shortcut()
-            window = wait_until("the welcome page", lambda: main_window(session), timeout=20)
-            focus(session, window)
-            press(session, "ctrl+w")
-            wait_until("the window to close", lambda: main_window(session) is None)
+            window = wait_until("the welcome page", session.main_window, timeout=20)
+            session.activate(window)
+            session.press("ctrl+w")
+            wait_until("the window to close", lambda: session.main_window() is None)
 
             # The panel's footer: Settings at its lower left.
             session.click_tray_icon()
             panel, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
             session.run("xdotool", "mousemove", str(px + 40), str(py + ph - 22), "click", "1")
-            window = wait_until("the main window", lambda: main_window(session), timeout=20)
+            window = wait_until("the main window", session.main_window, timeout=20)
             self.assertIsNone(session.panel_window(), "opening the window closes the panel")
-            focus(session, window)
+            session.activate(window)
             session.screenshot(Path(ARTIFACTS) / "e2e-settings-from-panel.png")
 
             # General, then its first field: the spacing.
-            press(session, *["Tab"] * GENERAL_ROW, "space")
+            session.press(*["Tab"] * GENERAL_ROW, "space")
             time.sleep(0.5)
-            press(session, *["Tab"] * (SIDEBAR_CONTROLS + 1), "ctrl+a", "1", "0", "Return")
+            session.press(*["Tab"] * (SIDEBAR_CONTROLS + 1), "ctrl+a", "1", "0", "Return")
             spacing = wait_until("the spacing in the layout file", lambda: json.loads(
                 session.layout_file().read_text()).get("spacing", {}).get("points") == 10)
             self.assertTrue(spacing)
@@ -98,7 +78,7 @@ class MainWindow(unittest.TestCase):
 
             clock = session.start_clock()
             x, y, width, height = session.usable_area()
-            press(session, "ctrl+alt+Left")
+            session.press("ctrl+alt+Left")
             frame = wait_until("the window to move",
                                lambda: (f := session.frame(clock)) and f[0] == x + 10 and f)
             self.assertEqual((frame[0], frame[1], frame[3]), (x + 10, y + 10, height - 20))
