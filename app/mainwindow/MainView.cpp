@@ -103,8 +103,10 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
-    connect(&services.store, &LayoutStore::layoutsChanged, this, [this] { scheduleRebuild(false); });
-    connect(&Language::shared(), &Language::stringsChanged, this, [this] { scheduleRebuild(true); });
+    connect(&services.store, &LayoutStore::layoutsChanged, this,
+            [this] { scheduleRebuild(false); });
+    connect(&Language::shared(), &Language::stringsChanged, this,
+            [this] { scheduleRebuild(true); });
     connect(&services.preferences, &Preferences::appearanceChanged, this,
             [this] { scheduleRebuild(true); });
     showPage();
@@ -239,9 +241,9 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
         if (auto* content = qobject_cast<PageContent*>(page.get())) {
             tallest = std::max(tallest, content->fittingHeight(width));
         } else {
-            tallest = std::max(tallest, page->heightForWidth(width) > 0
-                                            ? page->heightForWidth(width)
-                                            : page->sizeHint().height());
+            tallest =
+                std::max(tallest, page->heightForWidth(width) > 0 ? page->heightForWidth(width)
+                                                                  : page->sizeHint().height());
         }
     }
     return tallest;

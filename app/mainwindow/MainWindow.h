@@ -10,7 +10,6 @@
 
 namespace orvane {
 
-
 // Owns the main window while it exists. The window is an ordinary top-level window titled
 // "Orvane", so the desktop's taskbar lists Orvane exactly while it is open; closing it commits
 // a pending rename and releases the window and everything on it, and the next open() builds a

@@ -90,13 +90,11 @@ QMenu* SidebarLayoutRow::contextMenu() {
     const std::size_t count = m_store.layouts().size();
     const Uuid id = m_layout.id;
     LayoutStore& store = m_store;
-    QAction* up = menu->addAction(orvane::tr("layout.moveUp"), menu, [&store, id] {
-        store.move(id, -1);
-    });
+    QAction* up =
+        menu->addAction(orvane::tr("layout.moveUp"), menu, [&store, id] { store.move(id, -1); });
     up->setEnabled(index && *index > 0);
-    QAction* down = menu->addAction(orvane::tr("layout.moveDown"), menu, [&store, id] {
-        store.move(id, 1);
-    });
+    QAction* down =
+        menu->addAction(orvane::tr("layout.moveDown"), menu, [&store, id] { store.move(id, 1); });
     down->setEnabled(index && *index + 1 < count);
     return menu;
 }
@@ -127,7 +125,8 @@ void SidebarLayoutRow::paintEvent(QPaintEvent*) {
     const QColor primary = m_isSelected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     double right = width() - paddingX;
     if (const std::optional<QString> keys = shownKeys()) {
-        QColor colour = m_isSelected ? QColor(255, 255, 255, 217) : Theme::secondary().resolved(palette());
+        QColor colour =
+            m_isSelected ? QColor(255, 255, 255, 217) : Theme::secondary().resolved(palette());
         painter.setFont(keysFont());
         painter.setPen(colour);
         const double keysWidth = QFontMetricsF(keysFont()).horizontalAdvance(*keys);

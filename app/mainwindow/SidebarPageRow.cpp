@@ -52,8 +52,9 @@ void SidebarPageRow::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont(m_isSelected));
     painter.setPen(colour);
     const QRectF title(symbol.right() + 8, 0, width() - symbol.right() - 16, height());
-    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, title.width()));
+    painter.drawText(
+        title, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, title.width()));
     if (hasFocus()) {
         painter.setPen(QPen(Theme::accent().resolved(palette()), 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

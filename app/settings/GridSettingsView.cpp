@@ -81,9 +81,8 @@ GridSettingsView::GridSettingsView(LayoutStore& store, AppState& state, QWidget*
       m_state(state),
       m_columns(stepper(store.grid().columns(), "grid.columns")),
       m_rows(stepper(store.grid().rows(), "grid.rows")),
-      m_recorder(new KeyRecorder(store, [&store](std::optional<KeyCombination> keys) {
-          store.setGridKeys(keys);
-      })),
+      m_recorder(new KeyRecorder(
+          store, [&store](std::optional<KeyCombination> keys) { store.setGridKeys(keys); })),
       m_conflictSlot(new QVBoxLayout) {
     m_conflictSlot->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(orvane::tr("grid.title"));
@@ -99,9 +98,9 @@ GridSettingsView::GridSettingsView(LayoutStore& store, AppState& state, QWidget*
             [this](int columns) { setCounts(columns, m_store.grid().rows()); });
     connect(m_rows, &QSpinBox::valueChanged, this,
             [this](int rows) { setCounts(m_store.grid().columns(), rows); });
-    for (auto changed : {&LayoutStore::gridChanged, &LayoutStore::gridKeysChanged,
-                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged,
-                         &LayoutStore::layoutsChanged}) {
+    for (auto changed :
+         {&LayoutStore::gridChanged, &LayoutStore::gridKeysChanged, &LayoutStore::conflictsChanged,
+          &LayoutStore::fileProblemChanged, &LayoutStore::layoutsChanged}) {
         connect(&store, changed, this, &GridSettingsView::refresh);
     }
     connect(&state, &AppState::displaysChanged, this, &GridSettingsView::refresh);

@@ -18,9 +18,8 @@ namespace orvane {
 KeysCard::KeysCard(LayoutStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_recorder(new KeyRecorder(store, [&store](std::optional<KeyCombination> keys) {
-          store.setUndoKeys(keys);
-      })),
+      m_recorder(new KeyRecorder(
+          store, [&store](std::optional<KeyCombination> keys) { store.setUndoKeys(keys); })),
       m_repeat(new ToggleRow(orvane::tr("repeat.title"), store.repeatResizes())),
       m_conflictSlot(new QVBoxLayout) {
     m_conflictSlot->setContentsMargins(0, 0, 0, 0);

@@ -239,16 +239,31 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
         {"first launch: 760 wide, centred", std::nullopt, 600, {screen}, {340, 150, 760, 600}},
         {"first launch: at least 540 tall", std::nullopt, 300, {screen}, {340, 180, 760, 540}},
         {"first launch: clamped to the screen", std::nullopt, 2000, {screen}, {340, 30, 760, 840}},
-        {"the user's size wins", Saved{{100, 60, 900, 700}, 600}, 600, {screen},
+        {"the user's size wins",
+         Saved{{100, 60, 900, 700}, 600},
+         600,
+         {screen},
          {100, 60, 900, 700}},
-        {"grown content: taller, same top", Saved{{100, 60, 900, 700}, 600}, 650, {screen},
+        {"grown content: taller, same top",
+         Saved{{100, 60, 900, 700}, 600},
+         650,
+         {screen},
          {100, 60, 900, 650}},
-        {"a narrow record is widened", Saved{{100, 60, 500, 700}, 600}, 600, {screen},
+        {"a narrow record is widened",
+         Saved{{100, 60, 500, 700}, 600},
+         600,
+         {screen},
          {100, 60, 760, 700}},
-        {"on the second screen", Saved{{1500, 100, 900, 700}, 600}, 600, {screen, other},
+        {"on the second screen",
+         Saved{{1500, 100, 900, 700}, 600},
+         600,
+         {screen, other},
          {1500, 100, 900, 700}},
-        {"a display that is gone: onto the main one", Saved{{4000, 100, 900, 700}, 600}, 600,
-         {screen}, {540, 100, 900, 700}},
+        {"a display that is gone: onto the main one",
+         Saved{{4000, 100, 900, 700}, 600},
+         600,
+         {screen},
+         {540, 100, 900, 700}},
         {"no screen at all", std::nullopt, 600, {}, {0, 0, 760, 600}},
     };
     for (const Case& c : cases) {
@@ -264,10 +279,10 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
 TEST(MainWindowFrameTest, RecordsRoundTripAndBadOnesCountAsNone) {
     const Saved saved{{-20, 40, 900, 700}, 610};
     EXPECT_EQ(MainWindowFrame::decodeSaved(MainWindowFrame::encode(saved)), saved);
-    for (const char* bad : {"", "not json", "[]", R"({"frame": [[1, 2], [3]], "contentHeight": 4})",
-                            R"({"frame": [[1, 2], [0, 4]], "contentHeight": 4})",
-                            R"({"frame": [[1, 2], [3, 4]]})",
-                            R"({"frame": [["1", 2], [3, 4]], "contentHeight": 4})"}) {
+    for (const char* bad :
+         {"", "not json", "[]", R"({"frame": [[1, 2], [3]], "contentHeight": 4})",
+          R"({"frame": [[1, 2], [0, 4]], "contentHeight": 4})", R"({"frame": [[1, 2], [3, 4]]})",
+          R"({"frame": [["1", 2], [3, 4]], "contentHeight": 4})"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(MainWindowFrame::decodeSaved(QByteArray(bad)), std::nullopt);
     }
@@ -286,8 +301,7 @@ TEST(MainWindowFrameTest, MeasuresAgainOnlyWhenTheConditionsChange) {
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 502);
     // An unreadable record is measured again.
-    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindowContent),
-                                   QByteArray("{"));
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindowContent), QByteArray("{"));
     EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 503);
     EXPECT_EQ(measured, 3);
 }

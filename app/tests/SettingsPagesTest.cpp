@@ -63,8 +63,8 @@ TEST_F(SettingsPagesTest, TypedSpacingIsClampedAndStored) {
         const char* shown;
     };
     const std::vector<Case> cases{
-        {"10", 10, "10"}, {"250", 200, "200"}, {"-5", 0, "0"},
-        {"abc", 0, "0"},  // not a number: the stored value comes back
+        {"10", 10, "10"},   {"250", 200, "200"},
+        {"-5", 0, "0"},     {"abc", 0, "0"},  // not a number: the stored value comes back
         {" 42 ", 42, "42"},
     };
     for (const Case& c : cases) {
@@ -142,8 +142,8 @@ TEST_F(SettingsPagesTest, AFailedSaveIsAnErrorButEditingGoesOn) {
 }
 
 TEST_F(SettingsPagesTest, KeysCardShowsTheUndoConflictAndStoresRepeat) {
-    const KeyCombination taken{6, {KeyCombination::Modifiers::control(),
-                                   KeyCombination::Modifiers::option()}};
+    const KeyCombination taken{
+        6, {KeyCombination::Modifiers::control(), KeyCombination::Modifiers::option()}};
     KeysCard card(store());
     EXPECT_EQ(card.conflictNote(), nullptr);
     storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
@@ -239,8 +239,8 @@ TEST_F(SettingsPagesTest, CheckingForUpdatesAsksFirst) {
     EXPECT_EQ(updates.status(), Updates::Status(Updates::Checking{}));
     EXPECT_FALSE(card.checkButton()->isEnabled());
     EXPECT_EQ(card.statusLabel()->text(), orvane::tr("updates.checking"));
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return updates.status() == Updates::Status(Updates::Failed{}); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return updates.status() == Updates::Status(Updates::Failed{}); }));
     EXPECT_EQ(card.statusLabel()->text(), orvane::tr("updates.failed"));
     EXPECT_EQ(card.statusLabel()->shownColour(), systemRed().resolved(card.palette()));
 
@@ -263,7 +263,8 @@ TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {
     WelcomeView page(store(), setup, [&] { ++done; });
     EXPECT_EQ(page.status()->statusLabel()->text(), orvane::tr("shortcut.notInstalled"));
     ASSERT_EQ(page.listedLayouts().size(), 4);
-    EXPECT_EQ(page.listedLayouts().front().first, QString::fromStdString(store().layouts()[0].name));
+    EXPECT_EQ(page.listedLayouts().front().first,
+              QString::fromStdString(store().layouts()[0].name));
     EXPECT_FALSE(page.listedLayouts().front().second.isEmpty());
 
     // The install hands the file over; the check after it finds the shortcut.
@@ -312,8 +313,7 @@ TEST_F(SettingsPagesTest, EveryPageFitsTheWindowInBothLanguagesAndAppearances) {
                 SCOPED_TRACE(std::string(name) + " " + language);
                 state.setSection(section);
                 MainView view(services());
-                const int height =
-                    std::max(540, MainView::tallestPage(services(), 760 - 240) + 24);
+                const int height = std::max(540, MainView::tallestPage(services(), 760 - 240) + 24);
                 view.resize(760, height);
                 view.show();
                 QCoreApplication::processEvents();
@@ -321,9 +321,10 @@ TEST_F(SettingsPagesTest, EveryPageFitsTheWindowInBothLanguagesAndAppearances) {
                 EXPECT_LE(view.page()->minimumSizeHint().width(), 760 - 240);
                 if (!folder.isEmpty()) {
                     QDir().mkpath(folder);
-                    view.grab().save(QStringLiteral("%1/%2-%3-%4.png")
-                                         .arg(folder, q(name), q(language),
-                                              q(appearance == Appearance::dark ? "dark" : "light")));
+                    view.grab().save(
+                        QStringLiteral("%1/%2-%3-%4.png")
+                            .arg(folder, q(name), q(language),
+                                 q(appearance == Appearance::dark ? "dark" : "light")));
                 }
             }
         }

@@ -42,13 +42,14 @@ TEST_F(UpdatesCardTest, ACheckAgainstALocalFeedOffersTheVersionAndDownloadsIt) {
     LocalHttpServer server;
     const std::string build = std::to_string(std::stoll(Updates::runningBuild().value()) + 1);
     const std::string image = "the package of release 9.1, " + std::string(2000, 'p');
-    const QString imagePath = QStringLiteral("/updates/Orvane-9.1-%1.dmg").arg(QString::fromStdString(build));
+    const QString imagePath =
+        QStringLiteral("/updates/Orvane-9.1-%1.dmg").arg(QString::fromStdString(build));
     server.serve(imagePath.toUtf8(), {200, bytesOf(image), {}});
-    const std::string item = FeedSigner::item(
-        build, "9.1",
-        "<enclosure url=\"" + server.url(imagePath).toStdString() + "\" length=\"" +
-            std::to_string(image.size()) + "\" sparkle:edSignature=\"" + signer.signBase64(image) +
-            "\"/>\n");
+    const std::string item =
+        FeedSigner::item(build, "9.1",
+                         "<enclosure url=\"" + server.url(imagePath).toStdString() +
+                             "\" length=\"" + std::to_string(image.size()) +
+                             "\" sparkle:edSignature=\"" + signer.signBase64(image) + "\"/>\n");
     server.serve("/feed", {200, bytesOf(signer.signedFeed(FeedSigner::document(item))), {}});
 
     std::vector<QString> opened;
