@@ -12,7 +12,6 @@
 #include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
 #include "app/logic/LayoutStore.h"
-#include "app/logic/MainThread.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
@@ -88,7 +87,8 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     : QWidget(parent),
       m_services(services),
       m_sidebar(new Sidebar(services.store, services.state)),
-      m_detail(new Detail) {
+      m_detail(new Detail),
+      m_follow(this, [this] { follow(); }) {
     setMinimumSize(760, 540);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -146,15 +146,10 @@ QWidget* MainView::makePage(const SettingsServices& services, const MainSection&
 
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
-    if (m_pending) {
-        return;
-    }
-    m_pending = true;
-    MainThread::post([this] { follow(); }, this);
+    m_follow.request();
 }
 
 void MainView::follow() {
-    m_pending = false;
     const bool all = std::exchange(m_pendingAll, false);
     if (all) {
         m_sidebar->rebuild();

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "app/logic/LayoutStore.h"
-#include "app/logic/MainThread.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/MainWindowFrame.h"
@@ -13,7 +12,11 @@
 namespace orvane {
 
 MainWindow::MainWindow(SettingsServices services, QObject* parent)
-    : QObject(parent), m_services(services) {}
+    : QObject(parent), m_services(services), m_save(this, [this] {
+          if (m_view) {
+              MainWindowFrame::save(*m_view, m_contentHeight);
+          }
+      }) {}
 
 MainWindow::~MainWindow() {
     delete m_view;
@@ -64,7 +67,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Move:
             case QEvent::Resize:
                 if (m_view->isVisible()) {
-                    scheduleSave();
+                    m_save.request();
                 }
                 break;
             case QEvent::Close:
@@ -75,22 +78,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
-}
-
-void MainWindow::scheduleSave() {
-    // A drag moves the window many times a second: one save per turn of the event loop.
-    if (m_savePending) {
-        return;
-    }
-    m_savePending = true;
-    MainThread::post(
-        [this] {
-            m_savePending = false;
-            if (m_view) {
-                MainWindowFrame::save(*m_view, m_contentHeight);
-            }
-        },
-        this);
 }
 
 }  // namespace orvane

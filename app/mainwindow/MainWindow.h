@@ -6,6 +6,7 @@
 
 #include "app/logic/AppState.h"
 #include "app/mainwindow/MainView.h"
+#include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
 
 namespace orvane {
@@ -45,12 +46,12 @@ protected:
 
 private:
     void create();
-    void scheduleSave();
 
     SettingsServices m_services;
     QPointer<MainView> m_view;
     int m_contentHeight = 0;
-    bool m_savePending = false;
+    // A drag moves the window many times a second: one save per turn of the event loop.
+    PostedOnce m_save;
 };
 
 }  // namespace orvane

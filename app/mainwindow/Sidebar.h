@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "app/mainwindow/PostedOnce.h"
+
 namespace orvane {
 
 class AddLayoutMenu;
@@ -39,14 +41,12 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
-    void scheduleRebuild();
-
     LayoutStore& m_store;
     AppState& m_state;
     AddLayoutMenu* m_addMenu = nullptr;
     std::vector<SidebarLayoutRow*> m_layoutRows;
     std::vector<SidebarPageRow*> m_pageRows;
-    bool m_rebuildPending = false;
+    PostedOnce m_rebuild;
 };
 
 }  // namespace orvane

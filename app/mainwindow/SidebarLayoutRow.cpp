@@ -16,6 +16,7 @@
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/logic/LayoutStore.h"
+#include "app/mainwindow/SidebarPageRow.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 
@@ -111,12 +112,7 @@ QSize SidebarLayoutRow::minimumSizeHint() const {
 void SidebarLayoutRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    if (m_isSelected) {
-        QPainterPath path;
-        path.addRoundedRect(box, 8, 8);
-        painter.fillPath(path, Theme::accentFill());
-    }
+    paintSidebarRowBox(painter, *this, m_isSelected);
     const QRectF thumbnail(paddingX, (height() - thumbnailSize.height()) / 2.0,
                            thumbnailSize.width(), thumbnailSize.height());
     ThumbnailDrawing{m_layout.action, m_displays, m_store.spacing(), 3, m_isSelected}.paint(
@@ -146,10 +142,6 @@ void SidebarLayoutRow::paintEvent(QPaintEvent*) {
         QPainterPath mark;
         mark.addRoundedRect(QRectF(6, 0, width() - 12, 2), 1, 1);
         painter.fillPath(mark, Theme::accent().resolved(palette()));
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::accent().resolved(palette()), 1));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 }
 

@@ -3,6 +3,8 @@
 // an update checker whose feed is a local address nothing answers on.
 #pragma once
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "app/logic/AppState.h"
@@ -14,6 +16,16 @@
 #include "app/tests/StoreFixture.h"
 
 namespace orvane::test {
+
+// The button of a message box with that text; nullptr when it has none.
+inline QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == title) {
+            return qobject_cast<QPushButton*>(button);
+        }
+    }
+    return nullptr;
+}
 
 class MainWindowFixture : public InEnglish {
 protected:

@@ -20,6 +20,7 @@
 #include "app/components/ToggleRow.h"
 #include "app/mainwindow/MainView.h"
 #include "app/settings/AboutView.h"
+#include "app/settings/ConflictNote.h"
 #include "app/settings/FileProblemCard.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
@@ -33,19 +34,11 @@
 namespace orvane {
 namespace {
 
+using test::buttonTitled;
 using test::MemoryLayoutRepository;
 using test::q;
 
 class SettingsPagesTest : public test::MainWindowFixture {};
-
-QPushButton* buttonTitled(QMessageBox* box, const QString& title) {
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == title) {
-            return qobject_cast<QPushButton*>(button);
-        }
-    }
-    return nullptr;
-}
 
 QStringList texts(const QList<QPushButton*>& buttons) {
     QStringList texts;
@@ -145,14 +138,14 @@ TEST_F(SettingsPagesTest, KeysCardShowsTheUndoConflictAndStoresRepeat) {
     const KeyCombination taken{
         6, {KeyCombination::Modifiers::control(), KeyCombination::Modifiers::option()}};
     KeysCard card(store());
-    EXPECT_EQ(card.conflictNote(), nullptr);
+    EXPECT_TRUE(card.conflictNote()->isHidden());
     storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
     store().setUndoKeys(taken);
-    ASSERT_NE(card.conflictNote(), nullptr);
+    EXPECT_FALSE(card.conflictNote()->isHidden());
     EXPECT_EQ(card.recorder()->keys(), taken);
     EXPECT_FALSE(card.conflictNote()->text().isEmpty());
     store().setUndoKeys(std::nullopt);
-    EXPECT_EQ(card.conflictNote(), nullptr);
+    EXPECT_TRUE(card.conflictNote()->isHidden());
 
     const bool repeating = store().repeatResizes();
     card.repeatRow()->toggle()->click();

@@ -13,26 +13,19 @@
 #include "app/settings/UpdatesCard.h"
 #include "app/tests/Fakes.h"
 #include "app/tests/LocalHttpServer.h"
+#include "app/tests/MainWindowFixture.h"
 #include "app/tests/QtTesting.h"
 #include "updates/tests/FeedSigner.h"
 
 namespace orvane {
 namespace {
 
+using test::buttonTitled;
 using testing::FeedSigner;
 using testing::LocalHttpServer;
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QAbstractButton* buttonTitled(QMessageBox* box, const QString& title) {
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == title) {
-            return button;
-        }
-    }
-    return nullptr;
 }
 
 class UpdatesCardTest : public test::InEnglish {};
