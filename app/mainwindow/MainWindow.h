@@ -30,7 +30,7 @@ public:
     void open();
 
     // The window while it exists; nullptr otherwise.
-    [[nodiscard]] MainView* view() const { return m_view; }
+    [[nodiscard]] MainView* view() const { return qobject_cast<MainView*>(m_window.data()); }
     // The content height the window was placed with; 0 before the first placement.
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
 
@@ -48,7 +48,9 @@ private:
     void create();
 
     SettingsServices m_services;
-    QPointer<MainView> m_view;
+    // The window while it exists. Held as a QWidget: it is still watched while its QWidget part
+    // is being destroyed.
+    QPointer<QWidget> m_window;
     int m_contentHeight = 0;
     // A drag moves the window many times a second: one save per turn of the event loop.
     PostedOnce m_save;

@@ -73,6 +73,10 @@ Sidebar::Sidebar(LayoutStore& store, AppState& state, QWidget* parent)
 }
 
 void Sidebar::rebuild() {
+    if (m_dragging) {
+        m_rebuildAfterDrag = true;
+        return;
+    }
     const MainSection shown = MainView::section(m_store, m_state);
     // Keeps the scroll position across the rebuild.
     const int scrolled = verticalScrollBar() ? verticalScrollBar()->value() : 0;
@@ -94,6 +98,12 @@ void Sidebar::rebuild() {
         const MainSection section = MainSection::layout(layout.id);
         auto* row = new SidebarLayoutRow(layout, m_store, m_state.displays(), section == shown,
                                          [this, section] { m_state.setSection(section); });
+        row->setOnDragging([this](bool dragging) {
+            m_dragging = dragging;
+            if (!dragging && std::exchange(m_rebuildAfterDrag, false)) {
+                m_rebuild.request();
+            }
+        });
         m_layoutRows.push_back(row);
         stack->addWidget(row);
     }

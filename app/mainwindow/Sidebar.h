@@ -47,6 +47,9 @@ private:
     std::vector<SidebarLayoutRow*> m_layoutRows;
     std::vector<SidebarPageRow*> m_pageRows;
     PostedOnce m_rebuild;
+    // A row is being dragged: rebuilding waits until the drag has ended.
+    bool m_dragging = false;
+    bool m_rebuildAfterDrag = false;
 };
 
 }  // namespace orvane

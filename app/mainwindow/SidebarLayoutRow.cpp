@@ -167,9 +167,15 @@ void SidebarLayoutRow::mouseMoveEvent(QMouseEvent* event) {
     drag->setMimeData(payload);
     drag->setPixmap(grab());
     drag->setHotSpot(event->position().toPoint());
-    // The drop moves the layout; the sidebar then rebuilds its rows, this one included, after
+    // The drop moves the layout; the sidebar rebuilds its rows, this one included, only once
     // the drag has returned.
+    if (m_onDragging) {
+        m_onDragging(true);
+    }
     drag->exec(Qt::MoveAction);
+    if (m_onDragging) {
+        m_onDragging(false);
+    }
 }
 
 void SidebarLayoutRow::dragEnterEvent(QDragEnterEvent* event) {

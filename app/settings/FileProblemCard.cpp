@@ -56,8 +56,12 @@ void FileProblemCard::askToStartOver() {
 }
 
 void FileProblemCard::refresh() {
-    delete m_card;
-    m_card = nullptr;
+    // The card's own button may have caused this change: it goes once its click is over.
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
     const auto& problem = m_store.fileProblem();
     const auto& setAside = m_store.setAsideFile();
     if (!problem && !setAside) {
