@@ -2,6 +2,8 @@
 // shortcuts tool (a shell script that answers from files and records how it was called).
 #include "WindowSystem/ShortcutsWindowMover.h"
 
+#include "WindowSystem/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -201,7 +203,8 @@ TEST_F(ShortcutsWindowMoverTest, ChecksTheResponse) {
         {R"({"version":1,"found":[1]} trailing)", unexpected},
         {"", unexpected},
         {"not JSON at all", unexpected},
-        {std::string(10'000'000, '{'), unexpected},
+        // Nesting as deep as the output limit allows.
+        {std::string(ChildProcess::outputLimit, '{'), unexpected},
     };
     fake.setList("Orvane v1 (ID)\n");
     for (const auto& c : cases) {
