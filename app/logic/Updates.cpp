@@ -192,7 +192,9 @@ void Updates::check(bool manual) {
                 settle(manual ? Status(Failed{}) : previous);
                 return;
             }
-            if (update->isNewer(runningBuild(), systemVersion())) {
+            const auto build = m_configuration.build.empty() ? runningBuild()
+                                                             : std::optional(m_configuration.build);
+            if (update->isNewer(build, systemVersion())) {
                 const std::string version = update->version;
                 setFound(std::move(update));
                 settle(Available{version});

@@ -74,6 +74,9 @@ public:
         // The longest wait for the next bytes of an answer, and for the whole transfer.
         std::chrono::milliseconds requestTimeout = std::chrono::seconds(60);
         std::chrono::milliseconds resourceTimeout = std::chrono::seconds(120);
+        // The build number releases are compared with; empty for the running program's own
+        // (runningBuild()).
+        std::string build;
         // Opens a saved package and calls `done` on the main thread with whether that worked,
         // unless `guard` is gone by then (ReleaseOpener::open). None: nothing is opened.
         std::function<void(const QString& path, QObject* guard, std::function<void(bool)> done)>
