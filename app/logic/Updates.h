@@ -22,8 +22,8 @@ namespace orvane {
 // The observable update checker, created once at start-up and shared with the views. Main thread
 // only; every change signal fires only when its value really changed. It checks on its own only
 // when `isAutomatic` allows it and at most once a week, and only when `checkIfDue` is called:
-// there is no timer. Nothing is installed: a verified download is saved in the user's Downloads
-// folder and opened with the desktop's default application for it.
+// there is no timer. Nothing is installed: a verified package is saved in the user's Downloads
+// folder and handed to the desktop's package installer, or shown in the file manager.
 //
 //   Updates updates;             // the build's feed, download folder and key
 //   updates.checkIfDue();        // at start-up, when the panel shows, when the main window opens
