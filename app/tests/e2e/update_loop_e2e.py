@@ -174,6 +174,14 @@ class TheUpdate(unittest.TestCase):
         self.assertEqual(lines[-1], f"openFailed {self.downloads}")
         self.assertTrue((self.downloads / RELEASE.package.name).is_file())
 
+    def test_the_packaged_orvane_starts_and_stops(self):
+        orvane = self.session.start_orvane()
+        self.assertEqual(len(self.session.layouts()), 4, "it wrote the initial layouts")
+        text = wait_until("the message on standard error", self.session.orvane_stderr)
+        self.assertIn("⌃⌥←", text)
+        self.assertIsNone(orvane.poll())
+        self.assertEqual(self.session.stop_orvane(), 0)
+
     def test_a_tampered_package_is_refused_and_nothing_is_left(self):
         self.install_package_installer()
         original = RELEASE.package.read_bytes()
