@@ -45,7 +45,7 @@ std::string defaultApplication(const std::string& mimeType) {
 // argument, never part of the script. `setsid --wait` starts xdg-open in a new session and
 // answers with its status; when the watch ends first only setsid is stopped, and the handler
 // xdg-open runs goes on.
-bool handOver(const std::filesystem::path& target) {
+bool handOver(const std::filesystem::path& target, std::chrono::nanoseconds watch) {
     const auto shell = onPath("sh");
     if (shell.empty() || onPath("xdg-open").empty() || onPath("setsid").empty()) {
         return false;
@@ -54,7 +54,7 @@ bool handOver(const std::filesystem::path& target) {
         ChildProcess::run(shell,
                           {"-c", "exec setsid --wait xdg-open \"$1\" </dev/null >/dev/null 2>&1",
                            "orvane-open", target.string()},
-                          std::nullopt, handOverWatch);
+                          std::nullopt, watch);
     if (result) {
         return result->status == 0;
     }
@@ -82,14 +82,15 @@ bool showInFileManager(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool openNow(const std::filesystem::path& file) {
-    if (!defaultApplication("application/vnd.debian.binary-package").empty() && handOver(file)) {
+bool openNow(const std::filesystem::path& file, std::chrono::nanoseconds watch) {
+    if (!defaultApplication("application/vnd.debian.binary-package").empty() &&
+        handOver(file, watch)) {
         return true;
     }
     if (showInFileManager(file)) {
         return true;
     }
-    return !defaultApplication("inode/directory").empty() && handOver(file.parent_path());
+    return !defaultApplication("inode/directory").empty() && handOver(file.parent_path(), watch);
 }
 
 void open(const QString& path, QObject* guard, std::function<void(bool opened)> done) {

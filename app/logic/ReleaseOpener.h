@@ -28,8 +28,9 @@ inline constexpr std::chrono::seconds queryTimeout{10};
 //      folder with it through xdg-open.
 // The programs are found on PATH. xdg-open runs in a session of its own with its output on the
 // null device, so a handler outlives the watch and never writes into a closed pipe. True once
-// one step succeeded; false when none did.
-[[nodiscard]] bool openNow(const std::filesystem::path& file);
+// one step succeeded; false when none did. `watch` is how long each hand-over is watched.
+[[nodiscard]] bool openNow(const std::filesystem::path& file,
+                           std::chrono::nanoseconds watch = handOverWatch);
 
 // openNow on a worker thread of Qt's global thread pool; `done` runs on the main thread with
 // its answer, unless `guard` is gone by then.

@@ -23,6 +23,7 @@ struct Desktop {
     const char* folderHandler;   // xdg-mime's default for folders
     const char* xdgOpen;         // the body of xdg-open after it logs its argument
     int fileManager;             // dbus-send's exit status
+    bool keepsRunning;           // whether xdg-open's handler keeps running
     bool opened;
     std::string calls;  // the programs called, in order, with their main argument
 };
@@ -72,26 +73,29 @@ const std::string shown =
     "dbus-send array:string:file:///tmp/Down%2C%20loads/Orvane-1.1.0-1001000.deb\n";
 
 TEST_P(ReleaseOpenerTest, TriesTheInstallerThenTheFileManagerThenTheFolder) {
-    EXPECT_EQ(ReleaseOpener::openNow(package), GetParam().opened);
+    // A handler that exits is always seen to exit within a minute; one that keeps running is
+    // watched for a second only.
+    const auto watch = GetParam().keepsRunning ? std::chrono::seconds(1) : std::chrono::seconds(60);
+    EXPECT_EQ(ReleaseOpener::openNow(package, watch), GetParam().opened);
     EXPECT_EQ(log(), GetParam().calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, ReleaseOpenerTest,
     ::testing::Values(
-        Desktop{"installer", "gdebi.desktop", "", "exit 0\n", 1, true,
+        Desktop{"installer", "gdebi.desktop", "", "exit 0\n", 1, false, true,
                 "xdg-open /tmp/Down, loads/Orvane-1.1.0-1001000.deb\n"},
         // A handler xdg-open runs in the foreground is still running when the watch ends.
-        Desktop{"installerInTheForeground", "gdebi.desktop", "", "exec sleep 6\n", 1, true,
+        Desktop{"installerInTheForeground", "gdebi.desktop", "", "exec sleep 6\n", 1, true, true,
                 "xdg-open /tmp/Down, loads/Orvane-1.1.0-1001000.deb\n"},
-        Desktop{"installerFailsFileManagerShows", "gdebi.desktop", "", "exit 4\n", 0, true,
+        Desktop{"installerFailsFileManagerShows", "gdebi.desktop", "", "exit 4\n", 0, false, true,
                 ("xdg-open /tmp/Down, loads/Orvane-1.1.0-1001000.deb\n" + shown)},
-        Desktop{"noInstallerFileManagerShows", "", "", "exit 0\n", 0, true, shown.c_str()},
-        Desktop{"onlyAFolderHandler", "", "thunar.desktop", "exit 0\n", 1, true,
+        Desktop{"noInstallerFileManagerShows", "", "", "exit 0\n", 0, false, true, shown.c_str()},
+        Desktop{"onlyAFolderHandler", "", "thunar.desktop", "exit 0\n", 1, false, true,
                 (shown + "xdg-open /tmp/Down, loads\n")},
-        Desktop{"nothingAnswers", "", "thunar.desktop", "exit 3\n", 1, false,
+        Desktop{"nothingAnswers", "", "thunar.desktop", "exit 3\n", 1, false, false,
                 (shown + "xdg-open /tmp/Down, loads\n")},
-        Desktop{"nothingAtAll", "", "", "exit 0\n", 1, false, shown.c_str()}),
+        Desktop{"nothingAtAll", "", "", "exit 0\n", 1, false, false, shown.c_str()}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ReleaseOpener, AnswersOnTheMainThreadWhileTheGuardLives) {
