@@ -58,7 +58,8 @@ bool handOver(const std::filesystem::path& target, std::chrono::nanoseconds watc
     if (result) {
         return result->status == 0;
     }
-    return std::holds_alternative<MoverError>(result.error());
+    // Still running when the watch ended: xdg-open runs the handler in the foreground.
+    return result.error() == ChildProcess::Error(MoverError::timedOut());
 }
 
 bool showInFileManager(const std::filesystem::path& file) {
