@@ -9,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "WindowSystem/JsonText.h"
 #include "WindowSystem/X11/ApplicationName.h"
 #include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/WindowFrame.h"
@@ -46,10 +47,11 @@ std::optional<Rect> rectOf(const Json& json) {
 }  // namespace
 
 std::expected<std::vector<Move>, std::string> parsedRequest(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const std::optional<Json> parsed = parsedJson(text);
+    if (!parsed || !parsed->is_object()) {
         return std::unexpected("the request is not a JSON object");
     }
+    const Json& json = *parsed;
     if (!json.contains("version") || !json["version"].is_number_integer() ||
         json["version"].get<std::int64_t>() != version) {
         return std::unexpected("the request is not of version 1");
