@@ -35,8 +35,8 @@ public:
 
     [[nodiscard]] const std::filesystem::path& file() const { return m_file; }
 
-    // The largest file load() reads: far above any real library (75,000 layouts take about
-    // 30 MiB), low enough that a stray huge file is never read whole.
+    // The largest file load() reads: far above any real library (75,000 layouts with shortcuts
+    // take about 48 MiB), low enough that a stray huge file is never read whole.
     static constexpr std::uintmax_t sizeLimit = 64 * 1024 * 1024;
 
     // None when the file does not exist (ENOENT), also when it is a link to nothing. Any other
