@@ -38,10 +38,10 @@ fs::path folderOf(const fs::path& file) {
 }
 
 // What reading the file gave: its bytes, or why it could not be read.
-struct NotAFile {};
-using ReadFailure = std::variant<int, NotAFile>;
+struct Refused {};
+using ReadFailure = std::variant<int, Refused>;
 
-// The whole of `file`: the errno when it cannot be opened or read; NotAFile when it is no
+// The whole of `file`: the errno when it cannot be opened or read; Refused when it is no
 // regular file (a FIFO or a device would block or never end) or is larger than
 // FileLayoutRepository::sizeLimit. A folder gives EISDIR, as reading it would.
 std::expected<std::string, ReadFailure> readAll(const fs::path& file) {
@@ -59,7 +59,7 @@ std::expected<std::string, ReadFailure> readAll(const fs::path& file) {
     }
     if (!S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) > FileLayoutRepository::sizeLimit) {
-        return std::unexpected(NotAFile{});
+        return std::unexpected(Refused{});
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -77,7 +77,7 @@ std::expected<std::string, ReadFailure> readAll(const fs::path& file) {
         }
         // A file that grows while it is read is held to the same limit.
         if (bytes.size() + static_cast<std::size_t>(n) > FileLayoutRepository::sizeLimit) {
-            return std::unexpected(NotAFile{});
+            return std::unexpected(Refused{});
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
@@ -231,7 +231,7 @@ std::filesystem::path FileLayoutRepository::setAsideFile(
 std::expected<std::optional<LayoutLibrary>, RepositoryFailure> FileLayoutRepository::load() {
     auto bytes = readAll(m_file);
     if (!bytes) {
-        if (std::holds_alternative<NotAFile>(bytes.error())) {
+        if (std::holds_alternative<Refused>(bytes.error())) {
             return std::unexpected(RepositoryFailure{LayoutRepositoryError::unreadable()});
         }
         const int code = std::get<int>(bytes.error());
