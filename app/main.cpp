@@ -14,6 +14,10 @@
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/AppDelegate.h"
+#include "app/instance/CommandHandler.h"
+#include "app/instance/CommandLine.h"
+#include "app/instance/CommandLineClient.h"
+#include "app/instance/InstanceChannel.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -30,6 +34,12 @@ void noteTermination(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Only a start with no arguments, grid or settings starts Orvane; the rest talk to it.
+    const auto command = orvane::CommandLine::parse(orvane::CommandLine::arguments(argc, argv));
+    if (!command || !command->startsOrvane()) {
+        const QCoreApplication client(argc, argv);
+        return orvane::CommandLineClient::run(command);
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
@@ -53,6 +63,17 @@ int main(int argc, char** argv) {
                          [] { QCoreApplication::quit(); });
     }
 
+    // One Orvane per session: a later start hands its request to the first.
+    auto claimed = orvane::Instance::claim();
+    if (!claimed) {
+        std::fprintf(stderr, "orvane: %s\n", claimed.error().description.c_str());
+        return 1;
+    }
+    if (std::holds_alternative<orvane::Instance::Running>(*claimed)) {
+        return orvane::CommandLineClient::handOver(*command);
+    }
+    auto& channel = std::get<std::unique_ptr<orvane::InstanceChannel>>(*claimed);
+
     auto connections = orvane::AppDelegate::openConnections();
     if (!connections) {
         std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
@@ -62,6 +83,15 @@ int main(int argc, char** argv) {
     {
         orvane::AppDelegate delegate(std::move(*connections));
         delegate.finishLaunching();
+        orvane::CommandHandler commands(delegate.store(), delegate.runner(),
+                                        {[&] { delegate.showMainWindow(); },
+                                         [&] { delegate.showGrid(); }, [&] { delegate.quit(); }});
+        channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
+            commands.handle(words, reply);
+        });
+        if (!std::holds_alternative<orvane::Command::Show>(command->value)) {
+            commands.handle(command->words(), [](const orvane::InstanceReply&) {});
+        }
         status = QApplication::exec();
     }
     termination.reset();
