@@ -18,6 +18,7 @@
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
 #include "app/instance/InstanceChannel.h"
+#include "app/logic/MainThread.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -89,8 +90,10 @@ int main(int argc, char** argv) {
         channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
             commands.handle(words, reply);
         });
+        // Started by grid or settings: shown once the loop runs, as a later start's would be.
         if (!std::holds_alternative<orvane::Command::Show>(command->value)) {
-            commands.handle(command->words(), [](const orvane::InstanceReply&) {});
+            orvane::MainThread::post(
+                [&] { commands.handle(command->words(), [](const orvane::InstanceReply&) {}); });
         }
         status = QApplication::exec();
     }
