@@ -19,6 +19,7 @@
 #include "app/instance/CommandLineClient.h"
 #include "app/instance/InstanceChannel.h"
 #include "app/logic/MainThread.h"
+#include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
     // One Orvane per session: a later start hands its request to the first.
     auto claimed = orvane::Instance::claim();
     if (!claimed) {
-        std::fprintf(stderr, "orvane: %s\n", claimed.error().description.c_str());
+        const QByteArray text = orvane::tr("cli.error.claim", claimed.error().description).toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
         return 1;
     }
     if (std::holds_alternative<orvane::Instance::Running>(*claimed)) {

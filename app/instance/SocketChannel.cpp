@@ -84,19 +84,25 @@ std::expected<QString, SystemError> SocketChannel::folder() {
                QString::number(geteuid());
     }
     const QByteArray native = QFile::encodeName(path);
+    // The error of errno `code`, naming the folder.
+    const auto failure = [&](int code) {
+        SystemError error = SystemError::fromErrno(code);
+        error.description = path.toStdString() + ": " + error.description;
+        return std::unexpected(std::move(error));
+    };
     if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        return std::unexpected(SystemError::fromErrno(errno));
+        return failure(errno);
     }
     struct stat status {};
     if (lstat(native.constData(), &status) != 0) {
-        return std::unexpected(SystemError::fromErrno(errno));
+        return failure(errno);
     }
     // Someone else's folder, or a link to one, could let another user answer in Orvane's name.
     if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
-        return std::unexpected(SystemError::fromErrno(EPERM));
+        return failure(EPERM);
     }
     if ((status.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
-        return std::unexpected(SystemError::fromErrno(errno));
+        return failure(errno);
     }
     return path;
 }

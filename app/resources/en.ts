@@ -27,6 +27,9 @@
     <message id="cli.error.channel">
         <translation>orvane: the running Orvane cannot be reached: %1</translation>
     </message>
+    <message id="cli.error.claim">
+        <translation>orvane: Orvane cannot make sure that it runs only once in this session: %1</translation>
+    </message>
     <message id="cli.error.extraArgument">
         <translation>orvane: unexpected “%1”; put a name of several words in quotes. See orvane --help.</translation>
     </message>

@@ -27,6 +27,9 @@
     <message id="cli.error.channel">
         <translation>orvane: no se puede llegar al Orvane en marcha: %1</translation>
     </message>
+    <message id="cli.error.claim">
+        <translation>orvane: Orvane no puede asegurarse de ejecutarse una sola vez en esta sesión: %1</translation>
+    </message>
     <message id="cli.error.extraArgument">
         <translation>orvane: «%1» sobra; pon entre comillas un nombre de varias palabras. Consulta orvane --help.</translation>
     </message>

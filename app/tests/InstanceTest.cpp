@@ -307,6 +307,8 @@ std::expected<InstanceReply, std::variant<Instance::NotRunning, SystemError>> se
 }
 
 TEST(SocketChannel, OneHolderAnswersAndItsLockDiesWithIt) {
+    const std::expected<InstanceReply, std::variant<Instance::NotRunning, SystemError>> notRunning(
+        std::unexpect, Instance::NotRunning{});
     Runtime runtime;
     const auto folder = SocketChannel::folder();
     ASSERT_TRUE(folder);
@@ -315,9 +317,7 @@ TEST(SocketChannel, OneHolderAnswersAndItsLockDiesWithIt) {
     ASSERT_EQ(stat(QFile::encodeName(*folder).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
-    EXPECT_EQ(
-        sendAside(*folder, words({"list"})),
-        (std::unexpected(std::variant<Instance::NotRunning, SystemError>(Instance::NotRunning{}))));
+    EXPECT_EQ(sendAside(*folder, words({"list"})), notRunning);
     {
         auto first = SocketChannel::claim(*folder);
         ASSERT_TRUE(first);
@@ -336,11 +336,9 @@ TEST(SocketChannel, OneHolderAnswersAndItsLockDiesWithIt) {
         ASSERT_TRUE(second);
         EXPECT_TRUE(std::holds_alternative<Instance::Running>(*second));
     }
-    // The lock file and the socket file stay behind, as after a kill; neither blocks.
+    // The lock file stays behind, as after a kill (the e2e test kills one), and blocks nobody.
     EXPECT_TRUE(QFile::exists(*folder + q("/instance.lock")));
-    EXPECT_EQ(
-        sendAside(*folder, words({"list"})),
-        (std::unexpected(std::variant<Instance::NotRunning, SystemError>(Instance::NotRunning{}))));
+    EXPECT_EQ(sendAside(*folder, words({"list"})), notRunning);
     auto again = SocketChannel::claim(*folder);
     ASSERT_TRUE(again);
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<InstanceChannel>>(*again));
