@@ -3,6 +3,7 @@
 # and with a private one (the name org.orvane.Orvane).
 #
 #   python3 instance_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import os
 import re
 import signal
 import subprocess
@@ -67,6 +68,15 @@ class CommandLine:
             self.assertEqual([row[2] for row in rows], [layout["id"] for layout in layouts])
             self.assertEqual(rows[0][1], "⌃⌥←")
             left, right = layouts[0]["name"], layouts[1]["name"]
+
+            # Another user gets no answer (tried where the test may take another user's id).
+            if os.geteuid() == 0:
+                other = subprocess.run(
+                    ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                     str(session.orvane), "list"],
+                    env=session.env, capture_output=True, text=True, timeout=30)
+                self.assertIn(other.returncode, (1, 2), other.stderr)
+                self.assertEqual(other.stdout, "")
 
             # A run moves the active window and prints its outcome.
             clock = session.start_clock()
