@@ -325,6 +325,14 @@ void AppDelegate::checkForUpdates() {
     m_updates->setConfirming(true);
 }
 
+void AppDelegate::showMainWindow() {
+    openSettings();
+}
+
+void AppDelegate::showGrid() {
+    m_panel->close();
+}
+
 void AppDelegate::quit() {
     QCoreApplication::quit();
 }
