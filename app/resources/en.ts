@@ -126,6 +126,9 @@
     <message id="layout.delete">
         <translation>Delete Layout</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancel</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>Delete “%1”?</translation>
     </message>

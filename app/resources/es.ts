@@ -126,6 +126,9 @@
     <message id="layout.delete">
         <translation>Eliminar disposición</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancelar</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>¿Eliminar «%1»?</translation>
     </message>

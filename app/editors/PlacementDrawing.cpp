@@ -1,0 +1,86 @@
+// PlacementDrawing.cpp: the pen of the preview's grid, and what the grid shows.
+#include "app/editors/PlacementDrawing.h"
+
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "app/components/Note.h"
+#include "app/logic/AppState.h"
+#include "app/logic/LayoutStore.h"
+#include "app/texts/Localization.h"
+#include "app/texts/Measure.h"
+#include "model/LayoutPlanner.h"
+
+namespace orvane {
+
+namespace {
+
+std::optional<Rect> landingOf(const Placement& placement, const AppState& state,
+                              const LayoutStore& store) {
+    const auto display = main(state.displays());
+    if (!display) {
+        return std::nullopt;
+    }
+    const auto frame = LayoutPlanner::framePlacing(placement, *display, store.spacing());
+    return frame ? std::optional(*frame) : std::nullopt;
+}
+
+}  // namespace
+
+PlacementDrawing::PlacementDrawing(Binding<Placement> placement, LayoutStore& store,
+                                   AppState& state, QWidget* parent)
+    : QWidget(parent),
+      m_placement(std::move(placement)),
+      m_store(store),
+      m_state(state),
+      m_note(new Note(orvane::tr("preview.draw"))) {
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    stack->addWidget(m_note);
+    refresh();
+}
+
+void PlacementDrawing::refresh() {
+    show();
+}
+
+std::optional<Rect> PlacementDrawing::plan(const GridRegion& region) const {
+    return landingOf(m_store.grid().placement(region), m_state, m_store);
+}
+
+void PlacementDrawing::began(const GridRegion& region) {
+    m_drawing = region;
+    show();
+}
+
+void PlacementDrawing::ended(const GridRegion& region) {
+    const Placement p = m_store.grid().placement(region);
+    const auto [x, width] = Length::edited(p.x, p.width);
+    const auto [y, height] = Length::edited(p.y, p.height);
+    m_placement.set(Placement{x, y, width, height});
+    m_drawing.reset();
+    show();
+}
+
+Placement PlacementDrawing::shownPlacement() const {
+    return m_drawing ? m_store.grid().placement(*m_drawing) : m_placement.get();
+}
+
+std::optional<Rect> PlacementDrawing::landing() const {
+    return landingOf(shownPlacement(), m_state, m_store);
+}
+
+std::optional<QString> PlacementDrawing::label() const {
+    const auto frame = m_drawing ? landing() : std::nullopt;
+    if (!frame) {
+        return std::nullopt;
+    }
+    return orvane::tr("unit.size", Measure::number(frame->width, 0),
+                      Measure::number(frame->height, 0));
+}
+
+void PlacementDrawing::show() {}
+
+}  // namespace orvane
