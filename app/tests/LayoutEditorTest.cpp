@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "app/components/LayoutThumbnail.h"
 #include "app/components/Note.h"
 #include "app/components/Segmented.h"
+#include "app/components/Theme.h"
 #include "app/editors/ActionEditor.h"
 #include "app/editors/LengthField.h"
 #include "app/editors/NameField.h"
@@ -417,6 +420,63 @@ TEST_F(LayoutEditorTest, ALanguageSwitchKeepsADraftAndShowsTheNewTexts) {
     EXPECT_EQ(current(id).name, "Medio");  // the old field saved the draft as it went
     EXPECT_EQ(action().kindPicker()->labels().at(0), orvane::tr("kind.place"));
     EXPECT_EQ(editor->deleteButton()->text(), orvane::tr("layout.delete"));
+}
+
+// ---- how it looks ----
+
+// Each kind of action in both languages and both appearances, on the window's background, saved
+// to $ORVANE_EDITOR_SCREENSHOTS when set (the build's artifacts/editors/).
+TEST_F(LayoutEditorTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("ORVANE_EDITOR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+    }
+    store().update(id, [](WindowLayout& l) { l.keys.reset(); });
+    const Uuid clash = store().add(WindowAction::center(), "Centre");
+    store().update(clash,
+                   [&](WindowLayout& l) { l.keys = current(store().layouts().at(3).id).keys; });
+    struct Kind {
+        const char* name;
+        Uuid layout;
+        WindowAction action;
+    };
+    const Kind kinds[] = {
+        {"place", id, WindowAction::place(fractions(0.6667, 0, 0.3333, 1))},
+        {"center", clash, WindowAction::center()},
+        {"moveToDisplay", id, WindowAction::moveToDisplay(DisplayDirection::previous)},
+    };
+    for (const char* language : {"en", "es"}) {
+        Language::shared().setCode(q(language));
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(Theme::palette(dark));
+            for (const Kind& kind : kinds) {
+                SCOPED_TRACE(std::string(language) + " " + kind.name);
+                store().update(kind.layout, [&](WindowLayout& l) { l.action = kind.action; });
+                QWidget page;
+                page.setAutoFillBackground(true);
+                QPalette background = page.palette();
+                background.setColor(QPalette::Window, Theme::background().resolved(background));
+                page.setPalette(background);
+                auto* box = new QVBoxLayout(&page);
+                box->setContentsMargins(20, 20, 20, 20);
+                auto* editorPage = new LayoutEditor(kind.layout, store(), *state);
+                box->addWidget(editorPage);
+                page.resize(560, 860);
+                page.show();
+                QApplication::processEvents();
+                const QImage image = page.grab().toImage();
+                EXPECT_EQ(image.pixelColor(2, 2).rgba(),
+                          Theme::background().resolved(Theme::palette(dark)).rgba());
+                if (!folder.isEmpty()) {
+                    const QString file = QStringLiteral("editor-%1-%2-%3.png")
+                                             .arg(QLatin1StringView(kind.name), q(language),
+                                                  dark ? q("dark") : q("light"));
+                    EXPECT_TRUE(image.save(QDir(folder).filePath(file)));
+                }
+            }
+        }
+    }
+    QApplication::setPalette(QPalette());
 }
 
 }  // namespace
