@@ -3,8 +3,11 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "app/canvas/GridCanvas.h"
 #include "app/components/Note.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
@@ -34,11 +37,17 @@ PlacementDrawing::PlacementDrawing(Binding<Placement> placement, LayoutStore& st
       m_placement(std::move(placement)),
       m_store(store),
       m_state(state),
+      m_frame(new QWidget),
+      m_canvas(new GridCanvas(m_frame)),
       m_note(new Note(orvane::tr("preview.draw"))) {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
+    stack->addWidget(m_frame, 0, Qt::AlignHCenter);
     stack->addWidget(m_note);
+    // One element for accessibility: what it shows and how to use it.
+    m_canvas->setAccessibleName(orvane::tr("preview.title"));
+    m_canvas->setAccessibleDescription(orvane::tr("preview.draw"));
     refresh();
 }
 
@@ -81,6 +90,32 @@ std::optional<QString> PlacementDrawing::label() const {
                       Measure::number(frame->height, 0));
 }
 
-void PlacementDrawing::show() {}
+void PlacementDrawing::show() {
+    const auto display = main(m_state.displays());
+    m_frame->setVisible(display.has_value());
+    if (!display) {
+        return;
+    }
+    // At most 360 × 200, in the proportions of the usable area.
+    const Rect& area = display->usableFrame;
+    QSize size(360, 200);
+    if (area.width > 0 && area.height > 0) {
+        const double scale = std::min(360 / area.width, 200 / area.height);
+        size = QSize(int(std::lround(area.width * scale)), int(std::lround(area.height * scale)));
+    }
+    // The canvas fills a frame of that size: a layout would size it by its height for width.
+    m_frame->setFixedSize(size);
+    m_canvas->setGeometry(QRect(QPoint(0, 0), size));
+    const GridScene scene{.grid = m_store.grid(),
+                          .area = area,
+                          .selection = m_drawing,
+                          .result = landing(),
+                          .window = std::nullopt,
+                          .label = label(),
+                          .style = GridCanvasStyle::card};
+    m_canvas->setContent(scene, GridPen{[this](const GridRegion& r) { return plan(r); },
+                                        [this](const GridRegion& r) { began(r); },
+                                        [this](const GridRegion& r) { ended(r); }});
+}
 
 }  // namespace orvane

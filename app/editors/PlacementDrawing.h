@@ -14,6 +14,7 @@
 namespace orvane {
 
 class AppState;
+class GridCanvas;
 class LayoutStore;
 class Note;
 
@@ -56,6 +57,7 @@ public:
     [[nodiscard]] std::optional<Rect> landing() const;
     // While drawing a region that lands: its size as "unit.size" in whole points; else none.
     [[nodiscard]] std::optional<QString> label() const;
+    [[nodiscard]] GridCanvas* canvas() const { return m_canvas; }
 
 private:
     void show();
@@ -64,7 +66,8 @@ private:
     LayoutStore& m_store;
     AppState& m_state;
     std::optional<GridRegion> m_drawing;
-    QWidget* m_canvas = nullptr;
+    QWidget* m_frame;
+    GridCanvas* m_canvas;
     Note* m_note;
 };
 

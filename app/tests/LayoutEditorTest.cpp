@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "app/canvas/GridCanvas.h"
 #include "app/components/Card.h"
 #include "app/components/KeyRecorder.h"
 #include "app/components/LayoutThumbnail.h"
@@ -334,6 +336,23 @@ TEST_F(LayoutEditorTest, ADrawnRegionIsStoredInFractionsWhateverTheFieldsUnits) 
     EXPECT_EQ(*current(id).action.placement(), fractions(0, 0, 0.3333, 1));
     EXPECT_EQ(field(2).text(), q("33.33"));
     EXPECT_EQ(field(2).unitSwitch()->selection(), 1);
+}
+
+TEST_F(LayoutEditorTest, DraggingOnThePreviewsGridStoresTheRegion) {
+    open(id);
+    PlacementDrawing& drawing = *action().drawing();
+    GridSurfaceView& surface = drawing.canvas()->surface();
+    // The usable 1440 × 875 at most 360 × 200: 329 × 200, cells of 54.8 × 50.
+    EXPECT_EQ(surface.size(), QSize(329, 200));
+    QTest::mousePress(&surface, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(drawing.drawing(), GridRegion({0, 0}));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 190), surface.mapToGlobal(QPointF(100, 190)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&surface, &move);
+    QTest::mouseRelease(&surface, Qt::LeftButton, {}, QPoint(100, 190));
+    EXPECT_EQ(drawing.drawing(), std::nullopt);
+    EXPECT_EQ(*current(id).action.placement(), fractions(0, 0, 0.3333, 1));
+    EXPECT_EQ(surface.scene()->result, (Rect{0, 25, 480, 875}));
 }
 
 // ---- duplicate, delete and the file ----
