@@ -27,6 +27,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/panel/GridGlyph.h"
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
@@ -63,6 +64,8 @@ AppDelegate::AppDelegate(Connections connections, QObject* parent)
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(*m_reader);
+    m_mainWindow = std::make_unique<MainWindow>(
+        SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
 
 AppDelegate::~AppDelegate() {
@@ -312,6 +315,7 @@ void AppDelegate::open(const MainSection& section) {
     }
     m_state->setSection(section);
     m_updates->checkIfDue();
+    m_mainWindow->open();
 }
 
 void AppDelegate::openSettings() {

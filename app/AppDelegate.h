@@ -23,6 +23,7 @@ class CoreGraphicsWindowReader;
 class FileLayoutRepository;
 class LayoutRunner;
 class LayoutStore;
+class MainWindow;
 class MenuBarPanel;
 class Preferences;
 class ShortcutSetup;
@@ -72,8 +73,9 @@ public:
     // system tray it says once, on standard error, that Orvane runs on its shortcuts.
     void finishLaunching();
 
-    // Shows the main window at `section`. The main window does not exist yet: this closes the
-    // panel, makes `section` the current one and starts a due update check.
+    // Shows the main window at `section`: closes the panel, makes `section` the current one,
+    // starts a due update check, then builds the window if it is not open and brings it to the
+    // front.
     void open(const MainSection& section);
     // The tray menu's Settings: `open` at the current section, or at `general` when none.
     void openSettings();
@@ -91,6 +93,7 @@ public:
     [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+    [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
 
 protected:
     // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MenuBarPanel> m_panel;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;
