@@ -87,7 +87,7 @@ ActionEditor::ActionEditor(Binding<WindowAction> action, LayoutStore& store, App
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
+    stack->setSpacing(8);
     stack->addWidget(m_actionCard);
     stack->addWidget(m_previewCard);
     auto* pickerRow = new QHBoxLayout;

@@ -41,8 +41,7 @@ QPushButton* smallButton(const QString& title) {
 }  // namespace
 
 LayoutEditor::LayoutEditor(const Uuid& id, LayoutStore& store, AppState& state, QWidget* parent)
-    : QWidget(parent), m_id(id), m_store(store), m_state(state), m_stack(new QVBoxLayout(this)) {
-    m_stack->setContentsMargins(0, 0, 0, 0);
+    : PageContent(parent), m_id(id), m_store(store), m_state(state) {
     build();
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::nameDraftChanged,
                          &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged,
@@ -68,7 +67,7 @@ void LayoutEditor::build() {
     m_content = new QWidget;
     auto* stack = new QVBoxLayout(m_content);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
+    stack->setSpacing(8);
 
     auto* card = new Card(orvane::tr("layout.title"));
     m_nameField = new NameField(m_id, m_store);
@@ -101,11 +100,10 @@ void LayoutEditor::build() {
     buttons->addStretch(1);
     buttons->addWidget(m_delete);
     stack->addLayout(buttons);
-    stack->addStretch(1);
     connect(m_duplicate, &QPushButton::clicked, this, &LayoutEditor::duplicate);
     connect(m_delete, &QPushButton::clicked, this, &LayoutEditor::askToDelete);
 
-    m_stack->addWidget(m_content);
+    add(m_content);
     refresh();
 }
 
@@ -132,7 +130,7 @@ void LayoutEditor::refresh() {
 }
 
 void LayoutEditor::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    PageContent::showEvent(event);
     if (m_state.renaming() == m_id) {
         m_state.setRenaming(std::nullopt);
         m_nameField->setFocus(Qt::OtherFocusReason);

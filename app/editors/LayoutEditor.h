@@ -2,13 +2,11 @@
 // duplicate and delete.
 #pragma once
 
-#include <QWidget>
-
+#include "app/settings/SettingsView.h"
 #include "model/Uuid.h"
 
 class QMessageBox;
 class QPushButton;
-class QVBoxLayout;
 
 namespace orvane {
 
@@ -30,7 +28,7 @@ class NoteSlot;
 //
 // When it is first shown and the state's `renaming` is this layout, it clears `renaming` and
 // focuses the name field. REQUIRES: `store` and `state` outlive the editor.
-class LayoutEditor final : public QWidget {
+class LayoutEditor final : public PageContent {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LayoutEditor)
 
@@ -68,7 +66,6 @@ private:
     Uuid m_id;
     LayoutStore& m_store;
     AppState& m_state;
-    QVBoxLayout* m_stack;
     QWidget* m_content = nullptr;
     NameField* m_nameField = nullptr;
     KeyRecorder* m_recorder = nullptr;
