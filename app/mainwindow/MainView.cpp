@@ -10,12 +10,12 @@
 
 #include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
+#include "app/editors/LayoutEditor.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/MainThread.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
-#include "app/editors/LayoutEditor.h"
 #include "app/mainwindow/Sidebar.h"
 #include "app/settings/AboutView.h"
 #include "app/settings/GeneralView.h"
