@@ -160,11 +160,28 @@ void ActionEditor::buildKind(ActionKind kind) {
     }
 }
 
+void ActionEditor::orderTabs() {
+    // The new part joined the end of the window's focus chain; Tab reaches it right after the
+    // kind picker, as it did the part before.
+    std::vector<QWidget*> part;
+    for (QWidget* w = m_kinds->nextInFocusChain(); w != m_kinds; w = w->nextInFocusChain()) {
+        if (m_kindHolder->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            part.push_back(w);
+        }
+    }
+    QWidget* previous = m_kinds;
+    for (QWidget* w : part) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void ActionEditor::refresh() {
     const WindowAction action = m_action.get();
     const ActionKind kind = kindOf(action);
     if (kind != m_kind) {
         buildKind(kind);
+        orderTabs();
     }
     m_kinds->setSelection(indexOf(kind));
     const std::vector<Display>& displays = m_state.displays();

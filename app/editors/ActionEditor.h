@@ -54,6 +54,7 @@ public:
 
 private:
     void buildKind(ActionKind kind);
+    void orderTabs();
     [[nodiscard]] Binding<Placement> placementBinding() const;
 
     Binding<WindowAction> m_action;

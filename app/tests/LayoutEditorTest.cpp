@@ -355,6 +355,37 @@ TEST_F(LayoutEditorTest, DraggingOnThePreviewsGridStoresTheRegion) {
     EXPECT_EQ(surface.scene()->result, (Rect{0, 25, 480, 875}));
 }
 
+TEST_F(LayoutEditorTest, TabGoesDownThePageAlsoAfterTheKindChanged) {
+    open(id);
+    QApplication::setActiveWindow(editor.get());
+    store().change(id, ActionKind::center);
+    store().change(id, ActionKind::place);
+    QApplication::processEvents();  // widgets added to a shown page show once events run
+    std::vector<QWidget*> expected{editor->nameField(), editor->keyRecorder()};
+    expected.push_back(action().kindPicker());
+    for (LengthField* f : action().placementEditor()->fields()) {
+        expected.push_back(f->edit());
+        expected.push_back(f->unitSwitch());
+    }
+    expected.push_back(action().placementEditor()->captureButton());
+    expected.push_back(editor->duplicateButton());
+    expected.push_back(editor->deleteButton());
+    editor->nameField()->setFocus();
+    std::vector<QWidget*> reached;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        // The recorder takes focus on its chip, then on its clear button.
+        reached.push_back(focused && focused->parentWidget() == editor->keyRecorder()
+                              ? editor->keyRecorder()
+                              : focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (reached.back() == editor->keyRecorder()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    }
+    EXPECT_EQ(reached, expected);
+}
+
 // ---- duplicate, delete and the file ----
 
 TEST_F(LayoutEditorTest, DuplicateOpensTheCopyReadyForNaming) {
