@@ -128,10 +128,7 @@ class LayoutEditor(unittest.TestCase):
         session.screenshot(Path(ARTIFACTS) / "editors-e2e-captured.png")
 
         # Moved away and back by the shortcut.
-        session.run("xdotool", "windowactivate", "--sync", clock)
-        session.run("xdotool", "windowmove", "--sync", clock, "20", "40")
-        wait_until("the clock moved away", lambda: session.frame(clock) != by_hand)
-        self.key("ctrl+alt+shift+1")
+        self.press_elsewhere(clock, (20, 40))
         session.wait_for_frame(clock, by_hand)
 
         # Drawn on the preview's grid: from the first cell to the third column of the second
@@ -155,16 +152,22 @@ class LayoutEditor(unittest.TestCase):
 
         # Moved first: pressed again on the window it just placed, the shortcut would step it
         # through the alternate sizes instead.
-        session.run("xdotool", "windowactivate", "--sync", clock)
-        session.run("xdotool", "windowmove", "--sync", clock, "300", "300")
-        wait_until("the clock moved away", lambda: session.frame(clock) != by_hand)
-        self.key("ctrl+alt+shift+1")
+        self.press_elsewhere(clock, (300, 300))
         session.wait_for_frame(clock, (ux, uy, rounded(ux + uw / 2) - ux,
                                        rounded(uy + uh / 2) - uy))
 
         self.assertIsNone(orvane.poll(), "orvane is still running")
         self.assertEqual(session.stop_orvane(), 0)
         self.assertEqual(session.orvane_stderr(), "")
+
+    def press_elsewhere(self, clock, position):
+        """Activates the clock, moves it to `position` by hand and presses the shortcut."""
+        session = self.session
+        before = session.frame(clock)
+        session.run("xdotool", "windowactivate", "--sync", clock)
+        session.run("xdotool", "windowmove", "--sync", clock, *map(str, position))
+        wait_until("the clock moved away", lambda: session.frame(clock) != before)
+        self.key("ctrl+alt+shift+1")
 
     def find_grid(self, client):
         """The preview's grid on the screen, (x, y, width, height), from a screenshot: the
