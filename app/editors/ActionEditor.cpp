@@ -31,19 +31,26 @@ int indexOf(ActionKind kind) {
     return static_cast<int>(std::ranges::find(allActionKinds, kind) - allActionKinds.begin());
 }
 
-DisplayDirection directionOf(const WindowAction& action) {
-    const auto* move = std::get_if<WindowAction::MoveToDisplay>(&action.value);
-    return move ? move->direction : DisplayDirection::next;
-}
-
 // A holder's content, removed at once and deleted once the event that replaced it is over (a
-// press inside the old content may be what replaces it).
+// press inside the old content may be what replaces it). It says nothing more as it goes: a
+// field losing focus would otherwise store its typing into the action that replaced it.
 void clear(QWidget* holder) {
     for (QWidget* child : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->blockSignals(true);
+        for (QObject* descendant : child->findChildren<QObject*>()) {
+            descendant->blockSignals(true);
+        }
         child->hide();
         child->setParent(nullptr);
         child->deleteLater();
     }
+}
+
+// The direction picker's option for an action; `next` for actions of other kinds.
+int directionIndex(const WindowAction& action) {
+    const auto* move = std::get_if<WindowAction::MoveToDisplay>(&action.value);
+    const DisplayDirection direction = move ? move->direction : DisplayDirection::next;
+    return static_cast<int>(std::ranges::find(directions, direction) - directions.begin());
 }
 
 QVBoxLayout* stackOf(QWidget* holder) {
@@ -127,8 +134,7 @@ void ActionEditor::buildKind(ActionKind kind) {
             stackOf(m_previewHolder)->addWidget(m_drawing);
             break;
         case ActionKind::moveToDisplay: {
-            const auto selected = static_cast<int>(
-                std::ranges::find(directions, directionOf(action)) - directions.begin());
+            const int selected = directionIndex(action);
             m_directions =
                 new Segmented({orvane::tr("direction.next"), orvane::tr("direction.previous")},
                               selected, [this](int index) {
@@ -193,8 +199,7 @@ void ActionEditor::refresh() {
         m_drawing->refresh();
     }
     if (m_directions) {
-        m_directions->setSelection(static_cast<int>(
-            std::ranges::find(directions, directionOf(action)) - directions.begin()));
+        m_directions->setSelection(directionIndex(action));
     }
     if (m_thumbnail) {
         m_thumbnail->setDrawing({action, displays, spacing, 8, false});

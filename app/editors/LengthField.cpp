@@ -121,6 +121,11 @@ LengthField::LengthField(const QString& label, Binding<Length> length, double si
     refresh();
 }
 
+LengthField::~LengthField() {
+    // Going away with focus ends editing: nothing is stored from a field that is no more.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
 void LengthField::refresh() {
     const Length length = m_length.get();
     // Text being typed stays until it is committed, unless the stored length itself changed.

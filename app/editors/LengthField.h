@@ -60,6 +60,7 @@ public:
     // `side` is the length in points of the main display's usable area along the field's axis.
     LengthField(const QString& label, Binding<Length> length, double side, bool isPosition,
                 QWidget* parent = nullptr);
+    ~LengthField() override;
 
     // Shows the bound length again. Text being typed stays while the stored length is the one
     // shown when typing began.

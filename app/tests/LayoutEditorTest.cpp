@@ -211,6 +211,21 @@ TEST_F(LayoutEditorTest, KindsSwitchTheCardAndSwitchingBackRestoresThePlacement)
     EXPECT_EQ(*current(id).action.placement(), left);
 }
 
+TEST_F(LayoutEditorTest, TypingLeftInAFieldDoesNotUndoAKindSwitch) {
+    open(id);
+    QApplication::setActiveWindow(editor.get());
+    QLineEdit* x = field(0).edit();
+    x->setFocus();
+    QTest::keyClicks(x, q("5"));  // typed, not committed
+    ASSERT_TRUE(x->hasFocus());
+    // The picker takes no focus on a click: the field loses it only as it goes.
+    QTest::mouseClick(action().kindPicker(), Qt::LeftButton, {},
+                      action().kindPicker()->optionRect(1).center().toPoint());
+    QApplication::processEvents();
+    EXPECT_EQ(current(id).action, WindowAction::center());
+    EXPECT_EQ(action().shownKind(), ActionKind::center);
+}
+
 TEST_F(LayoutEditorTest, TheDirectionPickerStoresTheDirection) {
     store().update(id, [](WindowLayout& l) {
         l.action = WindowAction::moveToDisplay(DisplayDirection::next);
