@@ -438,8 +438,9 @@ TEST_F(LayoutEditorTest, DeleteAsksWithTheStoredNameAndCancelKeepsTheLayout) {
         QTest::qWait(0);
         EXPECT_EQ(store().layout(id).has_value(), !confirm);
     }
-    EXPECT_FALSE(fixture.repository.stored()->layouts.empty());
-    for (const auto& layout : fixture.repository.stored()->layouts) {
+    const LayoutLibrary saved = *fixture.repository.stored();
+    EXPECT_FALSE(saved.layouts.empty());
+    for (const auto& layout : saved.layouts) {
         EXPECT_NE(layout.id, id);
     }
 }
