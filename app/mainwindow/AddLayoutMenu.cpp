@@ -64,7 +64,8 @@ Uuid AddLayoutMenu::add(const LayoutTemplate& layout) {
 
 void AddLayoutMenu::refreshEnabled() {
     const auto& problem = m_store.fileProblem();
-    setEnabled(!problem || std::holds_alternative<LayoutStore::FileProblem::Unsaved>(problem->value));
+    setEnabled(!problem ||
+               std::holds_alternative<LayoutStore::FileProblem::Unsaved>(problem->value));
 }
 
 void AddLayoutMenu::paintEvent(QPaintEvent*) {
@@ -74,9 +75,8 @@ void AddLayoutMenu::paintEvent(QPaintEvent*) {
         colour.setAlphaF(0.4f);
     }
     const double side = 12;
-    Symbols::paint(painter,
-                   QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), "plus",
-                   colour);
+    Symbols::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side),
+                   "plus", colour);
 }
 
 }  // namespace orvane

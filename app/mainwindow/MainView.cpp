@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStringList>
 
 #include <memory>
@@ -12,7 +13,6 @@
 #include "app/components/Theme.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/LayoutStore.h"
-#include "app/logic/MainThread.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
@@ -87,17 +87,26 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     : QWidget(parent),
       m_services(services),
       m_sidebar(new Sidebar(services.store, services.state)),
-      m_detail(new Detail) {
+      m_detail(new Detail),
+      m_follow(this, [this] { follow(); }) {
     setMinimumSize(760, 540);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
     columns->addWidget(m_sidebar);
     columns->addWidget(m_detail, 1);
+    m_sidebar->setFocusPolicy(Qt::NoFocus);
+    connect(m_sidebar, &Sidebar::rebuilt, this, &MainView::orderFocus);
+    m_detail->setFocusPolicy(Qt::NoFocus);
+    // The window's Close, as on every desktop.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 
     connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
-    connect(&services.store, &LayoutStore::layoutsChanged, this, [this] { scheduleRebuild(false); });
-    connect(&Language::shared(), &Language::stringsChanged, this, [this] { scheduleRebuild(true); });
+    connect(&services.store, &LayoutStore::layoutsChanged, this,
+            [this] { scheduleRebuild(false); });
+    connect(&Language::shared(), &Language::stringsChanged, this,
+            [this] { scheduleRebuild(true); });
     connect(&services.preferences, &Preferences::appearanceChanged, this,
             [this] { scheduleRebuild(true); });
     showPage();
@@ -137,15 +146,10 @@ QWidget* MainView::makePage(const SettingsServices& services, const MainSection&
 
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
-    if (m_pending) {
-        return;
-    }
-    m_pending = true;
-    MainThread::post([this] { follow(); }, this);
+    m_follow.request();
 }
 
 void MainView::follow() {
-    m_pending = false;
     const bool all = std::exchange(m_pendingAll, false);
     if (all) {
         m_sidebar->rebuild();
@@ -167,6 +171,23 @@ void MainView::showPage() {
     };
     m_page = makePage(m_services, shown, done);
     m_detail->setWidget(m_page);  // deletes the page shown before
+    orderFocus();
+}
+
+void MainView::orderFocus() {
+    // Rebuilt rows and pages join the end of the window's focus chain; Tab goes through the
+    // sidebar from top to bottom, then through the page.
+    QWidget* previous = nullptr;
+    for (QWidget* column : {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_detail)}) {
+        for (QWidget* widget : column->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                if (previous) {
+                    QWidget::setTabOrder(previous, widget);
+                }
+                previous = widget;
+            }
+        }
+    }
 }
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {
@@ -215,9 +236,9 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
         if (auto* content = qobject_cast<PageContent*>(page.get())) {
             tallest = std::max(tallest, content->fittingHeight(width));
         } else {
-            tallest = std::max(tallest, page->heightForWidth(width) > 0
-                                            ? page->heightForWidth(width)
-                                            : page->sizeHint().height());
+            tallest =
+                std::max(tallest, page->heightForWidth(width) > 0 ? page->heightForWidth(width)
+                                                                  : page->sizeHint().height());
         }
     }
     return tallest;

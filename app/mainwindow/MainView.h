@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/logic/AppState.h"
+#include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
 
 class QScrollArea;
@@ -54,6 +55,7 @@ public:
 
 private:
     void follow();
+    void orderFocus();
     void scheduleRebuild(bool rebuildAll);
 
     SettingsServices m_services;
@@ -61,7 +63,7 @@ private:
     QScrollArea* m_detail;
     QWidget* m_page = nullptr;
     std::optional<MainSection> m_shown;
-    bool m_pending = false;
+    PostedOnce m_follow;
     bool m_pendingAll = false;
 };
 

@@ -6,10 +6,10 @@
 
 #include "app/logic/AppState.h"
 #include "app/mainwindow/MainView.h"
+#include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
 
 namespace orvane {
-
 
 // Owns the main window while it exists. The window is an ordinary top-level window titled
 // "Orvane", so the desktop's taskbar lists Orvane exactly while it is open; closing it commits
@@ -30,7 +30,7 @@ public:
     void open();
 
     // The window while it exists; nullptr otherwise.
-    [[nodiscard]] MainView* view() const { return m_view; }
+    [[nodiscard]] MainView* view() const { return qobject_cast<MainView*>(m_window.data()); }
     // The content height the window was placed with; 0 before the first placement.
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
 
@@ -46,12 +46,14 @@ protected:
 
 private:
     void create();
-    void scheduleSave();
 
     SettingsServices m_services;
-    QPointer<MainView> m_view;
+    // The window while it exists. Held as a QWidget: it is still watched while its QWidget part
+    // is being destroyed.
+    QPointer<QWidget> m_window;
     int m_contentHeight = 0;
-    bool m_savePending = false;
+    // A drag moves the window many times a second: one save per turn of the event loop.
+    PostedOnce m_save;
 };
 
 }  // namespace orvane

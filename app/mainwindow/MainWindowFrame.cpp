@@ -49,8 +49,8 @@ void store(const char* key, const QByteArray& data) {
 
 QByteArray encode(const Saved& saved) {
     const QRect& f = saved.frame;
-    QJsonObject json{{QStringLiteral("frame"), QJsonArray{QJsonArray{f.x(), f.y()},
-                                                          QJsonArray{f.width(), f.height()}}},
+    QJsonObject json{{QStringLiteral("frame"),
+                      QJsonArray{QJsonArray{f.x(), f.y()}, QJsonArray{f.width(), f.height()}}},
                      {QStringLiteral("contentHeight"), saved.contentHeight}};
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }

@@ -9,7 +9,6 @@
 #include "app/components/ThemeText.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
-#include "app/logic/MainThread.h"
 #include "app/mainwindow/AddLayoutMenu.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/SidebarLayoutRow.h"
@@ -58,31 +57,26 @@ public:
 }  // namespace
 
 Sidebar::Sidebar(LayoutStore& store, AppState& state, QWidget* parent)
-    : QScrollArea(parent), m_store(store), m_state(state) {
+    : QScrollArea(parent), m_store(store), m_state(state), m_rebuild(this, [this] { rebuild(); }) {
     setFixedWidth(240);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::nameDraftChanged,
                          &LayoutStore::spacingChanged}) {
-        connect(&store, changed, this, &Sidebar::scheduleRebuild);
+        connect(&store, changed, this, [this] { m_rebuild.request(); });
     }
-    connect(&state, &AppState::sectionChanged, this, &Sidebar::scheduleRebuild);
-    connect(&state, &AppState::displaysChanged, this, &Sidebar::scheduleRebuild);
-    connect(&Language::shared(), &Language::stringsChanged, this, &Sidebar::scheduleRebuild);
+    connect(&state, &AppState::sectionChanged, this, [this] { m_rebuild.request(); });
+    connect(&state, &AppState::displaysChanged, this, [this] { m_rebuild.request(); });
+    connect(&Language::shared(), &Language::stringsChanged, this, [this] { m_rebuild.request(); });
     rebuild();
 }
 
-void Sidebar::scheduleRebuild() {
-    if (m_rebuildPending) {
+void Sidebar::rebuild() {
+    if (m_dragging) {
+        m_rebuildAfterDrag = true;
         return;
     }
-    m_rebuildPending = true;
-    MainThread::post([this] { rebuild(); }, this);
-}
-
-void Sidebar::rebuild() {
-    m_rebuildPending = false;
     const MainSection shown = MainView::section(m_store, m_state);
     // Keeps the scroll position across the rebuild.
     const int scrolled = verticalScrollBar() ? verticalScrollBar()->value() : 0;
@@ -104,6 +98,12 @@ void Sidebar::rebuild() {
         const MainSection section = MainSection::layout(layout.id);
         auto* row = new SidebarLayoutRow(layout, m_store, m_state.displays(), section == shown,
                                          [this, section] { m_state.setSection(section); });
+        row->setOnDragging([this](bool dragging) {
+            m_dragging = dragging;
+            if (!dragging && std::exchange(m_rebuildAfterDrag, false)) {
+                m_rebuild.request();
+            }
+        });
         m_layoutRows.push_back(row);
         stack->addWidget(row);
     }
@@ -130,6 +130,7 @@ void Sidebar::rebuild() {
     content->paint();
     setWidget(content);  // deletes the previous content
     verticalScrollBar()->setValue(scrolled);
+    Q_EMIT rebuilt();
 }
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "app/mainwindow/PostedOnce.h"
+
 namespace orvane {
 
 class AddLayoutMenu;
@@ -34,15 +36,20 @@ public:
     // Builds the rows again from the store and the state now.
     void rebuild();
 
-private:
-    void scheduleRebuild();
+Q_SIGNALS:
+    // The rows were built again.
+    void rebuilt();
 
+private:
     LayoutStore& m_store;
     AppState& m_state;
     AddLayoutMenu* m_addMenu = nullptr;
     std::vector<SidebarLayoutRow*> m_layoutRows;
     std::vector<SidebarPageRow*> m_pageRows;
-    bool m_rebuildPending = false;
+    PostedOnce m_rebuild;
+    // A row is being dragged: rebuilding waits until the drag has ended.
+    bool m_dragging = false;
+    bool m_rebuildAfterDrag = false;
 };
 
 }  // namespace orvane

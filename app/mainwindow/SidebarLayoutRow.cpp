@@ -16,6 +16,7 @@
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/logic/LayoutStore.h"
+#include "app/mainwindow/SidebarPageRow.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 
@@ -90,13 +91,11 @@ QMenu* SidebarLayoutRow::contextMenu() {
     const std::size_t count = m_store.layouts().size();
     const Uuid id = m_layout.id;
     LayoutStore& store = m_store;
-    QAction* up = menu->addAction(orvane::tr("layout.moveUp"), menu, [&store, id] {
-        store.move(id, -1);
-    });
+    QAction* up =
+        menu->addAction(orvane::tr("layout.moveUp"), menu, [&store, id] { store.move(id, -1); });
     up->setEnabled(index && *index > 0);
-    QAction* down = menu->addAction(orvane::tr("layout.moveDown"), menu, [&store, id] {
-        store.move(id, 1);
-    });
+    QAction* down =
+        menu->addAction(orvane::tr("layout.moveDown"), menu, [&store, id] { store.move(id, 1); });
     down->setEnabled(index && *index + 1 < count);
     return menu;
 }
@@ -113,12 +112,7 @@ QSize SidebarLayoutRow::minimumSizeHint() const {
 void SidebarLayoutRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    if (m_isSelected) {
-        QPainterPath path;
-        path.addRoundedRect(box, 8, 8);
-        painter.fillPath(path, Theme::accentFill());
-    }
+    paintSidebarRowBox(painter, *this, m_isSelected);
     const QRectF thumbnail(paddingX, (height() - thumbnailSize.height()) / 2.0,
                            thumbnailSize.width(), thumbnailSize.height());
     ThumbnailDrawing{m_layout.action, m_displays, m_store.spacing(), 3, m_isSelected}.paint(
@@ -127,7 +121,8 @@ void SidebarLayoutRow::paintEvent(QPaintEvent*) {
     const QColor primary = m_isSelected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     double right = width() - paddingX;
     if (const std::optional<QString> keys = shownKeys()) {
-        QColor colour = m_isSelected ? QColor(255, 255, 255, 217) : Theme::secondary().resolved(palette());
+        QColor colour =
+            m_isSelected ? QColor(255, 255, 255, 217) : Theme::secondary().resolved(palette());
         painter.setFont(keysFont());
         painter.setPen(colour);
         const double keysWidth = QFontMetricsF(keysFont()).horizontalAdvance(*keys);
@@ -147,10 +142,6 @@ void SidebarLayoutRow::paintEvent(QPaintEvent*) {
         QPainterPath mark;
         mark.addRoundedRect(QRectF(6, 0, width() - 12, 2), 1, 1);
         painter.fillPath(mark, Theme::accent().resolved(palette()));
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::accent().resolved(palette()), 1));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 }
 
@@ -176,9 +167,15 @@ void SidebarLayoutRow::mouseMoveEvent(QMouseEvent* event) {
     drag->setMimeData(payload);
     drag->setPixmap(grab());
     drag->setHotSpot(event->position().toPoint());
-    // The drop moves the layout; the sidebar then rebuilds its rows, this one included, after
+    // The drop moves the layout; the sidebar rebuilds its rows, this one included, only once
     // the drag has returned.
+    if (m_onDragging) {
+        m_onDragging(true);
+    }
     drag->exec(Qt::MoveAction);
+    if (m_onDragging) {
+        m_onDragging(false);
+    }
 }
 
 void SidebarLayoutRow::dragEnterEvent(QDragEnterEvent* event) {

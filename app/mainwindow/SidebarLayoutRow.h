@@ -46,6 +46,12 @@ public:
     // not the last). The caller owns the menu.
     [[nodiscard]] class QMenu* contextMenu();
 
+    // Told true when a drag of this row starts and false once it has ended, so that the rows
+    // are not rebuilt (and this one deleted) while the drag runs.
+    void setOnDragging(std::function<void(bool)> onDragging) {
+        m_onDragging = std::move(onDragging);
+    }
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -68,6 +74,7 @@ private:
     bool m_isSelected;
     bool m_isTargeted = false;
     std::optional<QPoint> m_pressedAt;
+    std::function<void(bool)> m_onDragging;
 };
 
 }  // namespace orvane

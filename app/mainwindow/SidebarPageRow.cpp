@@ -20,6 +20,22 @@ constexpr int symbolSide = 15;
 
 }  // namespace
 
+void paintSidebarRowBox(QPainter& painter, const QWidget& row, bool selected) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(row.rect());
+    if (selected) {
+        QPainterPath path;
+        path.addRoundedRect(box, 8, 8);
+        painter.fillPath(path, Theme::accentFill());
+    }
+    if (row.hasFocus()) {
+        painter.setPen(QPen(Theme::accent().resolved(row.palette()), 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    painter.restore();
+}
+
 SidebarPageRow::SidebarPageRow(const QString& title, std::string_view symbol, bool isSelected,
                                std::function<void()> select, QWidget* parent)
     : QAbstractButton(parent), m_symbol(symbol), m_isSelected(isSelected) {
@@ -39,12 +55,7 @@ QSize SidebarPageRow::sizeHint() const {
 void SidebarPageRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    if (m_isSelected) {
-        QPainterPath path;
-        path.addRoundedRect(box, 8, 8);
-        painter.fillPath(path, Theme::accentFill());
-    }
+    paintSidebarRowBox(painter, *this, m_isSelected);
     const QColor colour = m_isSelected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     const QRectF symbol(8, (height() - symbolSide) / 2.0, symbolSide, symbolSide);
     Symbols::paint(painter, symbol, m_symbol,
@@ -52,12 +63,9 @@ void SidebarPageRow::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont(m_isSelected));
     painter.setPen(colour);
     const QRectF title(symbol.right() + 8, 0, width() - symbol.right() - 16, height());
-    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, title.width()));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::accent().resolved(palette()), 1));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
+    painter.drawText(
+        title, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, title.width()));
 }
 
 }  // namespace orvane

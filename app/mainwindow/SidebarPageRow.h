@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+class QPainter;
+
 namespace orvane {
+
+// The box every sidebar row is drawn on: `accentFill` in a rounded rectangle (radius 8) when
+// selected, and a 1-point ring in `accent` while the row has the keyboard focus.
+void paintSidebarRowBox(QPainter& painter, const QWidget& row, bool selected);
 
 // A plain button showing a symbol and a title at 13 points, filling the row, padded 8 × 6 on a
 // rounded rectangle: filled with `accentFill`, with a semibold white title, when its page is

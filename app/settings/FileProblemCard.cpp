@@ -43,9 +43,9 @@ void FileProblemCard::askToStartOver() {
     if (m_confirmation) {
         return;
     }
-    m_confirmation = new QMessageBox(QMessageBox::Warning, orvane::tr("file.title"),
-                                     orvane::tr("file.startOver.confirm"), QMessageBox::NoButton,
-                                     this);
+    m_confirmation =
+        new QMessageBox(QMessageBox::Warning, orvane::tr("file.title"),
+                        orvane::tr("file.startOver.confirm"), QMessageBox::NoButton, this);
     QPushButton* confirm =
         m_confirmation->addButton(orvane::tr("file.startOver"), QMessageBox::DestructiveRole);
     m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
@@ -56,8 +56,12 @@ void FileProblemCard::askToStartOver() {
 }
 
 void FileProblemCard::refresh() {
-    delete m_card;
-    m_card = nullptr;
+    // The card's own button may have caused this change: it goes once its click is over.
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
     const auto& problem = m_store.fileProblem();
     const auto& setAside = m_store.setAsideFile();
     if (!problem && !setAside) {
@@ -75,24 +79,27 @@ void FileProblemCard::refresh() {
     };
     const auto retry = [this] { m_store.load(); };
     if (problem) {
-        if (const auto* unreadable = std::get_if<LayoutStore::FileProblem::Unreadable>(&problem->value)) {
-            m_card->addContent(new Note(
-                unreadable->error.kind == LayoutRepositoryError::Kind::newerVersion
-                    ? orvane::tr("file.newerVersion", unreadable->error.version)
-                    : orvane::tr("file.unreadable")));
+        if (const auto* unreadable =
+                std::get_if<LayoutStore::FileProblem::Unreadable>(&problem->value)) {
+            m_card->addContent(
+                new Note(unreadable->error.kind == LayoutRepositoryError::Kind::newerVersion
+                             ? orvane::tr("file.newerVersion", unreadable->error.version)
+                             : orvane::tr("file.unreadable")));
             button("file.retry", retry);
             button("file.startOver", [this] { askToStartOver(); });
-        } else if (const auto* unsaved = std::get_if<LayoutStore::FileProblem::Unsaved>(&problem->value)) {
+        } else if (const auto* unsaved =
+                       std::get_if<LayoutStore::FileProblem::Unsaved>(&problem->value)) {
             m_card->addContent(new Note(orvane::tr("file.unsaved", unsaved->description), true));
         } else {
-            const auto& notSetAside = std::get<LayoutStore::FileProblem::NotSetAside>(problem->value);
+            const auto& notSetAside =
+                std::get<LayoutStore::FileProblem::NotSetAside>(problem->value);
             m_card->addContent(new Note(orvane::tr("file.notSetAside", notSetAside.description)));
             button("file.retry", retry);
         }
     } else {
         const std::filesystem::path file = *setAside;
-        m_card->addContent(
-            new Note(orvane::tr("file.setAside", QString::fromStdString(file.filename().string()))));
+        m_card->addContent(new Note(
+            orvane::tr("file.setAside", QString::fromStdString(file.filename().string()))));
         button("file.show", [file] {
             QDesktopServices::openUrl(
                 QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())));

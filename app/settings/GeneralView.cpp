@@ -19,7 +19,7 @@ GeneralView::GeneralView(const SettingsServices& services, QWidget* parent)
       m_preferences(new PreferencesCard(services.preferences)),
       m_updates(new UpdatesCard(services.updates)) {
     for (QWidget* card : std::initializer_list<QWidget*>{m_fileProblem, m_shortcut, m_spacing,
-                                                        m_keys, m_preferences, m_updates}) {
+                                                         m_keys, m_preferences, m_updates}) {
         add(card);
     }
 }

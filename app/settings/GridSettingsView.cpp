@@ -17,8 +17,8 @@
 #include "app/components/ThemeText.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
+#include "app/settings/ConflictNote.h"
 #include "app/settings/FileProblemCard.h"
-#include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 
 namespace orvane {
@@ -81,17 +81,15 @@ GridSettingsView::GridSettingsView(LayoutStore& store, AppState& state, QWidget*
       m_state(state),
       m_columns(stepper(store.grid().columns(), "grid.columns")),
       m_rows(stepper(store.grid().rows(), "grid.rows")),
-      m_recorder(new KeyRecorder(store, [&store](std::optional<KeyCombination> keys) {
-          store.setGridKeys(keys);
-      })),
-      m_conflictSlot(new QVBoxLayout) {
-    m_conflictSlot->setContentsMargins(0, 0, 0, 0);
+      m_recorder(new KeyRecorder(
+          store, [&store](std::optional<KeyCombination> keys) { store.setGridKeys(keys); })),
+      m_conflict(new ConflictNote(store, KeyCommand::openGrid())) {
     auto* card = new Card(orvane::tr("grid.title"));
     m_gridCard = card;
     card->addContent(new MetricRow(orvane::tr("grid.columns"), m_columns));
     card->addContent(new MetricRow(orvane::tr("grid.rows"), m_rows));
     card->addContent(new MetricRow(orvane::tr("keys.label"), m_recorder));
-    card->addContent(m_conflictSlot);
+    card->addContent(m_conflict);
     card->addContent(new Note(orvane::tr("grid.detail")));
     add(card);
 
@@ -100,8 +98,7 @@ GridSettingsView::GridSettingsView(LayoutStore& store, AppState& state, QWidget*
     connect(m_rows, &QSpinBox::valueChanged, this,
             [this](int rows) { setCounts(m_store.grid().columns(), rows); });
     for (auto changed : {&LayoutStore::gridChanged, &LayoutStore::gridKeysChanged,
-                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged,
-                         &LayoutStore::layoutsChanged}) {
+                         &LayoutStore::fileProblemChanged}) {
         connect(&store, changed, this, &GridSettingsView::refresh);
     }
     connect(&state, &AppState::displaysChanged, this, &GridSettingsView::refresh);
@@ -123,14 +120,6 @@ void GridSettingsView::refresh() {
     m_columns->setValue(grid.columns());
     m_rows->setValue(grid.rows());
     m_recorder->setKeys(m_store.gridKeys());
-
-    delete m_conflict;
-    m_conflict = nullptr;
-    const auto& conflicts = m_store.conflicts();
-    if (const auto it = conflicts.find(KeyCommand::openGrid()); it != conflicts.end()) {
-        m_conflict = new Note(KeyNames::text(it->second, m_store));
-        m_conflictSlot->addWidget(m_conflict);
-    }
 
     delete m_previewCard;
     m_previewCard = nullptr;

@@ -12,8 +12,8 @@ class QSpinBox;
 
 namespace orvane {
 
+class ConflictNote;
 class KeyRecorder;
-class Note;
 
 // A preview of a grid over a display's usable area: the area as a rounded card-coloured
 // rectangle with the grid's lines, at most 360 × 200 points, its proportions kept.
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] QSpinBox* rows() const { return m_rows; }
     [[nodiscard]] KeyRecorder* recorder() const { return m_recorder; }
     [[nodiscard]] QWidget* gridCard() const { return m_gridCard; }
-    [[nodiscard]] Note* conflictNote() const { return m_conflict; }
+    [[nodiscard]] ConflictNote* conflictNote() const { return m_conflict; }
     // The preview card; nullptr without a main display.
     [[nodiscard]] QWidget* previewCard() const { return m_previewCard; }
 
@@ -66,8 +66,7 @@ private:
     QSpinBox* m_columns;
     QSpinBox* m_rows;
     KeyRecorder* m_recorder;
-    QVBoxLayout* m_conflictSlot;
-    Note* m_conflict = nullptr;
+    ConflictNote* m_conflict;
     QWidget* m_previewCard = nullptr;
 };
 

@@ -6,9 +6,9 @@
 
 namespace orvane {
 
+class ConflictNote;
 class KeyRecorder;
 class LayoutStore;
-class Note;
 class ToggleRow;
 
 // A card titled "keys.label": the row "undo.detail" with a key recorder for the undo shortcut,
@@ -25,16 +25,15 @@ public:
     [[nodiscard]] KeyRecorder* recorder() const { return m_recorder; }
     [[nodiscard]] ToggleRow* repeatRow() const { return m_repeat; }
     // The conflict note; hidden while the undo shortcut is live.
-    [[nodiscard]] Note* conflictNote() const { return m_conflict; }
+    [[nodiscard]] ConflictNote* conflictNote() const { return m_conflict; }
 
 private:
     void refresh();
 
     LayoutStore& m_store;
     KeyRecorder* m_recorder;
-    Note* m_conflict = nullptr;
+    ConflictNote* m_conflict;
     ToggleRow* m_repeat;
-    QVBoxLayout* m_conflictSlot;
 };
 
 }  // namespace orvane

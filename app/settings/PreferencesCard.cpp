@@ -16,7 +16,8 @@ namespace orvane {
 
 namespace {
 
-constexpr Appearance appearanceChoices[] = {Appearance::system, Appearance::light, Appearance::dark};
+constexpr Appearance appearanceChoices[] = {Appearance::system, Appearance::light,
+                                            Appearance::dark};
 
 int indexOf(Appearance appearance) {
     for (int i = 0; i < 3; ++i) {
@@ -35,12 +36,11 @@ PreferencesCard::PreferencesCard(Preferences& preferences, QWidget* parent)
       m_login(new ToggleRow(orvane::tr("settings.login"), preferences.opensAtLogin())),
       m_loginErrorSlot(new QVBoxLayout),
       m_languages(new QComboBox),
-      m_appearances(new Segmented({orvane::tr("settings.appearance.system"),
-                                   orvane::tr("settings.appearance.light"),
-                                   orvane::tr("settings.appearance.dark")},
-                                  indexOf(preferences.appearance()), [this](int index) {
-                                      m_preferences.setAppearance(appearanceChoices[index]);
-                                  })) {
+      m_appearances(new Segmented(
+          {orvane::tr("settings.appearance.system"), orvane::tr("settings.appearance.light"),
+           orvane::tr("settings.appearance.dark")},
+          indexOf(preferences.appearance()),
+          [this](int index) { m_preferences.setAppearance(appearanceChoices[index]); })) {
     m_loginErrorSlot->setContentsMargins(0, 0, 0, 0);
     m_languages->setFixedWidth(170);
     m_languages->setAccessibleName(orvane::tr("settings.language"));

@@ -114,8 +114,8 @@ void UpdatesCard::followConfirming() {
     m_confirmation = new QMessageBox(QMessageBox::Question, orvane::tr("updates.warning.title"),
                                      orvane::tr("updates.detail"), QMessageBox::NoButton, this);
     m_confirmation->setInformativeText(QString());
-    QPushButton* confirm = m_confirmation->addButton(orvane::tr("updates.warning.confirm"),
-                                                     QMessageBox::AcceptRole);
+    QPushButton* confirm =
+        m_confirmation->addButton(orvane::tr("updates.warning.confirm"), QMessageBox::AcceptRole);
     m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
     m_confirmation->setDefaultButton(confirm);
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);

@@ -80,10 +80,10 @@ void WelcomeView::refreshLayouts() {
         m_layouts->addWidget(
             new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13)), row, 0);
         if (layout.keys) {
-            m_layouts->addWidget(new ThemeLabel(KeyNames::name(*layout.keys),
-                                                systemFont(13, QFont::Medium),
-                                                {Theme::secondary()}),
-                                 row, 1);
+            m_layouts->addWidget(
+                new ThemeLabel(KeyNames::name(*layout.keys), systemFont(13, QFont::Medium),
+                               {Theme::secondary()}),
+                row, 1);
         }
         ++row;
     }
