@@ -20,7 +20,6 @@
 #include "app/logic/MainThread.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
-#include "app/texts/Utf8Text.h"
 
 namespace orvane {
 

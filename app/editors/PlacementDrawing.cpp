@@ -12,7 +12,6 @@
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
 #include "app/texts/Localization.h"
-#include "app/texts/Measure.h"
 #include "model/LayoutPlanner.h"
 
 namespace orvane {
@@ -82,12 +81,7 @@ std::optional<Rect> PlacementDrawing::landing() const {
 }
 
 std::optional<QString> PlacementDrawing::label() const {
-    const auto frame = m_drawing ? landing() : std::nullopt;
-    if (!frame) {
-        return std::nullopt;
-    }
-    return orvane::tr("unit.size", Measure::number(frame->width, 0),
-                      Measure::number(frame->height, 0));
+    return m_drawing ? sizeLabel(landing()) : std::nullopt;
 }
 
 void PlacementDrawing::show() {
