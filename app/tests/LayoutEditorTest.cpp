@@ -504,12 +504,14 @@ TEST_F(LayoutEditorTest, Screenshots) {
     struct Kind {
         const char* name;
         Uuid layout;
+        const char* layoutName;
         WindowAction action;
     };
     const Kind kinds[] = {
-        {"place", id, WindowAction::place(fractions(0.6667, 0, 0.3333, 1))},
-        {"center", clash, WindowAction::center()},
-        {"moveToDisplay", id, WindowAction::moveToDisplay(DisplayDirection::previous)},
+        {"place", id, "Right Third", WindowAction::place(fractions(0.6667, 0, 0.3333, 1))},
+        {"center", clash, "Centre", WindowAction::center()},
+        {"moveToDisplay", id, "To the Left Screen",
+         WindowAction::moveToDisplay(DisplayDirection::previous)},
     };
     for (const char* language : {"en", "es"}) {
         Language::shared().setCode(q(language));
@@ -517,7 +519,10 @@ TEST_F(LayoutEditorTest, Screenshots) {
             QApplication::setPalette(Theme::palette(dark));
             for (const Kind& kind : kinds) {
                 SCOPED_TRACE(std::string(language) + " " + kind.name);
-                store().update(kind.layout, [&](WindowLayout& l) { l.action = kind.action; });
+                store().update(kind.layout, [&](WindowLayout& l) {
+                    l.action = kind.action;
+                    l.name = kind.layoutName;
+                });
                 QWidget page;
                 page.setAutoFillBackground(true);
                 QPalette background = page.palette();
