@@ -201,6 +201,7 @@ TEST_F(ShortcutsWindowMoverTest, ChecksTheResponse) {
         {R"({"version":1})", unexpected},
         {R"([{"version":1,"found":[1]}])", unexpected},
         {R"({"version":1,"found":[1]} trailing)", unexpected},
+        {std::string(R"({"version":1,"found":[1]})") + '\0' + "trailing", unexpected},
         {"", unexpected},
         {"not JSON at all", unexpected},
         // Nesting as deep as the output limit allows.
