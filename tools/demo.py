@@ -25,6 +25,9 @@ def main():
         session.install_mover_shortcut()
         print("Installed the mover shortcut with the shortcuts stand-in, as Orvane's own install "
               "does.")
+        # The first start opens the main window's welcome page; the sample window comes after it.
+        welcome = wait_until("the welcome page", session.main_window, timeout=20)
+        print("The first start opened the main window on its welcome page.")
         window = session.start_clock()
         x, y, w, h = session.usable_area()
         print(f"Opened a sample window (xclock) at {session.frame(window)}; the usable area is "
@@ -54,11 +57,10 @@ def main():
         wait_until("the panel to close", lambda: session.panel_window() is None)
         # The main window, open since the first start showed its welcome page: General is the
         # sidebar's seventh control (the add menu, the four layouts, Grid, General).
-        window = wait_until("the main window", session.main_window, timeout=20)
-        session.activate(window)
+        session.activate(welcome)
         session.press(*["Tab"] * 7, "space")
         time.sleep(0.5)
-        settings = session.screenshot(folder / "main-window.png", window=window)
+        settings = session.screenshot(folder / "main-window.png", window=welcome)
         print(f"Saved screenshots: {placed} (the window after the last layout), {panel} "
               f"(the panel dropped from the tray icon, with the last outcome; panel-window.png "
               f"holds the panel alone) and {settings} (the main window's general settings).")

@@ -170,6 +170,13 @@ class Session:
             "xdotool", "getactivewindow", check=False).strip() == window)
         time.sleep(0.3)  # the window's own focus handling
 
+    def close_window(self, window):
+        """Closes the window from the keyboard (Ctrl+W, as a user does) and waits until it is
+        gone."""
+        self.activate(window)
+        self.press("ctrl+w")
+        wait_until("the window to close", lambda: self.main_window() is None)
+
     def press(self, *keys):
         """Presses the keys one after another, as a user types them."""
         for key in keys:

@@ -192,34 +192,29 @@ void MainView::orderFocus() {
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {
     const LayoutStore& store = services.store;
-    LayoutLibrary library;
-    library.layouts = store.layouts();
-    library.spacing = store.spacing();
-    library.grid = store.grid();
-    library.gridKeys = store.gridKeys();
-    library.undoKeys = store.undoKeys();
-    library.repeatResizes = store.repeatResizes();
-    const auto document = LayoutDocument::write(library);
+    const auto document =
+        LayoutDocument::write({store.layouts(), store.spacing(), store.grid(), store.gridKeys(),
+                               store.undoKeys(), store.repeatResizes()});
     const auto status = services.setup.status();
     QString displays;
     for (const Display& display : services.state.displays()) {
         displays += text(display.frame) + text(display.usableFrame);
     }
+    // The library's spacing, grid, layouts and both shortcuts, as its stored document: equal
+    // settings give the same text, and any difference shows.
+    const QString library = document ? QString::fromStdString(*document) : QString();
     const QStringList items{
         QString::fromStdString(Updates::runningBuild().value_or(std::string())),
         QString::number(width),
         QLocale::system().uiLanguages().value(0),
         Language::shared().code().value_or(QString()),
         status ? QString::number(static_cast<int>(*status)) : QString(),
-        QString(),  // the check error: a failed check leaves the status empty
+        // The setup keeps no check error of its own: a check always answers with a status.
+        QString(),
         services.setup.installError().value_or(QString()),
         problemText(store.fileProblem()),
         store.setAsideFile() ? QString::fromStdString(store.setAsideFile()->string()) : QString(),
-        document ? QString::fromStdString(*document) : QString(),
-        QString(),
-        QString(),
-        QString(),
-        QString(),
+        library,
         QString::number(store.conflicts().size()),
         displays,
     };

@@ -51,12 +51,11 @@ class MainWindow(unittest.TestCase):
 
     def test_the_panels_settings_open_the_window_and_a_spacing_set_there_shows_in_moves(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
-            orvane = session.start_orvane()
+            # Installed before the start, so that the panel never shows the card of a missing
+            # mover shortcut (a check that ran before the install would have found none).
             session.install_mover_shortcut()
-            window = wait_until("the welcome page", session.main_window, timeout=20)
-            session.activate(window)
-            session.press("ctrl+w")
-            wait_until("the window to close", lambda: session.main_window() is None)
+            orvane = session.start_orvane()
+            session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
 
             # The panel's footer: Settings at its lower left.
             session.click_tray_icon()
