@@ -13,42 +13,9 @@
 #include "app/logic/MainThread.h"
 #include "app/logic/Updates.h"
 #include "app/texts/Localization.h"
+#include "app/texts/UpdateStatusText.h"
 
 namespace orvane {
-
-namespace {
-
-struct StatusText {
-    QString text;
-    bool isError = false;
-};
-
-StatusText statusText(const Updates::Status& status) {
-    return std::visit(
-        [](const auto& s) -> StatusText {
-            using S = std::decay_t<decltype(s)>;
-            if constexpr (std::is_same_v<S, Updates::Available>) {
-                return {orvane::tr("updates.available", s.version)};
-            } else if constexpr (std::is_same_v<S, Updates::Checking>) {
-                return {orvane::tr("updates.checking")};
-            } else if constexpr (std::is_same_v<S, Updates::UpToDate>) {
-                return {orvane::tr("updates.upToDate")};
-            } else if constexpr (std::is_same_v<S, Updates::Failed>) {
-                return {orvane::tr("updates.failed"), true};
-            } else if constexpr (std::is_same_v<S, Updates::Downloading>) {
-                return {orvane::tr("updates.downloading")};
-            } else if constexpr (std::is_same_v<S, Updates::Downloaded>) {
-                return {orvane::tr("updates.downloaded")};
-            } else if constexpr (std::is_same_v<S, Updates::DownloadFailed>) {
-                return {orvane::tr("updates.downloadFailed"), true};
-            } else {
-                return {};
-            }
-        },
-        status);
-}
-
-}  // namespace
 
 UpdatesCard::UpdatesCard(Updates& updates, QWidget* parent)
     : QWidget(parent),
@@ -92,9 +59,8 @@ UpdatesCard::UpdatesCard(Updates& updates, QWidget* parent)
 
 void UpdatesCard::refresh() {
     const Updates::Status& status = m_updates.status();
-    const StatusText text = statusText(status);
-    m_status->setText(text.text);
-    m_status->setColour(text.isError ? TextColour{systemRed()} : TextColour{});
+    m_status->setText(updateStatusText(status));
+    m_status->setColour(isUpdateFailure(status) ? TextColour{systemRed()} : TextColour{});
     m_download->setVisible(std::holds_alternative<Updates::Available>(status));
     m_check->setEnabled(!std::holds_alternative<Updates::Checking>(status) &&
                         !std::holds_alternative<Updates::Downloading>(status));

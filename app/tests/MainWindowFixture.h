@@ -3,6 +3,8 @@
 // an update checker whose feed is a local address nothing answers on.
 #pragma once
 
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -32,13 +34,26 @@ protected:
     MainWindowFixture()
         : state((reader.setDisplays({{1, {0, 0, 1440, 900}, {0, 25, 1440, 875}}}), reader)),
           setup(mover),
-          preferences(QStringLiteral("/usr/bin/orvane")),
+          preferences(installedOrvane()),
           updates(configuration()) {}
+
+    // An executable named orvane in the temporary data folder, as an installed one.
+    static QString installedOrvane() {
+        const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/bin");
+        QDir().mkpath(folder);
+        QFile program(folder + QStringLiteral("/orvane"));
+        if (program.open(QIODevice::WriteOnly)) {
+            program.write("#!/bin/sh\n");
+            program.close();
+        }
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program.fileName();
+    }
 
     static Updates::Configuration configuration() {
         Updates::Configuration configuration = Updates::Configuration::fromBuild();
         configuration.feed = QUrl(QStringLiteral("http://127.0.0.1:9/feed"));
-        configuration.open = [](const QString&) {};
+        configuration.open = {};
         return configuration;
     }
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "app/components/ThemeText.h"
+#include "app/logic/MainThread.h"
 #include "app/logic/Updates.h"
 #include "app/settings/UpdatesCard.h"
 #include "app/tests/Fakes.h"
@@ -36,7 +37,7 @@ TEST_F(UpdatesCardTest, ACheckAgainstALocalFeedOffersTheVersionAndDownloadsIt) {
     const std::string build = std::to_string(std::stoll(Updates::runningBuild().value()) + 1);
     const std::string image = "the package of release 9.1, " + std::string(2000, 'p');
     const QString imagePath =
-        QStringLiteral("/updates/Orvane-9.1-%1.dmg").arg(QString::fromStdString(build));
+        QStringLiteral("/updates/Orvane-9.1-%1.deb").arg(QString::fromStdString(build));
     server.serve(imagePath.toUtf8(), {200, bytesOf(image), {}});
     const std::string item =
         FeedSigner::item(build, "9.1",
@@ -48,9 +49,12 @@ TEST_F(UpdatesCardTest, ACheckAgainstALocalFeedOffersTheVersionAndDownloadsIt) {
     std::vector<QString> opened;
     Updates::Configuration configuration = Updates::Configuration::fromBuild();
     configuration.feed = QUrl(server.url(QStringLiteral("/feed")));
-    configuration.download = QUrl(server.url(QStringLiteral("/updates/Orvane.dmg")));
+    configuration.download = QUrl(server.url(QStringLiteral("/updates/Orvane.deb")));
     configuration.publicKey = QString::fromStdString(signer.publicKeyBase64());
-    configuration.open = [&](const QString& path) { opened.push_back(path); };
+    configuration.open = [&](const QString& path, QObject* guard, std::function<void(bool)> done) {
+        opened.push_back(path);
+        MainThread::post([done = std::move(done)] { done(true); }, guard);
+    };
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     ASSERT_TRUE(QDir().mkpath(downloads));
     Updates updates(configuration);
