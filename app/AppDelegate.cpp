@@ -28,6 +28,7 @@
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/panel/GridGlyph.h"
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
@@ -179,6 +180,7 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
     const bool canUndo = m_runner->canUndo(m_state->displays());
     PanelView::Pieces pieces;
     pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
+    pieces.gridGlyph = [] { return GridGlyph::make(); };
     auto* view = new PanelView(panelContent(canUndo), actions, pieces);
     const auto follow = [this, view, canUndo] { view->setContent(panelContent(canUndo)); };
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
