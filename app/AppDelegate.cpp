@@ -18,6 +18,7 @@
 #include "WindowSystem/CoreGraphicsWindowReader.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
+#include "WindowSystem/Trace.h"
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/components/Theme.h"
@@ -211,6 +212,7 @@ PanelView::Content AppDelegate::panelContent(bool canUndo) const {
 }
 
 void AppDelegate::dispatch(const KeyCommand& command) {
+    Trace::mark(Trace::Point::pressed);
     if (const Uuid* id = command.layoutId()) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {

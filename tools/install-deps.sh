@@ -13,6 +13,8 @@ packages=(
   # window system layer
   libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
   libxcb-xinput-dev
+  # the press-to-place benchmark sends its key events through XTEST
+  libxcb-xtest0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
   # updates
   libexpat1-dev libsodium-dev
@@ -35,6 +37,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi

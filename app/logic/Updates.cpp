@@ -200,7 +200,11 @@ void Updates::check(bool manual) {
                 settle(Available{version});
             } else {
                 setFound(std::nullopt);
-                settle(manual ? Status(UpToDate{}) : Status(Idle{}));
+                if (manual) {
+                    settle(UpToDate{});
+                } else {
+                    settle(Idle{});
+                }
             }
         });
 }
