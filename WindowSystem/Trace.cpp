@@ -23,6 +23,10 @@ const char* nameOf(Point point) {
             return "readBack";
         case Point::published:
             return "published";
+        case Point::panelClicked:
+            return "panelClicked";
+        case Point::panelShown:
+            return "panelShown";
     }
     return "?";
 }

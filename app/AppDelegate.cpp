@@ -134,6 +134,7 @@ void AppDelegate::finishLaunching() {
             self->m_store->finishRenaming();
             self->refresh();
             self->m_updates->checkIfDue();
+            self->updatePanelView(true);
         }
     });
 
@@ -173,12 +174,16 @@ void AppDelegate::finishLaunching() {
 }
 
 QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
-    // Whether undo is possible is fixed when the panel opens; the rest follows the objects.
-    const bool canUndo = m_runner->canUndo(m_state->displays());
     PanelView::Pieces pieces;
     pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
-    auto* view = new PanelView(panelContent(canUndo), actions, pieces);
-    const auto follow = [this, view, canUndo] { view->setContent(panelContent(canUndo)); };
+    auto* view = new PanelView(panelContent(m_panelCanUndo), actions, pieces);
+    m_panelView = view;
+    // While closed the view waits: the next opening brings it up to date at once.
+    const auto follow = [this] {
+        if (m_panel && m_panel->isOpen()) {
+            updatePanelView(false);
+        }
+    };
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
                          &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
                          &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
@@ -189,6 +194,16 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
     QObject::connect(m_state.get(), &AppState::displaysChanged, view, follow);
     QObject::connect(m_updates.get(), &Updates::statusChanged, view, follow);
     return view;
+}
+
+void AppDelegate::updatePanelView(bool opening) {
+    // Whether undo is possible is fixed each time the panel opens; the rest follows the objects.
+    if (opening) {
+        m_panelCanUndo = m_runner->canUndo(m_state->displays());
+    }
+    if (m_panelView) {
+        m_panelView->setContent(panelContent(m_panelCanUndo));
+    }
 }
 
 PanelView::Content AppDelegate::panelContent(bool canUndo) const {
@@ -223,6 +238,7 @@ void AppDelegate::dispatch(const KeyCommand& command) {
 void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
+            Trace::mark(Trace::Point::panelClicked);
             m_panel->toggle(m_tray->geometry());
             break;
         case QSystemTrayIcon::Context:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <expected>
@@ -99,6 +100,8 @@ protected:
 private:
     QWidget* makePanelView(const PanelView::Actions& actions);
     [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
+    // Brings the kept panel view up to date; undo's availability only when it is `opening`.
+    void updatePanelView(bool opening);
     void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
@@ -121,6 +124,9 @@ private:
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MenuBarPanel> m_panel;
+    // The panel's view, made at its first opening and kept; whether it offers undo.
+    QPointer<PanelView> m_panelView;
+    bool m_panelCanUndo = false;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;

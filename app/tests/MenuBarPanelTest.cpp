@@ -93,7 +93,7 @@ protected:
     MenuBarPanel panel;
 };
 
-TEST_F(MenuBarPanelTest, ToggleOpensWithFreshContentAndClosesAgain) {
+TEST_F(MenuBarPanelTest, ToggleOpensAndClosesAndKeepsTheContentForTheNextOpening) {
     panel.toggle(icon());
     EXPECT_TRUE(panel.isOpen());
     EXPECT_EQ(shown, 1);
@@ -101,29 +101,21 @@ TEST_F(MenuBarPanelTest, ToggleOpensWithFreshContentAndClosesAgain) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel.panel().geometry().right(), area.right() - 8);
     EXPECT_EQ(panel.panel().y(), icon().bottom() + 1 + 6);
+    QWidget* const content = panel.panel().content();
 
     panel.toggle(icon());
     EXPECT_FALSE(panel.isOpen());
     EXPECT_FALSE(panel.placement());
-    // The content is released on the next turn of the event loop.
-    EXPECT_NE(panel.panel().content(), nullptr);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(panel.panel().content(), nullptr);
+    EXPECT_EQ(panel.panel().content(), content);
 
+    // The next opening tells its owner (who brings the content up to date) and makes nothing.
     panel.toggle(icon());
-    EXPECT_EQ(made, 2);
-    EXPECT_EQ(shown, 2);
-}
-
-TEST_F(MenuBarPanelTest, AReopeningBeforeTheReleaseKeepsTheNewContent) {
-    panel.toggle(icon());
-    panel.close();
-    panel.toggle(icon());
-    QApplication::processEvents();
     EXPECT_TRUE(panel.isOpen());
-    EXPECT_NE(panel.panel().content(), nullptr);
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(panel.panel().content(), content);
 }
 
 TEST_F(MenuBarPanelTest, KeepsItsTopEdgeWhenTheContentGrows) {
