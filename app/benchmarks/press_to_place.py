@@ -87,7 +87,10 @@ def main():
     if requests:
         def span(a, b):
             return statistics.median(r[b] - r[a] for r in requests)
-        own = statistics.median((r["spawned"] - r["pressed"]) + (r["published"] - r["exited"])
+        # Orvane's own work: from the press to the plan, and from the child's exit to the
+        # outcome. Handing the plan to the child (the mover's thread, its pipes and the spawn
+        # call, which waits for the exec) is shown on its own.
+        own = statistics.median((r["planned"] - r["pressed"]) + (r["published"] - r["exited"])
                                 for r in requests)
         print(f"trace, median of {len(requests)} requests (ms): "
               f"pressed→planned {span('pressed', 'planned'):.3f}, "
@@ -95,7 +98,8 @@ def main():
               f"spawned→exited {span('spawned', 'exited'):.3f}, "
               f"exited→read back {span('exited', 'readBack'):.3f}, "
               f"read back→published {span('readBack', 'published'):.3f}")
-        print(f"orvane's own time outside the child, median: {own:.3f} ms")
+        print(f"orvane's own time outside the child (press to plan, exit to outcome), "
+              f"median: {own:.3f} ms")
     print(f"idle resident memory: {rss / 1024:.1f} MiB")
     print(f"idle wake-ups per minute: {woken * 60 / idle_seconds:.1f} "
           f"(over {idle_seconds:.0f} s)")

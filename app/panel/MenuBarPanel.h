@@ -62,11 +62,11 @@ private:
 
 // Opens the panel under the tray icon and closes it again. The content is made at the first
 // opening and kept while the panel is closed, so that later openings are quick: it follows what
-// it observes by itself, and the onShow callback brings what is fixed at opening up to date. It closes on Escape, when it loses the focus
-// and, while it is open on an X display, on a mouse press anywhere outside it (seen through
-// X11MouseDowns, since a click on the desktop or on a window that takes no focus moves no
-// focus); a press on the tray icon is left to the icon, which toggles the panel itself.
-// Main thread only.
+// it observes by itself, and the onShow callback brings what is fixed at opening up to date. It
+// closes on Escape, when it loses the focus and, while it is open on an X display, on a mouse press
+// anywhere outside it (seen through X11MouseDowns, since a click on the desktop or on a window that
+// takes no focus moves no focus); a press on the tray icon is left to the icon, which toggles the
+// panel itself. Main thread only.
 //
 //   MenuBarPanel panel([&] { return new PanelView(...); });
 //   connect(&tray, &QSystemTrayIcon::activated, ... panel.toggle(tray.geometry()); ...);
