@@ -319,7 +319,8 @@ PanelView::RowsArea::RowsArea(QWidget* parent) : QScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Never taller than its rows; shorter when the panel is.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // The panel's background shows through.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
@@ -345,6 +346,9 @@ PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* p
     setFixedWidth(panelWidth);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    // Its height is the height for its width (sizeHint), also when it is a window of its own;
+    // the minimum of its wrapped texts at their narrowest would make it taller.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
     auto* body = new QWidget(this);
     root->addWidget(body);
     auto* stack = new QVBoxLayout(body);
@@ -362,7 +366,7 @@ PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* p
     m_rows = new RowsArea(body);
     m_tail = part(new QWidget(body));
     stack->addWidget(m_head);
-    stack->addWidget(m_rows, 1);
+    stack->addWidget(m_rows);
     stack->addWidget(m_tail);
     rebuildRows();
     rebuild();

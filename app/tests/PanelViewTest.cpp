@@ -66,7 +66,9 @@ protected:
             [](const KeyCombination& keys) { return QStringLiteral("keys %1").arg(keys.keyCode); },
             {}};
         auto view = std::make_unique<PanelView>(std::move(content), actions, pieces);
-        view->show();  // lays the items out
+        view->show();                    // lays the items out
+        view->resize(view->sizeHint());  // as the panel's window sizes it
+        QApplication::processEvents();   // and lays it out at that size
         return view;
     }
 
