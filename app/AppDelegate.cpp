@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
+#include "app/panel/TrayMenu.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 
@@ -160,6 +162,8 @@ void AppDelegate::finishLaunching() {
     }
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
+    // Once the tray has placed the icon, its background beside the icon can be seen.
+    QTimer::singleShot(std::chrono::seconds(1), this, &AppDelegate::paintTrayIcon);
 
     m_updates->checkIfDue();
 
@@ -236,6 +240,7 @@ void AppDelegate::dispatch(const KeyCommand& command) {
 }
 
 void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason) {
+    paintTrayIcon();  // the tray may have changed its background since
     switch (reason) {
         case QSystemTrayIcon::Trigger:
             Trace::mark(Trace::Point::panelClicked);
@@ -252,7 +257,7 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::showTrayMenu() {
     delete m_trayMenu;
-    m_trayMenu = new QMenu;
+    m_trayMenu = new TrayMenu;
     QAction* settings =
         m_trayMenu->addAction(orvane::tr("nav.settings.menu"), this, &AppDelegate::openSettings);
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
@@ -270,8 +275,25 @@ void AppDelegate::showTrayMenu() {
 }
 
 void AppDelegate::paintTrayIcon() {
-    const bool dark = Theme::isDark(QGuiApplication::palette());
-    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(dark)));
+    // Drawn for the tray's own background, seen beside the icon; the application's palette
+    // says nothing about a panel that another program draws. Until the tray has placed the
+    // icon (or where the screen cannot be read) the palette is all there is.
+    std::optional<bool> dark;
+    const QRect icon = m_tray->geometry();
+    if (QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center())) {
+        const QRect around = icon.adjusted(-1, -1, 1, 1);
+        const QPoint origin = around.topLeft() - screen->geometry().topLeft();
+        const QImage picture =
+            screen->grabWindow(0, origin.x(), origin.y(), around.width(), around.height())
+                .toImage();
+        dark = MenuBarIcon::isDarkAround(picture, around.topLeft(), icon);
+    }
+    const bool onDark = dark.value_or(Theme::isDark(QGuiApplication::palette()));
+    if (m_trayIconDark == onDark) {
+        return;
+    }
+    m_trayIconDark = onDark;
+    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(onDark)));
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {

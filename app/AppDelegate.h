@@ -130,6 +130,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;
+    // Whether the tray icon is drawn for a dark background; none before it is first drawn.
+    std::optional<bool> m_trayIconDark;
 };
 
 }  // namespace orvane

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/panel/MenuBarPanel.h"
+#include "app/panel/TrayMenu.h"
 
 namespace orvane {
 namespace {
@@ -157,6 +158,37 @@ TEST_F(MenuBarPanelTest, LosingFocusCloses) {
     QApplication::setActiveWindow(&elsewhere);
     QApplication::processEvents();
     EXPECT_FALSE(panel.isOpen());
+}
+
+TEST(TrayMenu, ItsShortcutsWorkWhileItIsOpen) {
+    TrayMenu menu;
+    int settings = 0;
+    int quits = 0;
+    int updates = 0;
+    menu.addAction(QStringLiteral("Settings…"), [&] { ++settings; })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    menu.addAction(QStringLiteral("Check for Updates…"), [&] { ++updates; });
+    QAction* quit = menu.addAction(QStringLiteral("Quit"), [&] { ++quits; });
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings, 1);
+    EXPECT_FALSE(menu.isVisible());
+
+    // A key without its modifier, or another one, is the menu's own business.
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Q);
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ShiftModifier);
+    EXPECT_EQ(quits, 0);
+    quit->setEnabled(false);
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    quit->setEnabled(true);
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(updates, 0);
 }
 
 }  // namespace
