@@ -182,6 +182,9 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
     pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
     auto* view = new PanelView(panelContent(m_panelCanUndo), actions, pieces);
     m_panelView = view;
+    if (m_panel && m_panel->panel().roundsCorners()) {
+        view->setCornerRadius(12);
+    }
     // While closed the view waits: the next opening brings it up to date at once.
     const auto follow = [this] {
         if (m_panel && m_panel->isOpen()) {

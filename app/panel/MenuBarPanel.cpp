@@ -4,8 +4,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
@@ -14,6 +12,7 @@
 #include <cstdio>
 
 #include "WindowSystem/Trace.h"
+#include "WindowSystem/X11/Compositor.h"
 #include "WindowSystem/X11/TaskbarHint.h"
 #include "WindowSystem/X11/X11MouseDowns.h"
 #include "app/logic/X11Native.h"
@@ -23,7 +22,6 @@ namespace orvane {
 namespace {
 constexpr int screenInset = 8;
 constexpr int iconGap = 6;
-constexpr double cornerRadius = 12;
 }  // namespace
 
 KeyablePanel::KeyablePanel(QWidget* parent)
@@ -35,6 +33,13 @@ KeyablePanel::KeyablePanel(QWidget* parent)
     // window's own size constraint does not do.
     box->setSizeConstraint(QLayout::SetNoConstraint);
     setFocusPolicy(Qt::StrongFocus);
+    // Round corners need a compositor: it blends the window's transparent corners with what
+    // lies behind, so the content draws them smooth. Without one, transparent pixels show as
+    // black and a window mask cuts jagged steps, so the panel is a plain rectangle.
+    m_roundsCorners = x11::hasCompositor(qtX11Connection());
+    if (m_roundsCorners) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
 }
 
 void KeyablePanel::setContent(QWidget* content) {
@@ -107,10 +112,6 @@ void KeyablePanel::changeEvent(QEvent* event) {
 
 void KeyablePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Round corners without relying on a compositor: a window mask works on every X server.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     if (onResize) {
         onResize();
     }

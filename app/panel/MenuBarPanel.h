@@ -19,8 +19,9 @@ namespace x11 {
 class X11MouseDowns;
 }
 
-// The panel's window: frameless, always on top, a tool window (no taskbar entry), with its
-// corners cut round (radius 12). It takes keyboard focus so that Escape reaches it.
+// The panel's window: frameless, always on top, a tool window (no taskbar entry). Where a
+// compositor runs it is translucent, so that its content can draw round corners; elsewhere it is
+// a plain rectangle. It takes keyboard focus so that Escape reaches it.
 class KeyablePanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeyablePanel)
@@ -31,6 +32,9 @@ public:
     // Shows `content` as the window's only child, deleting the one before; nullptr removes it.
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const { return m_content; }
+    // Whether the window is translucent, for content with round corners (a compositor ran when
+    // it was made).
+    [[nodiscard]] bool roundsCorners() const { return m_roundsCorners; }
 
     // The size the content asks for: its preferred width, and the height it needs at that width.
     // An empty size without content.
@@ -56,6 +60,7 @@ protected:
 private:
     QPointer<QWidget> m_content;
     std::optional<int> m_heightLimit;
+    bool m_roundsCorners = false;
     // Whether the panel was drawn since it was last shown (for the trace).
     bool m_drawnSinceShow = false;
 };

@@ -579,9 +579,23 @@ void PanelView::rebuild() {
     stack->addWidget(footer);
 }
 
+void PanelView::setCornerRadius(double radius) {
+    m_cornerRadius = radius;
+    update();
+}
+
 void PanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Theme::background().resolved(palette()));
+    const QColor background = Theme::background().resolved(palette());
+    if (m_cornerRadius <= 0) {
+        painter.fillRect(rect(), background);
+        return;
+    }
+    // Antialiased: the compositor blends the edge's partly covered pixels.
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.fillPath(shape, background);
 }
 
 }  // namespace orvane

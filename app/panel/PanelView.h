@@ -201,6 +201,10 @@ public:
     // rows (the cards above them and the group, outcome, notice and footer below stay).
     [[nodiscard]] QSize sizeHint() const override;
 
+    // Draws the background as a rectangle with corners of `radius` (0, the default: square
+    // corners), for a translucent window.
+    void setCornerRadius(double radius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -229,6 +233,7 @@ private:
     QWidget* m_head = nullptr;
     RowsArea* m_rows = nullptr;
     QWidget* m_tail = nullptr;
+    double m_cornerRadius = 0;
 };
 
 }  // namespace orvane
