@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QToolTip>
 
 #include <chrono>
 #include <cstdio>
@@ -301,6 +302,9 @@ void AppDelegate::paintTrayIcon() {
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        // Tooltips keep the palette they were first given unless told; they follow the theme
+        // (a conflict's tooltip in the panel is drawn in its colours).
+        QToolTip::setPalette(QApplication::palette());
         paintTrayIcon();
     }
     return QObject::eventFilter(watched, event);
