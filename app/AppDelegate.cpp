@@ -211,6 +211,9 @@ void AppDelegate::updatePanelView(bool opening) {
     }
     if (m_panelView) {
         m_panelView->setContent(panelContent(m_panelCanUndo));
+        if (opening) {
+            m_panelView->refreshKeyNames();
+        }
     }
 }
 

@@ -10,7 +10,6 @@
 // between them, and the clock stops at the first ConfigureNotify after which the window's frame,
 // read from the X server (client area, root position and _NET_FRAME_EXTENTS), is the target.
 // Moves alternate between the two halves, so that every one of them really moves the window.
-#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -92,7 +91,7 @@ public:
         m_c.flush();
         const auto until = begin + moveDeadline;
         while (Clock::now() < until) {
-            if (auto event = nextEvent(until);
+            if (auto event = m_c.nextEvent(until);
                 event && (event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY &&
                 x11::readFrame(m_c, m_window) == target) {
                 return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -147,20 +146,6 @@ private:
     // Events left from the previous move are not this move's answer.
     void drain() {
         while (x11::Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_c.get())}) {
-        }
-    }
-    x11::Reply<xcb_generic_event_t> nextEvent(Clock::time_point until) {
-        for (;;) {
-            if (x11::Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_c.get())}) {
-                return event;
-            }
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-            if (m_c.hasError() || left <= 0) {
-                return nullptr;
-            }
-            pollfd entry{m_c.fileDescriptor(), POLLIN, 0};
-            ::poll(&entry, 1, static_cast<int>(left));
         }
     }
 

@@ -370,6 +370,31 @@ PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* p
     stack->addWidget(m_tail);
     rebuildRows();
     rebuild();
+    // Kept between openings, so it follows the language itself.
+    connect(&Language::shared(), &Language::stringsChanged, this, [this] {
+        rebuildRows();
+        rebuild();
+    });
+}
+
+void PanelView::refreshKeyNames() {
+    // The names come from the keyboard layout in use, which may have changed meanwhile.
+    const QList<PanelRow*> shown = rows();
+    bool changed = shown.size() < static_cast<qsizetype>(m_content.layouts.size());
+    for (std::size_t i = 0; !changed && i < m_content.layouts.size(); ++i) {
+        changed =
+            shown[static_cast<qsizetype>(i)]->texts().keys != keysText(m_content.layouts[i].keys);
+    }
+    for (qsizetype i = static_cast<qsizetype>(m_content.layouts.size());
+         !changed && i < shown.size(); ++i) {
+        const bool isGrid = i == static_cast<qsizetype>(m_content.layouts.size());
+        changed =
+            shown[i]->texts().keys != keysText(isGrid ? m_content.gridKeys : m_content.undoKeys);
+    }
+    if (changed) {
+        rebuildRows();
+        rebuild();
+    }
 }
 
 void PanelView::setContent(Content content) {

@@ -185,6 +185,10 @@ public:
     [[nodiscard]] const Content& content() const { return m_content; }
     // Shows new values; rebuilds only when they differ from those shown.
     void setContent(Content content);
+    // Looks the shortcuts' names up again and rebuilds the rows whose names changed (the
+    // keyboard layout may have changed while the view was kept). The view follows a change of
+    // language by itself.
+    void refreshKeyNames();
 
     // Why a layout cannot run on these displays: the planner's failure text when its action,
     // planned for the main display's usable frame with step 0, fails; none when it plans, and

@@ -365,5 +365,28 @@ TEST_F(PanelViewTest, AShortListDoesNotScroll) {
     EXPECT_EQ(opened.panel.panel().height(), view->sizeHint().height());
 }
 
+TEST_F(PanelViewTest, AKeptViewFollowsTheKeyboardLayoutAndTheLanguage) {
+    QString arrow = QStringLiteral("⌃⌥←");
+    PanelView::Pieces pieces{[&](const KeyCombination&) { return arrow; }, {}};
+    auto content = basic();
+    content.gridKeys = controlOptionLeft;
+    PanelView view(content, {}, pieces);
+    PanelRow* first = view.rows().front();
+    view.refreshKeyNames();
+    EXPECT_EQ(view.rows().front(), first);  // nothing changed: nothing made again
+
+    arrow = QStringLiteral("⌃⌥Ä");
+    view.refreshKeyNames();
+    ASSERT_EQ(view.rows().size(), 3);
+    EXPECT_EQ(view.rows()[0]->texts().keys, arrow);
+    EXPECT_EQ(view.rows()[2]->texts().keys, arrow);  // the grid row too
+
+    Language::shared().setCode(QStringLiteral("es"));
+    EXPECT_EQ(view.rows()[2]->texts().name, orvane::tr("grid.title"));
+    EXPECT_NE(orvane::tr("grid.title"), QStringLiteral("Grid"));
+    Language::shared().setCode(QStringLiteral("en"));
+    EXPECT_EQ(view.rows()[2]->texts().name, orvane::tr("grid.title"));
+}
+
 }  // namespace
 }  // namespace orvane
