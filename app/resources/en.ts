@@ -411,6 +411,9 @@
     <message id="settings.login.failed">
         <translation>Opening at login could not be changed: %1</translation>
     </message>
+    <message id="settings.login.notInstalled">
+        <translation>%1 is not an installed Orvane, so it cannot open at login.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <translation>The “Orvane v1” shortcut could not be checked: %1</translation>
     </message>
@@ -507,6 +510,9 @@ To reach the panel, add a system tray to the desktop (for example a panel such a
     </message>
     <message id="updates.downloadFailed">
         <translation>The download failed.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <translation>The update was saved in %1 but could not be opened: install it from there.</translation>
     </message>
     <message id="updates.downloaded">
         <translation>Downloaded and opened.</translation>

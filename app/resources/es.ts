@@ -411,6 +411,9 @@
     <message id="settings.login.failed">
         <translation>No se pudo cambiar la apertura al iniciar sesión: %1</translation>
     </message>
+    <message id="settings.login.notInstalled">
+        <translation>%1 no es un Orvane instalado, así que no puede abrirse al iniciar sesión.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <translation>No se pudo comprobar el atajo «Orvane v1»: %1</translation>
     </message>
@@ -507,6 +510,9 @@ Para llegar al panel, añade una bandeja del sistema al escritorio (por ejemplo 
     </message>
     <message id="updates.downloadFailed">
         <translation>La descarga ha fallado.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <translation>La actualización se ha guardado en %1, pero no se ha podido abrir: instálala desde allí.</translation>
     </message>
     <message id="updates.downloaded">
         <translation>Descargada y abierta.</translation>
