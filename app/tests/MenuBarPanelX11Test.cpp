@@ -181,8 +181,9 @@ TEST(KeyablePanelX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
         other, xcb_intern_atom(other, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
         nullptr);
     ASSERT_NE(atom, nullptr);
-    xcb_set_selection_owner(other, owner, atom->atom, XCB_CURRENT_TIME);
+    const xcb_atom_t selection = atom->atom;
     std::free(atom);
+    xcb_set_selection_owner(other, owner, selection, XCB_CURRENT_TIME);
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
 
     {
@@ -190,9 +191,12 @@ TEST(KeyablePanelX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
         EXPECT_TRUE(translucent.roundsCorners());
         EXPECT_TRUE(translucent.testAttribute(Qt::WA_TranslucentBackground));
     }
-    xcb_disconnect(other);  // the selection goes with its owner
+    // The compositor gives the selection up; the round trip makes sure the server has done so.
+    xcb_set_selection_owner(other, XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     KeyablePanel plain;
     EXPECT_FALSE(plain.roundsCorners());
+    xcb_disconnect(other);
 }
 
 }  // namespace
