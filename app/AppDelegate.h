@@ -21,6 +21,7 @@ namespace orvane {
 class CarbonKeyRegistrar;
 class CoreGraphicsWindowReader;
 class FileLayoutRepository;
+class GridOverlay;
 class LayoutRunner;
 class LayoutStore;
 class MenuBarPanel;
@@ -91,6 +92,7 @@ public:
     [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+    [[nodiscard]] GridOverlay& grid() const { return *m_grid; }
 
 protected:
     // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<LayoutRunner> m_runner;
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<GridOverlay> m_grid;
     std::unique_ptr<MenuBarPanel> m_panel;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
