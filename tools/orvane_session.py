@@ -38,7 +38,7 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
 
 
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True):
+    def __init__(self, root, orvane, shortcuts, tray=True, monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -63,7 +63,7 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         try:
-            self._start_desktop(tray)
+            self._start_desktop(tray, monitors)
         except BaseException:
             self.close()
             raise
@@ -76,8 +76,8 @@ class Session:
 
     # The desktop.
 
-    def _start_desktop(self, tray):
-        args = ["bash", str(self.root / "tools/desktop.sh"), "start"]
+    def _start_desktop(self, tray, monitors):
+        args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--monitors", monitors]
         if tray:
             args.append("--tray")
         out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)

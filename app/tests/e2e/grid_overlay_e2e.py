@@ -1,0 +1,162 @@
+# grid_overlay_e2e.py: the grid overlay of the real orvane on a private desktop of two monitors,
+# through real key presses and pointer drags; where the window lands is read from the X server.
+#
+#   python3 grid_overlay_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import json
+import sys
+import time
+import unittest
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import Session, wait_until  # noqa: E402
+
+# The two monitors of tools/desktop.sh; the first carries the tray panel's 30-point strut.
+USABLE_A = (0, 0, 1440, 870)
+USABLE_B = (1440, 0, 1920, 1080)
+COLUMNS, ROWS = 6, 4
+GRID_KEYS = {"keyCode": 5, "modifiers": ["control", "option"]}  # ⌃⌥G
+
+
+def edge(value):
+    """Rounds an edge as the planner does: halves away from zero."""
+    return int(value + 0.5) if value >= 0 else -int(-value + 0.5)
+
+
+def cells_frame(area, c0, r0, c1, r1):
+    """Where the window lands on the cells c0..c1 × r0..r1 of the grid over `area`."""
+    x, y, w, h = area
+    left, top = x + w * c0 / COLUMNS, y + h * r0 / ROWS
+    right = left + w * (c1 - c0 + 1) / COLUMNS
+    bottom = top + h * (r1 - r0 + 1) / ROWS
+    return (edge(left), edge(top), edge(right) - edge(left), edge(bottom) - edge(top))
+
+
+def cell_centre(area, column, row):
+    x, y, w, h = area
+    return (int(x + w * (column + 0.5) / COLUMNS), int(y + h * (row + 0.5) / ROWS))
+
+
+class GridOverlay(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session(ROOT, ORVANE, SHORTCUTS, tray=True, monitors="two")
+        try:
+            cls.session.start_orvane()
+            # The grid gets a shortcut, as a user gives it in the settings.
+            cls.session.stop_orvane()
+            document = json.loads(cls.session.layout_file().read_text())
+            document["grid"]["keys"] = GRID_KEYS
+            cls.session.layout_file().write_text(json.dumps(document))
+            cls.session.start_orvane()
+            cls.session.install_mover_shortcut()
+            cls.clock = cls.session.start_clock()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def key(self, *keys):
+        self.session.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def overlay_panels(self):
+        """The geometries of orvane's visible windows that cover a usable area exactly."""
+        found = set()
+        for window in self.session.run("xdotool", "search", "--onlyvisible", "--classname",
+                                       "orvane", check=False).split():
+            frame = self.session.client_geometry(window)
+            if frame in (USABLE_A, USABLE_B):
+                found.add(frame)
+        return found
+
+    def open_overlay(self):
+        self.key("ctrl+alt+g")
+        wait_until("the overlay on both monitors",
+                   lambda: self.overlay_panels() == {USABLE_A, USABLE_B})
+        time.sleep(0.2)  # the keyboard grab may wait for the shortcut's key to come up
+
+    def wait_closed(self):
+        wait_until("the overlay to close", lambda: not self.overlay_panels())
+
+    def place_left_half(self):
+        x, y, w, h = USABLE_A
+        self.key("ctrl+alt+Left")
+        # A second press steps to two thirds; the step is forgotten once it lands elsewhere.
+        self.session.wait_for_frame(self.clock, (x, y, edge(w / 2), h))
+
+    def drag(self, start, end):
+        self.session.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        if start != end:
+            self.session.run("xdotool", "mousemove", str((start[0] + end[0]) // 2),
+                             str((start[1] + end[1]) // 2))
+        self.session.run("xdotool", "mousemove", str(end[0]), str(end[1]), "mouseup", "1")
+
+    def test_1_keys_move_and_grow_the_window_cells_and_return_places_it(self):
+        self.place_left_half()
+        self.open_overlay()
+        self.session.screenshot(Path(ARTIFACTS) / "grid-overlay-light.png")
+        # The left half is columns 1–3; Right moves it to 2–4, Shift+Right grows it to 2–5.
+        self.key("Right")
+        self.key("shift+Right")
+        self.key("Return")
+        self.wait_closed()
+        self.session.wait_for_frame(self.clock, cells_frame(USABLE_A, 1, 0, 4, 3))
+
+    def test_2_a_drag_places_the_window_on_the_cells_on_either_monitor(self):
+        # A click without movement places the window on one cell. It ends on the first monitor,
+        # where the tests after this one expect it.
+        for area, cells in ((USABLE_B, (0, 0, 2, 1)), (USABLE_B, (4, 3, 4, 3)),
+                            (USABLE_A, (3, 2, 5, 3))):
+            self.open_overlay()
+            self.drag(cell_centre(area, cells[0], cells[1]), cell_centre(area, cells[2], cells[3]))
+            self.wait_closed()
+            self.session.wait_for_frame(self.clock, cells_frame(area, *cells))
+
+    def test_3_escape_and_a_click_on_the_desktop_close_it_without_moving(self):
+        self.place_left_half()
+        before = self.session.frame(self.clock)
+        self.open_overlay()
+        self.key("Escape")
+        self.wait_closed()
+        self.open_overlay()
+        # Below the first monitor lies the bare desktop, outside every overlay panel.
+        self.session.run("xdotool", "mousemove", "700", "1000", "click", "1")
+        self.wait_closed()
+        time.sleep(0.5)  # nothing is on its way to the window
+        self.assertEqual(self.session.frame(self.clock), before)
+
+    def test_4_the_keyboard_is_back_after_it_closes(self):
+        self.open_overlay()
+        self.key("Escape")
+        self.wait_closed()
+        x, y, w, h = USABLE_A
+        self.key("ctrl+alt+Right")
+        self.session.wait_for_frame(self.clock, (x + edge(w / 2), y, w - edge(w / 2), h))
+        self.place_left_half()
+
+    def test_5_the_grid_shortcut_closes_it_again(self):
+        self.open_overlay()
+        self.key("ctrl+alt+g")
+        self.wait_closed()
+
+    def test_6_dark_appearance(self):
+        self.session.stop_orvane()
+        settings = self.session.home / "config" / "org.orvane.Orvane" / "Orvane.ini"
+        text = settings.read_text() if settings.exists() else "[General]\n"
+        settings.write_text(text.rstrip("\n") + "\nappearance=dark\n")
+        self.session.start_orvane()
+        self.session.run("xdotool", "windowactivate", "--sync", self.clock)
+        self.open_overlay()
+        self.session.screenshot(Path(ARTIFACTS) / "grid-overlay-dark.png")
+        self.key("Escape")
+        self.wait_closed()
+        self.assertIsNone(self.session.orvane_process.poll(), "orvane is still running")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
