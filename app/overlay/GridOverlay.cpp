@@ -148,6 +148,17 @@ bool GridOverlay::handle(const OverlayKey& key) {
     if (!m_model) {
         return false;
     }
+    // The keyboard is the overlay's while it shows, so the global shortcuts are answered here,
+    // first: ⌃⌥→ is a layout's shortcut, not an arrow.
+    if (const std::optional<KeyCommand> shortcut = command({key.keyCode, key.modifiers}, m_store)) {
+        close();
+        if (const Uuid* id = shortcut->layoutId()) {
+            m_runner.run(LayoutRunner::Request::layout(*id, true));
+        } else if (std::holds_alternative<KeyCommand::Undo>(shortcut->value)) {
+            m_runner.run(LayoutRunner::Request::undo());
+        }
+        return true;
+    }
     if (const auto step = direction(key.keyCode)) {
         const auto& selection = m_model->selection();
         const std::uint32_t display = m_model->keyDisplay();
@@ -170,18 +181,7 @@ bool GridOverlay::handle(const OverlayKey& key) {
         close();
         return true;
     }
-    // The keyboard is the overlay's while it shows, so the shortcuts are answered here.
-    const std::optional<KeyCommand> shortcut = command({key.keyCode, key.modifiers}, m_store);
-    if (!shortcut) {
-        return false;
-    }
-    close();
-    if (const Uuid* id = shortcut->layoutId()) {
-        m_runner.run(LayoutRunner::Request::layout(*id, true));
-    } else if (std::holds_alternative<KeyCommand::Undo>(shortcut->value)) {
-        m_runner.run(LayoutRunner::Request::undo());
-    }
-    return true;
+    return false;
 }
 
 std::optional<KeyCommand> GridOverlay::command(const KeyCombination& keys,

@@ -131,13 +131,17 @@ class GridOverlay(unittest.TestCase):
         self.assertEqual(self.session.frame(self.clock), before)
 
     def test_4_the_keyboard_is_back_after_it_closes(self):
+        x, y, w, h = USABLE_A
         self.open_overlay()
         self.key("Escape")
         self.wait_closed()
-        x, y, w, h = USABLE_A
         self.key("ctrl+alt+Right")
         self.session.wait_for_frame(self.clock, (x + edge(w / 2), y, w - edge(w / 2), h))
-        self.place_left_half()
+        # While it holds the keyboard a layout's shortcut closes it and runs the layout.
+        self.open_overlay()
+        self.key("ctrl+alt+Left")
+        self.wait_closed()
+        self.session.wait_for_frame(self.clock, (x, y, edge(w / 2), h))
 
     def test_5_the_grid_shortcut_closes_it_again(self):
         self.open_overlay()
