@@ -113,6 +113,8 @@ class Session:
         return self.home / "config" / IDENTIFIER / "layouts.json"
 
     def start_orvane(self):
+        if getattr(self, "orvane_log", None):
+            self.orvane_log.close()
         self.orvane_log = open(self.home / "orvane.stderr", "w+")
         self.orvane_process = self.start(str(self.orvane), stdout=subprocess.DEVNULL,
                                          stderr=self.orvane_log)
@@ -124,6 +126,42 @@ class Session:
             return json.loads(self.layout_file().read_text())["layouts"]
         except (OSError, ValueError, KeyError):
             return None
+
+    def restart_with_grid_keys(self, key_code, modifiers):
+        """Gives the grid overlay a shortcut, as a user does in the settings: orvane is stopped,
+        the layout file gets the shortcut, and orvane starts again."""
+        self.stop_orvane()
+        document = json.loads(self.layout_file().read_text())
+        document["grid"]["keys"] = {"keyCode": key_code, "modifiers": modifiers}
+        self.layout_file().write_text(json.dumps(document))
+        process = self.start_orvane()
+        # The layout file is there already: the icon in the tray tells that orvane has started
+        # and holds its shortcuts.
+        wait_until("Orvane's tray icon", self.tray_icon)
+        return process
+
+    def overlay_panels(self, areas):
+        """Those of `areas` (x, y, w, h) that a visible window of orvane covers exactly: the
+        grid overlay's panels."""
+        found = set()
+        for window in self.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                               check=False).split():
+            frame = self.client_geometry(window)
+            if frame in areas:
+                found.add(frame)
+        return found
+
+    def drag(self, start, end, before_release=None):
+        """Drags with the left button from `start` to `end` (screen points) through their
+        midpoint; `before_release` runs while the button is still down."""
+        self.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        if start != end:
+            self.run("xdotool", "mousemove", str((start[0] + end[0]) // 2),
+                     str((start[1] + end[1]) // 2))
+        self.run("xdotool", "mousemove", str(end[0]), str(end[1]))
+        if before_release:
+            before_release()
+        self.run("xdotool", "mouseup", "1")
 
     def orvane_stderr(self):
         self.orvane_log.flush()

@@ -2,7 +2,6 @@
 # through real key presses and pointer drags; where the window lands is read from the X server.
 #
 #   python3 grid_overlay_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
-import json
 import sys
 import time
 import unittest
@@ -17,7 +16,6 @@ from orvane_session import Session, wait_until  # noqa: E402
 USABLE_A = (0, 0, 1440, 870)
 USABLE_B = (1440, 0, 1920, 1080)
 COLUMNS, ROWS = 6, 4
-GRID_KEYS = {"keyCode": 5, "modifiers": ["control", "option"]}  # ⌃⌥G
 
 
 def edge(value):
@@ -45,12 +43,7 @@ class GridOverlay(unittest.TestCase):
         cls.session = Session(ROOT, ORVANE, SHORTCUTS, tray=True, monitors="two")
         try:
             cls.session.start_orvane()
-            # The grid gets a shortcut, as a user gives it in the settings.
-            cls.session.stop_orvane()
-            document = json.loads(cls.session.layout_file().read_text())
-            document["grid"]["keys"] = GRID_KEYS
-            cls.session.layout_file().write_text(json.dumps(document))
-            cls.session.start_orvane()
+            cls.session.restart_with_grid_keys(5, ["control", "option"])  # ⌃⌥G
             cls.session.install_mover_shortcut()
             cls.clock = cls.session.start_clock()
         except BaseException:
@@ -65,14 +58,7 @@ class GridOverlay(unittest.TestCase):
         self.session.run("xdotool", "key", "--clearmodifiers", *keys)
 
     def overlay_panels(self):
-        """The geometries of orvane's visible windows that cover a usable area exactly."""
-        found = set()
-        for window in self.session.run("xdotool", "search", "--onlyvisible", "--classname",
-                                       "orvane", check=False).split():
-            frame = self.session.client_geometry(window)
-            if frame in (USABLE_A, USABLE_B):
-                found.add(frame)
-        return found
+        return self.session.overlay_panels((USABLE_A, USABLE_B))
 
     def open_overlay(self):
         self.key("ctrl+alt+g")
@@ -88,13 +74,6 @@ class GridOverlay(unittest.TestCase):
         self.key("ctrl+alt+Left")
         # A second press steps to two thirds; the step is forgotten once it lands elsewhere.
         self.session.wait_for_frame(self.clock, (x, y, edge(w / 2), h))
-
-    def drag(self, start, end):
-        self.session.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
-        if start != end:
-            self.session.run("xdotool", "mousemove", str((start[0] + end[0]) // 2),
-                             str((start[1] + end[1]) // 2))
-        self.session.run("xdotool", "mousemove", str(end[0]), str(end[1]), "mouseup", "1")
 
     def test_1_keys_move_and_grow_the_window_cells_and_return_places_it(self):
         self.place_left_half()
@@ -113,7 +92,7 @@ class GridOverlay(unittest.TestCase):
         for area, cells in ((USABLE_B, (0, 0, 2, 1)), (USABLE_B, (4, 3, 4, 3)),
                             (USABLE_A, (3, 2, 5, 3))):
             self.open_overlay()
-            self.drag(cell_centre(area, cells[0], cells[1]), cell_centre(area, cells[2], cells[3]))
+            self.session.drag(cell_centre(area, cells[0], cells[1]), cell_centre(area, cells[2], cells[3]))
             self.wait_closed()
             self.session.wait_for_frame(self.clock, cells_frame(area, *cells))
 
@@ -154,6 +133,7 @@ class GridOverlay(unittest.TestCase):
         text = settings.read_text() if settings.exists() else "[General]\n"
         settings.write_text(text.rstrip("\n") + "\nappearance=dark\n")
         self.session.start_orvane()
+        wait_until("Orvane's tray icon", self.session.tray_icon)
         self.session.run("xdotool", "windowactivate", "--sync", self.clock)
         self.open_overlay()
         self.session.screenshot(Path(ARTIFACTS) / "grid-overlay-dark.png")
