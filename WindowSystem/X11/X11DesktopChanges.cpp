@@ -9,7 +9,7 @@ std::expected<X11DesktopChanges, SystemError> X11DesktopChanges::open(
     if (!connection) {
         return std::unexpected(connection.error());
     }
-    connection->internAtoms({"_NET_ACTIVE_WINDOW", "_NET_CURRENT_DESKTOP"});
+    connection->internAtoms({"_NET_ACTIVE_WINDOW", "_NET_CURRENT_DESKTOP", "_NET_WM_PID"});
     const xcb_atom_t active = connection->atom("_NET_ACTIVE_WINDOW");
     const xcb_atom_t desktop = connection->atom("_NET_CURRENT_DESKTOP");
     // Event masks are per client: this connection's own mask on the root disturbs nobody's.
@@ -21,7 +21,7 @@ std::expected<X11DesktopChanges, SystemError> X11DesktopChanges::open(
 X11DesktopChanges::X11DesktopChanges(XConnection connection, xcb_atom_t active, xcb_atom_t desktop)
     : m_connection(std::move(connection)), m_active(active), m_desktop(desktop) {
     // Read after the mask is set, so that no change between the two goes unseen.
-    m_activeAtStart = read(m_active);
+    m_activeSeen = read(m_active);
     m_desktopAtStart = read(m_desktop);
 }
 
@@ -31,7 +31,7 @@ std::vector<std::uint32_t> X11DesktopChanges::read(xcb_atom_t property) const {
             .get());
 }
 
-bool X11DesktopChanges::takeChange() {
+X11DesktopChanges::Changes X11DesktopChanges::take() {
     bool touched = false;
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
@@ -43,10 +43,21 @@ bool X11DesktopChanges::takeChange() {
             touched = true;
         }
     }
+    Changes changes;
     if (!touched || m_connection.hasError()) {
-        return false;
+        return changes;
     }
-    return read(m_active) != m_activeAtStart || read(m_desktop) != m_desktopAtStart;
+    changes.otherDesktop = read(m_desktop) != m_desktopAtStart;
+    std::vector<std::uint32_t> active = read(m_active);
+    if (active != m_activeSeen) {
+        m_activeSeen = active;
+        if (!active.empty() && active.front() != XCB_WINDOW_NONE) {
+            const std::vector<std::uint32_t> pid =
+                m_connection.cardinals(active.front(), m_connection.atom("_NET_WM_PID"));
+            changes.activeProcess = pid.empty() ? 0 : std::int32_t(pid.front());
+        }
+    }
+    return changes;
 }
 
 }  // namespace orvane::x11

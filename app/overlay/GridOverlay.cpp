@@ -1,6 +1,7 @@
 // GridOverlay.cpp: opening the panels, the keys, committing, closing and what closes it.
 #include "app/overlay/GridOverlay.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -279,7 +280,15 @@ void GridOverlay::watch() {
         auto& watch = m_watches.emplace_back(std::make_unique<QSocketNotifier>(
             m_desktopChanges->fileDescriptor(), QSocketNotifier::Read));
         connect(watch.get(), &QSocketNotifier::activated, this, [this] {
-            if (m_desktopChanges && m_desktopChanges->takeChange()) {
+            if (!m_desktopChanges || !m_model) {
+                return;
+            }
+            // Orvane's own windows and the window being placed coming to the front (the panel
+            // that opened the overlay closing) are no other application.
+            const auto seen = m_desktopChanges->take();
+            const auto own = std::int32_t(QCoreApplication::applicationPid());
+            if (seen.otherDesktop || (seen.activeProcess && *seen.activeProcess != own &&
+                                      *seen.activeProcess != m_model->window().processID)) {
                 close();
             }
         });
