@@ -16,10 +16,13 @@ namespace orvane {
 
 // Draws a GridScene in eight layers, lowest first: background, zone (the selected cells),
 // darkLines, lines, outline (the window's dashed frame), placed (the landing frame), chip and
-// text (the size label). The fixed layers (background, lines, outline) are kept in two pixmaps
-// drawn again only when the grid, style, area, window, size or palette change; the others are
-// painted over them, and a change of only those repaints just the part they cover. The view
-// runs top-down like the screen: a screen rectangle maps by one factor, view width ÷ area width.
+// text (the size label). The fixed layers are kept composed in two pixmaps, one without and one
+// with the zone's colour over the whole view, drawn again only when the grid, style, area,
+// window, underlay, size or palette change: the zone is the second pixmap copied inside the
+// selected cells. A change of the selection, landing frame or label repaints only the pixels it
+// changes, by copying from those pixmaps and painting the landing frame and chip over them. The
+// view runs top-down like the screen: a screen rectangle maps by one factor, view width ÷ area
+// width.
 //
 // With a pen, a press starts a drag: the region from the cell under the press to the cell under
 // the pointer is the selection (scenes given during the drag keep the drag's selection, landing
@@ -52,6 +55,11 @@ public:
     explicit GridSurfaceView(QWidget* parent = nullptr);
 
     void setPen(std::optional<GridPen> pen);
+
+    // What lies under the view, at its size (a picture of the desktop where no compositor blends
+    // the overlay over it): composed into the fixed layers, and the view then paints every pixel
+    // itself. A null pixmap: the view is drawn over what its parent paints.
+    void setUnderlay(QPixmap underlay);
     [[nodiscard]] bool hasPen() const { return m_pen.has_value(); }
 
     // Takes a new scene (the QWidget is shown as usual with show()). During a drag the drag keeps
@@ -92,9 +100,10 @@ private:
     std::optional<GridScene> m_scene;
     std::optional<QPointF> m_start;
     Moving m_moving;
-    // The background, and the lines with the outline: the layers below and above the zone.
-    QPixmap m_below;
-    QPixmap m_above;
+    QPixmap m_underlay;
+    // The fixed layers composed without the zone, and with the zone's colour everywhere.
+    QPixmap m_plain;
+    QPixmap m_selected;
     bool m_fixedDirty = true;
     int m_fixedDraws = 0;
 };

@@ -60,8 +60,8 @@ GridOverlayView::GridOverlayView(GridOverlayModel& model, Display display,
       m_model(model),
       m_display(display),
       m_commit(std::move(commit)),
-      m_backdrop(std::move(backdrop)),
       m_canvas(new GridCanvas(this)) {
+    m_canvas->surface().setUnderlay(std::move(backdrop));
     setAccessibleName(orvane::tr("grid.title"));
     if (m_display.id == m_model.keyDisplay()) {
         m_hint = new OverlayHint(this);
@@ -114,16 +114,6 @@ void GridOverlayView::refresh() {
     setAccessibleDescription(selection && selection->display == id
                                  ? summary(selection->cells, m_model.grid())
                                  : (m_hint ? orvane::tr("grid.hint") : QString()));
-}
-
-void GridOverlayView::paintEvent(QPaintEvent* event) {
-    if (m_backdrop.isNull()) {
-        return;
-    }
-    QPainter painter(this);
-    painter.drawPixmap(event->rect(), m_backdrop,
-                       QRectF(QPointF(event->rect().topLeft()) * m_backdrop.devicePixelRatio(),
-                              QSizeF(event->rect().size()) * m_backdrop.devicePixelRatio()));
 }
 
 void GridOverlayView::resizeEvent(QResizeEvent* event) {

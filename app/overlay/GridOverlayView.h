@@ -19,7 +19,7 @@ namespace orvane {
 // model's selection.
 //
 // `backdrop`, when not null, is what the desktop showed under the display's usable area before
-// the overlay opened: painted under the grid where no compositor blends the window over the
+// the overlay opened: the grid is drawn over it where no compositor blends the window over the
 // desktop.
 class GridOverlayView final : public QWidget {
     Q_OBJECT
@@ -37,7 +37,6 @@ public:
     [[nodiscard]] const Display& display() const { return m_display; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -47,7 +46,6 @@ private:
     GridOverlayModel& m_model;
     Display m_display;
     std::function<void()> m_commit;
-    QPixmap m_backdrop;
     GridCanvas* m_canvas;
     QWidget* m_hint = nullptr;
 };
