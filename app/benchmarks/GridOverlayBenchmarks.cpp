@@ -112,6 +112,7 @@ BENCHMARK(BM_ShowUntilBothDisplaysAreDrawn)->UseManualTime()->Unit(benchmark::kM
 // view repaints what changed. Within a cell the mark finds the same region; across
 // cells the pointer alternates between two columns.
 void dragSteps(benchmark::State& state, bool acrossCells) {
+    const bool underlay = state.range(0) != 0;
     World& w = world();
     GridSurfaceView view;
     view.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
@@ -119,6 +120,11 @@ void dragSteps(benchmark::State& state, bool acrossCells) {
     GridScene scene;
     scene.area = second.usableFrame;
     scene.window = Rect{1500, 100, 800, 600};
+    if (underlay) {
+        QPixmap desktop(1920, 1080);
+        desktop.fill(QColor(40, 90, 160));
+        view.setUnderlay(desktop);
+    }
     view.setPen(GridPen{[](const GridRegion& region) -> std::optional<Rect> {
                             return WindowGrid::standard().frame(region, second.usableFrame);
                         },
@@ -146,12 +152,13 @@ void dragSteps(benchmark::State& state, bool acrossCells) {
 void BM_DragStepWithinACell(benchmark::State& state) {
     dragSteps(state, false);
 }
-BENCHMARK(BM_DragStepWithinACell)->Unit(benchmark::kMicrosecond);
+// Argument 1: over a picture of the desktop (no compositor); 0: translucent.
+BENCHMARK(BM_DragStepWithinACell)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DragStepAcrossCells(benchmark::State& state) {
     dragSteps(state, true);
 }
-BENCHMARK(BM_DragStepAcrossCells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepAcrossCells)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvane

@@ -187,56 +187,49 @@ void GridSurfaceView::drawFixed() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
 
-    // Under the zone: what lies below and the background.
+    // What lies below, the background, the lines and the outline.
     m_plain = QPixmap(pixels);
     m_plain.setDevicePixelRatio(ratio);
     if (m_underlay.isNull()) {
         m_plain.fill(Qt::transparent);
     }
-    {
-        QPainter painter(&m_plain);
-        if (!m_underlay.isNull()) {
-            painter.drawPixmap(QRectF(bounds()), m_underlay, QRectF(m_underlay.rect()));
-        }
-        if (overlay) {
-            // Whole points: a plain fill, no antialiasing needed.
-            painter.fillRect(bounds(), black(0.28));
-        } else {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(fixed.background, Theme::track().resolved(colours));
-        }
+    QPainter painter(&m_plain);
+    if (!m_underlay.isNull()) {
+        painter.drawPixmap(bounds(), m_underlay, QRectF(m_underlay.rect()));
     }
-    m_selected = m_plain.copy();
-    m_selected.setDevicePixelRatio(ratio);
-    {
-        QPainter painter(&m_selected);
-        painter.setClipPath(fixed.background);
-        painter.fillRect(bounds(), withAlpha(Theme::accentFill(), overlay ? 0.22 : 0.15));
+    if (overlay) {
+        // Whole points: a plain fill, no antialiasing needed.
+        painter.fillRect(bounds(), black(0.28));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(fixed.background, Theme::track().resolved(colours));
     }
+    paintLines(painter, fixed);
+    m_fixed = fixed;
+}
 
-    // Over the zone: the lines and the outline, on both.
-    for (QPixmap* target : {&m_plain, &m_selected}) {
-        QPainter painter(target);
-        painter.setBrush(Qt::NoBrush);
-        // The overlay's lines stand on whole points; the card's half-point lines need smoothing.
-        painter.setRenderHint(QPainter::Antialiasing, !overlay);
-        if (!fixed.darkLinesHidden) {
-            painter.setPen(QPen(black(0.35), 3, Qt::SolidLine, Qt::FlatCap));
-            painter.drawPath(fixed.lines);
-        }
-        painter.setPen(
-            QPen(overlay ? white(0.75) : withAlpha(Theme::secondary().resolved(colours), 0.35),
-                 fixed.linesWidth, Qt::SolidLine, Qt::FlatCap));
+void GridSurfaceView::paintLines(QPainter& painter, const Fixed& fixed) const {
+    const bool overlay = isOverlay(*m_scene);
+    const QPalette& colours = palette();
+    painter.setBrush(Qt::NoBrush);
+    // The overlay's lines stand on whole points; the card's half-point lines need smoothing.
+    painter.setRenderHint(QPainter::Antialiasing, !overlay);
+    if (!fixed.darkLinesHidden) {
+        painter.setPen(QPen(black(0.35), 3, Qt::SolidLine, Qt::FlatCap));
         painter.drawPath(fixed.lines);
-        if (fixed.outline) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPen dashed(overlay ? white(0.85) : Theme::secondary().resolved(colours),
-                        fixed.outlineWidth, Qt::CustomDashLine, Qt::FlatCap);
-            // Dash lengths are in pen widths: 6 points on, 4 off.
-            dashed.setDashPattern({6 / fixed.outlineWidth, 4 / fixed.outlineWidth});
-            painter.setPen(dashed);
-            painter.drawPath(*fixed.outline);
-        }
+    }
+    painter.setPen(
+        QPen(overlay ? white(0.75) : withAlpha(Theme::secondary().resolved(colours), 0.35),
+             fixed.linesWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawPath(fixed.lines);
+    if (fixed.outline) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen dashed(overlay ? white(0.85) : Theme::secondary().resolved(colours),
+                    fixed.outlineWidth, Qt::CustomDashLine, Qt::FlatCap);
+        // Dash lengths are in pen widths: 6 points on, 4 off.
+        dashed.setDashPattern({6 / fixed.outlineWidth, 4 / fixed.outlineWidth});
+        painter.setPen(dashed);
+        painter.drawPath(*fixed.outline);
     }
 }
 
@@ -312,19 +305,18 @@ void GridSurfaceView::paintEvent(QPaintEvent* event) {
     const QColor accent = Theme::accentFill();
 
     QPainter painter(this);
-    // The fixed layers, with the zone where the cells are selected: copies of the two pixmaps.
-    const QRegion zone = m_moving.zone ? QRegion(m_moving.zone->toAlignedRect()) : QRegion();
-    const QRegion plain = event->region() - zone;
-    const QRegion selected = event->region() & zone;
-    if (!plain.isEmpty()) {
-        painter.setClipRegion(plain);
-        painter.drawPixmap(0, 0, m_plain);
-    }
-    if (!selected.isEmpty()) {
-        painter.setClipRegion(selected);
-        painter.drawPixmap(0, 0, m_selected);
-    }
     painter.setClipRegion(event->region());
+    painter.drawPixmap(0, 0, m_plain);
+    // The zone lies under the lines and the outline: where it is repainted, they are drawn
+    // again over it.
+    const QRegion zone =
+        m_moving.zone ? event->region() & QRegion(m_moving.zone->toAlignedRect()) : QRegion();
+    if (!zone.isEmpty()) {
+        painter.setClipRegion(zone);
+        painter.fillRect(*m_moving.zone, withAlpha(accent, overlay ? 0.22 : 0.15));
+        paintLines(painter, m_fixed);
+        painter.setClipRegion(event->region());
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_moving.placed) {
         // The border lies inside the frame, as a layer's border does.

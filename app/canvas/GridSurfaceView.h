@@ -1,6 +1,7 @@
 // GridSurfaceView.h: the retained drawing of a grid scene, and its mouse handling.
 #pragma once
 
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
@@ -16,13 +17,12 @@ namespace orvane {
 
 // Draws a GridScene in eight layers, lowest first: background, zone (the selected cells),
 // darkLines, lines, outline (the window's dashed frame), placed (the landing frame), chip and
-// text (the size label). The fixed layers are kept composed in two pixmaps, one without and one
-// with the zone's colour over the whole view, drawn again only when the grid, style, area,
-// window, underlay, size or palette change: the zone is the second pixmap copied inside the
-// selected cells. A change of the selection, landing frame or label repaints only the pixels it
-// changes, by copying from those pixmaps and painting the landing frame and chip over them. The
-// view runs top-down like the screen: a screen rectangle maps by one factor, view width ÷ area
-// width.
+// text (the size label). The fixed layers are kept composed in one pixmap, drawn again only when
+// the grid, style, area, window, underlay, size or palette change. A change of the selection,
+// landing frame or label repaints only the pixels it changes: copied from that pixmap, with the
+// zone's colour and the lines over it inside the selected cells, and the landing frame and chip
+// on top. The view runs top-down like the screen: a screen rectangle maps by one factor, view
+// width ÷ area width.
 //
 // With a pen, a press starts a drag: the region from the cell under the press to the cell under
 // the pointer is the selection (scenes given during the drag keep the drag's selection, landing
@@ -93,6 +93,7 @@ protected:
 
 private:
     void drawFixed();
+    void paintLines(QPainter& painter, const Fixed& fixed) const;
     void place();
     [[nodiscard]] QRectF bounds() const { return {0, 0, double(width()), double(height())}; }
 
@@ -101,9 +102,9 @@ private:
     std::optional<QPointF> m_start;
     Moving m_moving;
     QPixmap m_underlay;
-    // The fixed layers composed without the zone, and with the zone's colour everywhere.
+    // The fixed layers composed, and their shapes (the lines are drawn again over the zone).
     QPixmap m_plain;
-    QPixmap m_selected;
+    Fixed m_fixed;
     bool m_fixedDirty = true;
     int m_fixedDraws = 0;
 };
