@@ -142,5 +142,32 @@ class GridOverlay(unittest.TestCase):
         self.assertIsNone(self.session.orvane_process.poll(), "orvane is still running")
 
 
+class UnderACompositor(unittest.TestCase):
+    def test_the_overlay_is_translucent_over_the_desktop(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True, monitors="two") as session:
+            session.start_orvane()
+            session.restart_with_grid_keys(5, ["control", "option"])
+            clock = session.start_clock()
+            # xcompmgr paints the bare desktop grey (128) and blends windows with alpha over it.
+            session.start("xcompmgr")
+            wait_until("the compositor", lambda: '"xcompmgr"' in session.run(
+                "xwininfo", "-root", "-children"))
+            session.run("xdotool", "windowactivate", "--sync", clock)
+            session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+g")
+            wait_until("the overlay", lambda: session.overlay_panels((USABLE_A, USABLE_B)) ==
+                       {USABLE_A, USABLE_B})
+            # Inside a cell of the second monitor: the desktop under black at 28 %.
+            dimmed = (round(128 * 0.72),) * 3
+            cell = (1440 + 100, 100, 20, 20)
+
+            def shot_is_dimmed():
+                shot = session.screenshot(Path(ARTIFACTS) / "grid-overlay-composited.png")
+                return session.count_colour(shot, cell, dimmed) == 400
+            wait_until("the translucent overlay on the screen", shot_is_dimmed)
+            session.run("xdotool", "key", "Escape")
+            wait_until("the overlay to close", lambda: not session.overlay_panels(
+                (USABLE_A, USABLE_B)))
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])
