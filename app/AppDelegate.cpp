@@ -74,6 +74,8 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::finishLaunching() {
     // Shortcut dispatch.
     m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
+    // While the grid overlay shows it holds the keyboard and passes the shortcuts on.
+    m_grid->setOnShortcut([this](const KeyCommand& command) { dispatch(command); });
     // Presses arrive on the hot keys' own connection; xcb may also have read some off the
     // socket while waiting for a reply, so they are looked for before the loop waits as well.
     m_registrarEvents =

@@ -149,14 +149,12 @@ bool GridOverlay::handle(const OverlayKey& key) {
     if (!m_model) {
         return false;
     }
-    // The keyboard is the overlay's while it shows, so the global shortcuts are answered here,
+    // The keyboard is the overlay's while it shows, so the global shortcuts are looked for here,
     // first: ⌃⌥→ is a layout's shortcut, not an arrow.
     if (const std::optional<KeyCommand> shortcut = command({key.keyCode, key.modifiers}, m_store)) {
-        close();
-        if (const Uuid* id = shortcut->layoutId()) {
-            m_runner.run(LayoutRunner::Request::layout(*id, true));
-        } else if (std::holds_alternative<KeyCommand::Undo>(shortcut->value)) {
-            m_runner.run(LayoutRunner::Request::undo());
+        if (m_onShortcut) {
+            const auto onShortcut = m_onShortcut;
+            onShortcut(*shortcut);
         }
         return true;
     }

@@ -30,11 +30,10 @@ class X11MouseDowns;
 // covers selected on its display (the key display). Arrows move the selection, Shift+arrows
 // grow or shrink it, Return or keypad Enter places the window there through the runner, Escape
 // closes; a drag selects on any display and its release places the window. The overlay holds the
-// keyboard while it shows, which keeps key presses from the global shortcuts, so it answers them
-// itself as they are answered elsewhere: the grid shortcut closes it, a layout's or undo's
-// shortcut closes it and runs. A press outside the overlay's windows, another active window,
-// another desktop, the machine going to sleep and a change of monitors close it without moving
-// anything. Main thread only.
+// keyboard while it shows, which keeps key presses from the global shortcuts, so a live shortcut
+// pressed on it goes to `onShortcut` as the registrar would have sent it. A press outside the
+// overlay's windows, another active window, another desktop, the machine going to sleep and a
+// change of monitors close it without moving anything. Main thread only.
 //
 //   GridOverlay grid(reader, runner, store);
 //   grid.setOnVisibilityChange([&](bool shown) { ... });
@@ -66,6 +65,11 @@ public:
         m_onVisibilityChange = std::move(handler);
     }
 
+    // Told the command of a live shortcut pressed while the overlay holds the keyboard.
+    void setOnShortcut(std::function<void(const KeyCommand&)> handler) {
+        m_onShortcut = std::move(handler);
+    }
+
     // A key pressed on the key display's panel; true when handled.
     bool handle(const OverlayKey& key);
     // Places the window on the selected cells and closes; only closes without a selection.
@@ -95,6 +99,7 @@ private:
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
     std::unique_ptr<GridOverlayModel> m_model;
     std::function<void(bool)> m_onVisibilityChange;
+    std::function<void(const KeyCommand&)> m_onShortcut;
     // The closing triggers, present while the overlay shows.
     std::unique_ptr<x11::X11MouseDowns> m_outsideClicks;
     std::unique_ptr<x11::X11DesktopChanges> m_desktopChanges;

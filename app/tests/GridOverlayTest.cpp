@@ -185,22 +185,31 @@ TEST_F(GridOverlayTest, EscapeAndClosingWithoutASelectionMoveNothing) {
     }
 }
 
-TEST_F(GridOverlayTest, ShortcutsPressedWhileItHoldsTheKeyboardDoWhatTheyDoElsewhere) {
+TEST_F(GridOverlayTest, LiveShortcutsPressedWhileItHoldsTheKeyboardArePassedOn) {
     Rig rig;
-    rig.store().setGridKeys(KeyCombination{5, {Mods::control(), Mods::option()}});
+    const Mods controlOption{Mods::control(), Mods::option()};
+    rig.store().setGridKeys(KeyCombination{5, controlOption});
+    rig.store().setUndoKeys(KeyCombination{6, controlOption});
+    const Uuid rightHalf = rig.store().layouts().at(1).id;
+    std::vector<KeyCommand> passed;
+    rig.overlay.setOnShortcut([&](const KeyCommand& command) { passed.push_back(command); });
     rig.overlay.show();
-    // The grid's own shortcut closes it.
-    EXPECT_TRUE(rig.overlay.handle({5, {Mods::control(), Mods::option()}}));
-    EXPECT_FALSE(rig.overlay.isShowing());
-    // A layout's shortcut (⌃⌥→, Right Half) closes it and runs the layout.
-    rig.overlay.show();
-    EXPECT_TRUE(rig.overlay.handle({right, {Mods::control(), Mods::option()}}));
-    EXPECT_FALSE(rig.overlay.isShowing());
-    EXPECT_EQ(rig.targets(), (std::vector{Rect{720, 25, 720, 875}}));
-    // A combination that runs nothing is not handled.
-    rig.overlay.show();
-    EXPECT_FALSE(rig.overlay.handle({5, {Mods::command()}}));
-    EXPECT_TRUE(rig.overlay.isShowing());
+    struct Case {
+        OverlayKey key;
+        std::optional<KeyCommand> command;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{5, controlOption}, KeyCommand::openGrid()},
+             {{6, controlOption}, KeyCommand::undo()},
+             // ⌃⌥→ is Right Half's shortcut, not an arrow.
+             {{right, controlOption}, KeyCommand::runLayout(rightHalf)},
+             {{5, {Mods::command()}}, std::nullopt},
+         }) {
+        passed.clear();
+        EXPECT_EQ(rig.overlay.handle(c.key), c.command.has_value());
+        EXPECT_EQ(passed, c.command ? std::vector{*c.command} : std::vector<KeyCommand>{});
+    }
+    EXPECT_EQ(rig.overlay.model()->selection(), (Selection{1, cells(0, 0, 2, 3)}));
 }
 
 TEST_F(GridOverlayTest, ADragOnTheSecondDisplaySelectsThereAndItsReleasePlacesTheWindow) {
