@@ -54,6 +54,8 @@ GridOverlay::GridOverlay(WindowReader& reader, LayoutRunner& runner, LayoutStore
     : QObject(parent), m_reader(reader), m_runner(runner), m_store(store) {}
 
 GridOverlay::~GridOverlay() {
+    // Its owner is going away too: the panels close without telling anyone.
+    m_onVisibilityChange = {};
     close();
 }
 

@@ -140,6 +140,8 @@ class GridOverlay(unittest.TestCase):
         self.key("Escape")
         self.wait_closed()
         self.assertIsNone(self.session.orvane_process.poll(), "orvane is still running")
+        self.assertEqual(self.session.stop_orvane(), 0)
+        self.assertEqual(self.session.orvane_stderr(), "")
 
 
 class UnderACompositor(unittest.TestCase):
