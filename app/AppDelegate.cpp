@@ -337,6 +337,16 @@ void AppDelegate::checkForUpdates() {
     m_updates->setConfirming(true);
 }
 
+void AppDelegate::showMainWindow() {
+    if (!m_panel->isOpen()) {
+        m_panel->toggle(m_tray->geometry());
+    }
+}
+
+void AppDelegate::showGrid() {
+    m_panel->close();
+}
+
 void AppDelegate::quit() {
     QCoreApplication::quit();
 }

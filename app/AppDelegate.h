@@ -87,6 +87,11 @@ public:
     void screensChanged();
     // Ends the process: the pending rename is committed first.
     void quit();
+    // What a second start and `orvane settings` show: the main window at the current section,
+    // or at `general`. The main window does not exist yet: this opens the panel.
+    void showMainWindow();
+    // What `orvane grid` shows: the grid overlay. It does not exist yet: this closes the panel.
+    void showGrid();
 
     [[nodiscard]] LayoutStore& store() const { return *m_store; }
     [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }

@@ -21,10 +21,14 @@ packages=(
   libgl-dev libvulkan-dev qt6-qpa-plugins fonts-dejavu-core xdg-utils
   # checks the autostart entry that "Open at login" writes
   desktop-file-utils
+  # the update loop test: xdg-mime tells a package's type by its contents
+  file
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
   # a compositing manager, under which the grid overlay's end-to-end test checks translucency
   xcompmgr
+  # a private session bus for the single-instance tests
+  dbus-daemon dbus-bin
   python3
 )
 

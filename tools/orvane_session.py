@@ -38,7 +38,7 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
 
 
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True, monitors="one"):
+    def __init__(self, root, orvane, shortcuts, tray=True, bus=False, monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -62,7 +62,12 @@ class Session:
         self.env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Orvane claims its name on the session bus where there is one: only a private bus, when
+        # asked for, so that sessions never meet on the desktop's own.
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         try:
+            if bus:
+                self._start_bus()
             self._start_desktop(tray, monitors)
         except BaseException:
             self.close()
@@ -87,6 +92,14 @@ class Session:
         if out.returncode != 0 or "DISPLAY" not in values:
             raise SessionError(f"the desktop did not start: {out.stderr.strip()}")
         self.env["DISPLAY"] = values["DISPLAY"]
+
+    def _start_bus(self):
+        process = self.start("dbus-daemon", "--session", "--nofork", "--print-address",
+                             stdout=subprocess.PIPE, text=True)
+        address = process.stdout.readline().strip()
+        if not address:
+            raise SessionError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def run(self, *args, check=True):
         """Runs a command on the desktop and returns its standard output."""
@@ -120,6 +133,13 @@ class Session:
                                          stderr=self.orvane_log)
         wait_until("the layout file", lambda: self.layout_file().exists() and self.layouts())
         return self.orvane_process
+
+    def orvane_command(self, *args, timeout=30):
+        """Runs `orvane <args>` to its end; returns (exit status, standard output, standard
+        error)."""
+        out = subprocess.run([str(self.orvane), *args], capture_output=True, text=True,
+                             env=self.env, stdin=subprocess.DEVNULL, timeout=timeout)
+        return out.returncode, out.stdout, out.stderr
 
     def layouts(self):
         try:
