@@ -20,8 +20,8 @@ def grid_overlay(session, window, folder, area):
     x, y, w, h = area
     session.restart_with_grid_keys(5, ["control", "option"])
     session.run("xdotool", "windowactivate", "--sync", window)
-    print("Gave the grid overlay the shortcut ⌃⌥G (restarting Orvane, as changing it in the "
-          "settings would not).")
+    print("Gave the grid overlay the shortcut ⌃⌥G in the layout file and started Orvane again "
+          "(the settings page sets it without a restart).")
     session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+g")
     try:
         wait_until("the grid overlay", lambda: session.overlay_panels({area}))
