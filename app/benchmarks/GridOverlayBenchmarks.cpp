@@ -83,8 +83,18 @@ struct Paints : QObject {
     }
 };
 
+// Argument 0: no compositor, so the overlay first takes a picture of the desktop; 1: under
+// xcompmgr, translucent.
 void BM_ShowUntilBothDisplaysAreDrawn(benchmark::State& state) {
     World& w = world();
+    const bool composited = state.range(0) != 0;
+    pid_t compositor = -1;
+    if (composited) {
+        compositor = w.desktop->spawn({"xcompmgr"});
+        while (!GridOverlay::desktopComposites()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
     GridOverlay overlay(w.reader, w.runner, w.store);
     Paints paints;
     w.app->installEventFilter(&paints);
@@ -105,8 +115,15 @@ void BM_ShowUntilBothDisplaysAreDrawn(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     w.app->removeEventFilter(&paints);
+    if (compositor > 0) {
+        w.desktop->kill(compositor);
+    }
 }
-BENCHMARK(BM_ShowUntilBothDisplaysAreDrawn)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowUntilBothDisplaysAreDrawn)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One drag step on a shown 1920 × 1080 surface: the pointer moves, the region is marked and the
 // view repaints what changed. Within a cell the mark finds the same region; across
