@@ -6,6 +6,7 @@
 # shortcuts stand-in (as the setup's install does), starts sample windows and reads their frames
 # the way the window reader does: the client area plus the window manager's frame extents.
 # Everything it starts is ended by close(), also when a step fails.
+import ctypes
 import json
 import os
 import re
@@ -35,6 +36,20 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
         if time.monotonic() > deadline:
             raise SessionError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+class XcbScreen(ctypes.Structure):
+    _fields_ = [("root", ctypes.c_uint32)]  # the first field is all that is read
+
+
+class XcbScreenIterator(ctypes.Structure):
+    _fields_ = [("data", ctypes.POINTER(XcbScreen)), ("rem", ctypes.c_int),
+                ("index", ctypes.c_int)]
+
+
+class XcbGrabKeyboardReply(ctypes.Structure):
+    _fields_ = [("response_type", ctypes.c_uint8), ("status", ctypes.c_uint8),
+                ("sequence", ctypes.c_uint16), ("length", ctypes.c_uint32)]
 
 
 class Session:
@@ -170,6 +185,43 @@ class Session:
             if frame in areas:
                 found.add(frame)
         return found
+
+    def keyboard_is_grabbed(self):
+        """Whether another client holds the keyboard: a grab of it asked for here is refused as
+        already grabbed (and one that is granted is given back at once)."""
+        xcb = ctypes.CDLL("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.c_void_p
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_setup_roots_iterator.restype = XcbScreenIterator
+        xcb.xcb_setup_roots_iterator.argtypes = [ctypes.c_void_p]
+        xcb.xcb_grab_keyboard.restype = ctypes.c_uint
+        xcb.xcb_grab_keyboard.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                          ctypes.c_uint32, ctypes.c_uint8, ctypes.c_uint8]
+        xcb.xcb_grab_keyboard_reply.restype = ctypes.POINTER(XcbGrabKeyboardReply)
+        xcb.xcb_grab_keyboard_reply.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
+        xcb.xcb_ungrab_keyboard.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
+        xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+        xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        libc = ctypes.CDLL(None)
+        libc.free.argtypes = [ctypes.c_void_p]
+        connection = xcb.xcb_connect(self.env["DISPLAY"].encode(), None)
+        try:
+            root = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(connection)).data.contents.root
+            # owner_events 0, CurrentTime, GrabModeAsync for pointer and keyboard.
+            reply = xcb.xcb_grab_keyboard_reply(
+                connection, xcb.xcb_grab_keyboard(connection, 0, root, 0, 1, 1), None)
+            if not reply:
+                return False
+            status = reply.contents.status
+            libc.free(ctypes.cast(reply, ctypes.c_void_p))
+            if status == 0:  # granted: nobody held it
+                xcb.xcb_ungrab_keyboard(connection, 0)
+                xcb.xcb_flush(connection)
+            return status == 1  # AlreadyGrabbed
+        finally:
+            xcb.xcb_disconnect(connection)
 
     def drag(self, start, end, before_release=None):
         """Drags with the left button from `start` to `end` (screen points) through their

@@ -64,7 +64,8 @@ class GridOverlay(unittest.TestCase):
         self.key("ctrl+alt+g")
         wait_until("the overlay on both monitors",
                    lambda: self.overlay_panels() == {USABLE_A, USABLE_B})
-        time.sleep(0.2)  # the keyboard grab may wait for the shortcut's key to come up
+        # The grab may wait for the shortcut's own grab to end with its key's release.
+        wait_until("the overlay to hold the keyboard", self.session.keyboard_is_grabbed)
 
     def wait_closed(self):
         wait_until("the overlay to close", lambda: not self.overlay_panels())
@@ -114,6 +115,7 @@ class GridOverlay(unittest.TestCase):
         self.open_overlay()
         self.key("Escape")
         self.wait_closed()
+        wait_until("the keyboard to come back", lambda: not self.session.keyboard_is_grabbed())
         self.key("ctrl+alt+Right")
         self.session.wait_for_frame(self.clock, (x + edge(w / 2), y, w - edge(w / 2), h))
         # While it holds the keyboard a layout's shortcut closes it and runs the layout.
