@@ -2,6 +2,7 @@
 # through real key presses and pointer drags; where the window lands is read from the X server.
 #
 #   python3 grid_overlay_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import shutil
 import sys
 import time
 import unittest
@@ -158,19 +159,22 @@ class UnderACompositor(unittest.TestCase):
                 "xwininfo", "-root", "-children"))
             session.run("xdotool", "windowactivate", "--sync", clock)
             session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+g")
-            wait_until("the overlay", lambda: session.overlay_panels((USABLE_A, USABLE_B)) ==
-                       {USABLE_A, USABLE_B})
+            # tint2 makes its panel again for the compositor, so its strut may be missing from
+            # the first monitor's usable area for a moment.
+            areas = (USABLE_A, (0, 0, 1440, 900), USABLE_B)
+            wait_until("the overlay", lambda: len(session.overlay_panels(areas)) == 2 and
+                       USABLE_B in session.overlay_panels(areas))
             # Inside a cell of the second monitor: the desktop under black at 28 %.
             dimmed = (round(128 * 0.72),) * 3
             cell = (1440 + 100, 100, 20, 20)
+            probe = session.home / "composited.png"
 
             def shot_is_dimmed():
-                shot = session.screenshot(Path(ARTIFACTS) / "grid-overlay-composited.png")
-                return session.count_colour(shot, cell, dimmed) == 400
+                return session.count_colour(session.screenshot(probe), cell, dimmed) == 400
             wait_until("the translucent overlay on the screen", shot_is_dimmed)
+            shutil.copy(probe, Path(ARTIFACTS) / "grid-overlay-composited.png")
             session.run("xdotool", "key", "Escape")
-            wait_until("the overlay to close", lambda: not session.overlay_panels(
-                (USABLE_A, USABLE_B)))
+            wait_until("the overlay to close", lambda: not session.overlay_panels(areas))
 
 
 if __name__ == "__main__":
