@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <expected>
@@ -24,6 +25,7 @@ class FileLayoutRepository;
 class GridOverlay;
 class LayoutRunner;
 class LayoutStore;
+class MainWindow;
 class MenuBarPanel;
 class Preferences;
 class ShortcutSetup;
@@ -74,8 +76,9 @@ public:
     // system tray it says once, on standard error, that Orvane runs on its shortcuts.
     void finishLaunching();
 
-    // Shows the main window at `section`. The main window does not exist yet: this closes the
-    // panel, makes `section` the current one and starts a due update check.
+    // Shows the main window at `section`: closes the panel, makes `section` the current one,
+    // starts a due update check, then builds the window if it is not open and brings it to the
+    // front.
     void open(const MainSection& section);
     // The tray menu's Settings: `open` at the current section, or at `general` when none.
     void openSettings();
@@ -88,7 +91,7 @@ public:
     // Ends the process: the pending rename is committed first.
     void quit();
     // What a second start and `orvane settings` show: the main window at the current section,
-    // or at `general`. The main window does not exist yet: this opens the panel.
+    // or at `general` (openSettings).
     void showMainWindow();
     // What `orvane grid` shows: the grid overlay. It does not exist yet: this closes the panel.
     void showGrid();
@@ -99,6 +102,7 @@ public:
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
     [[nodiscard]] GridOverlay& grid() const { return *m_grid; }
+    [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
 
 protected:
     // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
@@ -107,6 +111,8 @@ protected:
 private:
     QWidget* makePanelView(const PanelView::Actions& actions);
     [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
+    // Brings the kept panel view up to date; undo's availability only when it is `opening`.
+    void updatePanelView(bool opening);
     void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
@@ -130,9 +136,15 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<GridOverlay> m_grid;
     std::unique_ptr<MenuBarPanel> m_panel;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    // The panel's view, made at its first opening and kept; whether it offers undo.
+    QPointer<PanelView> m_panelView;
+    bool m_panelCanUndo = false;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;
+    // Whether the tray icon is drawn for a dark background; none before it is first drawn.
+    std::optional<bool> m_trayIconDark;
 };
 
 }  // namespace orvane

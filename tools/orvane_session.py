@@ -266,6 +266,33 @@ class Session:
                 return window, frame
         return None
 
+    def main_window(self):
+        """Orvane's main window while it is shown (the visible window titled "Orvane"), or
+        None."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", "^Orvane$",
+                         check=False).split()
+        return found[0] if found else None
+
+    def activate(self, window):
+        """Makes the window the active one and waits until it is."""
+        self.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to become active", lambda: self.run(
+            "xdotool", "getactivewindow", check=False).strip() == window)
+        time.sleep(0.3)  # the window's own focus handling
+
+    def close_window(self, window):
+        """Closes the window from the keyboard (Ctrl+W, as a user does) and waits until it is
+        gone."""
+        self.activate(window)
+        self.press("ctrl+w")
+        wait_until("the window to close", lambda: self.main_window() is None)
+
+    def press(self, *keys):
+        """Presses the keys one after another, as a user types them."""
+        for key in keys:
+            self.run("xdotool", "key", "--clearmodifiers", key)
+            time.sleep(0.05)
+
     def click_tray_icon(self, button=1):
         icon = wait_until("Orvane's tray icon", self.tray_icon)
         self.run("xdotool", "mousemove", "--window", icon, "8", "8", "click", str(button))
@@ -316,9 +343,13 @@ class Session:
         except SessionError:
             raise SessionError(f"the window is at {self.frame(window)}, not at {frame}")
 
-    def screenshot(self, path):
+    def screenshot(self, path, window="root"):
+        """Saves the whole screen, or one window with its decorations, as a PNG."""
         Path(path).parent.mkdir(parents=True, exist_ok=True)
-        self.run("import", "-window", "root", str(path))
+        if window == "root":
+            self.run("import", "-window", "root", str(path))
+        else:
+            self.run("import", "-frame", "-window", window, str(path))
         return Path(path)
 
     def count_colour(self, path, rect, colour):

@@ -185,6 +185,9 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     <message id="layout.delete">
         <translation>Delete Layout</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancel</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>Delete “%1”?</translation>
     </message>

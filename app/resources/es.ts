@@ -187,6 +187,9 @@ no es correcta.</translation>
     <message id="layout.delete">
         <translation>Eliminar disposición</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancelar</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>¿Eliminar «%1»?</translation>
     </message>

@@ -50,14 +50,13 @@ class CommandLine:
             orvane = session.start_orvane()
             wait_until("Orvane's tray icon", session.tray_icon)
 
-            # A second start hands over to the first and ends: the first shows its panel.
+            # A second start hands over to the first and ends: the first shows its main window.
             status, out, err = session.orvane_command()
             self.assertEqual((status, out, err), (0, "", ""))
-            wait_until("the panel of the first Orvane", session.panel_window)
+            window = wait_until("the main window of the first Orvane", session.main_window)
             self.assertIsNone(orvane.poll())
             self.assertEqual(len(tray_icons(session)), 1, "one tray icon")
-            session.run("xdotool", "key", "Escape")
-            wait_until("the panel to close", lambda: session.panel_window() is None)
+            session.close_window(window)
 
             # The list: the four initial layouts, with their shortcuts and ids.
             layouts = session.layouts()
