@@ -404,6 +404,11 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showGrid() {
     m_panel->close();
+    m_grid->show();
+}
+
+void AppDelegate::closeGrid() {
+    m_grid->close();
 }
 
 void AppDelegate::quit() {

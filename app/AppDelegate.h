@@ -93,8 +93,11 @@ public:
     // What a second start and `orvane settings` show: the main window at the current section,
     // or at `general` (openSettings).
     void showMainWindow();
-    // What `orvane grid` shows: the grid overlay. It does not exist yet: this closes the panel.
+    // What `orvane grid` shows: the grid overlay, in place of the panel.
     void showGrid();
+    // What a layout's shortcut closes before it runs: the grid overlay. `orvane run` and `orvane
+    // undo` close it too.
+    void closeGrid();
 
     [[nodiscard]] LayoutStore& store() const { return *m_store; }
     [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }
