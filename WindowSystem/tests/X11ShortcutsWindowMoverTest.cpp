@@ -254,7 +254,8 @@ TEST_F(X11ShortcutsWindowMoverTest, AMaximizedOrFullscreenXtermLandsOnTheLeftHal
             return before.frame.x == 0 && before.frame.y == 0 &&
                    before.frame.width >= leftHalf.width * 2 - 40 &&
                    before.frame.height >= leftHalf.height - 40;
-        })) << "the screen is not filled: " << ::testing::PrintToString(before.frame);
+        })) << "the screen is not filled: "
+            << ::testing::PrintToString(before.frame);
 
         ASSERT_EQ(moveNow(m_mover, {{before, leftHalf}}), MoveResult());
         const Rect frame = frameByTools(window);

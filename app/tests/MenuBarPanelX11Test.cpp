@@ -116,9 +116,8 @@ protected:
     // a FocusIn reaches it, but a key pressed with xdotool goes to whichever window has the
     // focus when the server takes the key, so both are waited for.
     bool openAndFocused() {
-        const bool ok = settleUntil([&] {
-            return panel.isOpen() && panel.panel().isActiveWindow() && hasInputFocus();
-        });
+        const bool ok = settleUntil(
+            [&] { return panel.isOpen() && panel.panel().isActiveWindow() && hasInputFocus(); });
         if (!ok) {
             std::fprintf(stderr, "open %d, active %d, input focus 0x%x (the panel: 0x%llx)\n",
                          panel.isOpen(), panel.panel().isActiveWindow(), inputFocus(),
