@@ -30,6 +30,12 @@ void noteTermination(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Orvane places windows through X11: in a Wayland session it runs on Xwayland, like the
+    // windows it can place there.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
