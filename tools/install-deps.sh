@@ -23,6 +23,9 @@ packages=(
   desktop-file-utils
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
+  # the desktop matrix: the window managers users run, a session bus for those that need one, a
+  # client-side decorated GTK 3 window (Qt Linguist, from linguist-qt6 above, is the Qt one)
+  xfwm4 kwin-x11 mutter fluxbox i3-wm dbus gtk-3-examples wmctrl
   python3
 )
 
@@ -35,6 +38,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi

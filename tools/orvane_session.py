@@ -38,7 +38,7 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
 
 
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True):
+    def __init__(self, root, orvane, shortcuts, tray=True, wm="openbox", monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -63,7 +63,7 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         try:
-            self._start_desktop(tray)
+            self._start_desktop(tray, wm, monitors)
         except BaseException:
             self.close()
             raise
@@ -76,12 +76,16 @@ class Session:
 
     # The desktop.
 
-    def _start_desktop(self, tray):
-        args = ["bash", str(self.root / "tools/desktop.sh"), "start"]
+    def _start_desktop(self, tray, wm, monitors):
+        args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--wm", wm,
+                "--monitors", monitors]
         if tray:
             args.append("--tray")
         out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)
-        values = dict(re.findall(r"^(DISPLAY|STATE)=(.*)$", out.stdout, re.M))
+        values = dict(re.findall(r"^(DISPLAY|STATE|DBUS_SESSION_BUS_ADDRESS)=(.*)$", out.stdout,
+                                 re.M))
+        if "DBUS_SESSION_BUS_ADDRESS" in values:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = values["DBUS_SESSION_BUS_ADDRESS"]
         if "STATE" in values:
             self.state = values["STATE"]
         if out.returncode != 0 or "DISPLAY" not in values:
@@ -189,15 +193,27 @@ class Session:
 
     def frame(self, window):
         """The window's frame as the window reader sees it: the client area grown by the
-        window manager's _NET_FRAME_EXTENTS."""
+        window manager's _NET_FRAME_EXTENTS and shrunk by the shadow a client-side decorated
+        window draws around itself (_GTK_FRAME_EXTENTS)."""
         client = self.client_geometry(window)
-        text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
-        extents = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])] if "=" in text else []
         if client is None:
             return None
-        left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
+        left, right, top, bottom = (d - s for d, s in zip(
+            self.cardinals(window, "_NET_FRAME_EXTENTS"), self.cardinals(window, "_GTK_FRAME_EXTENTS")))
         x, y, w, h = client
         return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def minimum_size(self, window):
+        """The smallest client size the window accepts (WM_NORMAL_HINTS), or None."""
+        text = self.run("xprop", "-id", window, "WM_NORMAL_HINTS", check=False)
+        found = re.search(r"minimum size: (\d+) by (\d+)", text)
+        return (int(found.group(1)), int(found.group(2))) if found else None
+
+    def cardinals(self, window, name):
+        """The four numbers of a window's extents property; zeros when it has none."""
+        text = self.run("xprop", "-id", window, name, check=False)
+        values = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])] if "=" in text else []
+        return values if len(values) == 4 else [0, 0, 0, 0]
 
     def wait_for_frame(self, window, frame, timeout=10.0):
         """Waits until the window has `frame`; raises SessionError with the last one seen."""

@@ -7,7 +7,7 @@
 # Names: openbox-default (openbox with the key bindings it ships with), xfwm4, kwin_x11,
 # mutter, fluxbox, i3. Each keeps its own default key bindings, except i3, whose shipped
 # configuration asks questions on first start: it runs with a configuration of ours that makes
-# every window float and binds no keys. xfwm4, kwin_x11 and mutter need a session bus: one is
+# every window but xterm float and binds no keys. xfwm4, kwin_x11 and mutter need a session bus: one is
 # started for them and its address written to <state>/dbus.address. The window manager's
 # process id goes to <state>/wm.pid, the bus's to <state>/dbus.pid, its output to
 # <state>/wm.log.
@@ -54,8 +54,10 @@ case "$name" in
         command=(fluxbox) ;;
     i3)
         cat >"$state/i3.config" <<'CONFIG'
+# i3 config file (v4)
 font pango:DejaVu Sans 9
 for_window [class=".*"] floating enable
+for_window [class="XTerm"] floating disable
 focus_on_window_activation focus
 CONFIG
         command=(i3 -c "$state/i3.config") ;;

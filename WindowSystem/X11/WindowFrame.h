@@ -76,8 +76,10 @@ private:
 // so that x and y give the top-left corner of the decorations, and source indication 2 (a pager
 // or tool acting for the user). Without one it configures the window directly. The size is the
 // client size the current decorations and shadow need; a window with size hints may end up another
-// size. The request is asynchronous: this returns once it is flushed, and the window manager
-// carries it out later.
+// size. A maximized window (in either direction) is first given its own size back, since window
+// managers hold a maximized window at the work area; the move waits up to half a second for
+// that. The move request is asynchronous: this returns once it is flushed, and the window
+// manager carries it out later.
 //
 // Returns a SystemError when the window does not exist or the request is refused; a target
 // narrower or lower than the decorations is refused too (code EINVAL).

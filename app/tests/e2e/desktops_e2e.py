@@ -1,0 +1,232 @@
+# desktops_e2e.py: the real orvane on the window managers people use, one after another, each on
+# the private two-monitor desktop with a tint2 tray on the first monitor. On each: Orvane
+# starts and names the shortcuts the window manager already holds; the Center, Full Screen and
+# half layouts' shortcuts place an xclock, a client-side decorated GTK 3 window
+# (gtk3-widget-factory) and a Qt window (Qt Linguist), and the frames read back from the X server
+# are the planner's targets; a maximized window is placed too. A table of window manager ×
+# window × result is printed at the end and a screenshot of each desktop kept.
+#
+#   python3 desktops_e2e.py <source dir> <orvane> <shortcuts> <artifact dir> [window manager …]
+import json
+import math
+import shutil
+import sys
+import time
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import Session, SessionError, wait_until  # noqa: E402
+
+WINDOW_MANAGERS = sys.argv[5:] or ["openbox", "openbox-default", "xfwm4", "kwin_x11", "mutter",
+                                   "fluxbox", "i3"]
+
+# The displays of the two-monitor desktop and their usable areas: tint2 stands 30 points tall at
+# the bottom of the first monitor (tools/desktop.sh --tray).
+USABLE = [(0, 0, 1440, 870), (1440, 0, 1920, 1080)]
+
+# The windows placed on each desktop: (kind, command, WM_CLASS instance name).
+WINDOWS = [
+    ("xclock", ["xclock", "-xrm", "xclock.input: true"], "xclock"),
+    ("GTK 3 (CSD)", ["gtk3-widget-factory"], "gtk3-widget-factory"),
+    ("Qt", ["/usr/lib/qt6/bin/linguist"], "linguist"),
+]
+
+# Initial layouts by their shortcut: the xdotool keys and the name Orvane shows.
+LEFT = ("ctrl+alt+Left", "Ctrl+Alt+←")
+RIGHT = ("ctrl+alt+Right", "Ctrl+Alt+→")
+FULL = ("ctrl+alt+Return", "Ctrl+Alt+↩")
+CENTER = ("ctrl+alt+c", "Ctrl+Alt+C")
+
+# The combinations the window managers hold in their default configuration (they switch
+# workspaces with them, so they are never pressed here). Orvane's grab of them is refused and it
+# names them at its first start; mutter takes them through the X input extension, where the
+# server lets Orvane's grab succeed too, so Orvane cannot tell.
+NAMED = {
+    "openbox-default": {LEFT, RIGHT},
+    "xfwm4": {LEFT, RIGHT},
+    "fluxbox": {LEFT, RIGHT},
+}
+SILENT = {"mutter": {LEFT, RIGHT}}
+
+# The light theme's colours of the panel's outcome symbol: the check mark of a window placed and
+# the warning triangle of a failure.
+POSITIVE = (46, 156, 85)
+RED = (255, 59, 48)
+
+
+def rounded(value):
+    """The planner's rounding: halves away from zero (every coordinate here is positive)."""
+    return math.floor(value + 0.5)
+
+
+def display_of(frame):
+    """The usable area of the display that holds the largest part of the frame."""
+    def overlap(area):
+        x, y, w, h = frame
+        ax, ay, aw, ah = area
+        return max(0, min(x + w, ax + aw) - max(x, ax)) * max(0, min(y + h, ay + ah) - max(y, ay))
+    return max(USABLE, key=overlap)
+
+
+def target(keys, frame):
+    """Where the layout of `keys` puts a window at `frame`."""
+    x, y, w, h = area = display_of(frame)
+    if keys == FULL:
+        return area
+    if keys == LEFT:
+        return (x, y, rounded(w / 2), h)
+    if keys == RIGHT:
+        return (rounded(x + w / 2), y, rounded(w / 2), h)
+    fw, fh = min(frame[2], w), min(frame[3], h)
+    return (rounded(x + w / 2 - fw / 2), rounded(y + h / 2 - fh / 2), fw, fh)
+
+
+class Desktop:
+    """One window manager's run: the results by window kind, in the order they were tried."""
+
+    def __init__(self, wm):
+        self.wm = wm
+        self.results = {}
+        self.problems = []
+
+    def note(self, kind, step, result, ok=True):
+        self.results.setdefault(kind, []).append(f"{step} {result}")
+        if not ok:
+            self.problems.append(f"{self.wm}, {kind}, {step}: {result}")
+
+
+def press(session, desktop, kind, window, keys, taken):
+    """Presses a layout's shortcut on the active window and checks where the window went."""
+    if keys in taken:
+        desktop.note(kind, keys[1], "taken by the window manager")
+        return
+    before = session.frame(window)
+    wanted = target(keys, before)
+    session.run("xdotool", "key", "--clearmodifiers", keys[0])
+    try:
+        session.wait_for_frame(window, wanted, timeout=5)
+        desktop.note(kind, keys[1], "ok")
+    except SessionError as error:
+        # A window with a minimum size larger than the target keeps the target's corner and
+        # height and settles at its smallest width (gtk3-widget-factory is over 1300 wide).
+        now = session.frame(window)
+        if now and now[:2] == wanted[:2] and now[3] == wanted[3] and now[2] > wanted[2]:
+            desktop.note(kind, keys[1], f"adjusted to its minimum width {now[2]}")
+        else:
+            desktop.note(kind, keys[1], f"wanted {wanted}: {error}", ok=False)
+
+
+def outcome_tones(session):
+    """Opens the panel from the tray and tells whether its outcome line shows the check mark
+    of a placed window and the warning triangle of a failure, then closes it."""
+    session.click_tray_icon()
+    _, frame = wait_until("the panel", session.panel_window)
+    time.sleep(0.3)  # one more frame drawn, for the screenshot
+    shot = session.screenshot(Path(ARTIFACTS) / "desktops-panel.png")
+    tones = (session.count_colour(shot, frame, POSITIVE) > 20,
+             session.count_colour(shot, frame, RED) > 20)
+    session.run("xdotool", "key", "Escape")
+    wait_until("the panel to close", lambda: session.panel_window() is None)
+    return tones
+
+
+def run_desktop(wm):
+    desktop = Desktop(wm)
+    named = NAMED.get(wm, set())
+    taken = named | SILENT.get(wm, set())
+    with Session(ROOT, ORVANE, SHORTCUTS, tray=True, wm=wm, monitors="two") as session:
+        orvane = session.start_orvane()
+        session.install_mover_shortcut()
+        wait_until("Orvane's tray icon", session.tray_icon, timeout=20)
+        said = session.orvane_stderr()
+        told = {keys for keys in (LEFT, RIGHT, FULL, CENTER) if f"  {keys[1]}  " in said}
+        if told != named:
+            desktop.problems.append(f"{wm}: the start names {sorted(k[1] for k in told)} as "
+                                    f"taken, not {sorted(k[1] for k in named)}: {said!r}")
+        # A quiet start apart from that notice.
+        if not named and said:
+            desktop.problems.append(f"{wm}: unexpected output at start: {said!r}")
+
+        windows = {}
+        for kind, command, classname in WINDOWS:
+            try:
+                windows[kind] = session.start_window(*command, classname=classname)
+            except SessionError as error:
+                desktop.note(kind, "start", str(error), ok=False)
+        for kind, window in windows.items():
+            session.run("xdotool", "windowactivate", window, check=False)
+            wait_until(f"the {kind} window to become active", lambda: session.run(
+                "xdotool", "getactivewindow", check=False).strip() == window)
+            for keys in (CENTER, LEFT, RIGHT, FULL):
+                press(session, desktop, kind, window, keys, taken)
+        session.screenshot(Path(ARTIFACTS) / f"desktop-{wm}.png")
+
+        # A maximized window: Center gives it its own size back on the display's usable area,
+        # or, where the halves are free, the left half.
+        if "xclock" in windows and wm != "i3":
+            window = windows["xclock"]
+            session.run("xdotool", "windowactivate", window, check=False)
+            session.run("wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz")
+            try:
+                wait_until("the window to be maximized", lambda: "MAXIMIZED_HORZ" in session.run(
+                    "xprop", "-id", window, "_NET_WM_STATE", check=False), timeout=5)
+            except SessionError as error:
+                desktop.note("xclock maximized", "maximize", str(error), ok=False)
+            else:
+                press(session, desktop, "xclock maximized", window,
+                      LEFT if LEFT not in taken else CENTER, taken)
+
+        # i3 tiles what its rules do not float, and keeps a tiled window where it is: the
+        # outcome must say that the window did not move.
+        if wm == "i3":
+            tiled = session.start_window("xterm", classname="xterm")
+            before = session.frame(tiled)
+            session.run("xdotool", "key", "--clearmodifiers", CENTER[0])
+            time.sleep(1.5)
+            tones = outcome_tones(session)
+            told = "did not move" if tones == (False, True) else f"placed, failed = {tones}"
+            desktop.note("xterm tiled", CENTER[1], told,
+                         ok=session.frame(tiled) == before and tones == (False, True))
+
+        if orvane.poll() is not None:
+            desktop.problems.append(f"{wm}: orvane ended with status {orvane.returncode}")
+        elif session.stop_orvane() != 0:
+            desktop.problems.append(f"{wm}: orvane did not quit cleanly")
+    return desktop
+
+
+def main():
+    Path(ARTIFACTS).mkdir(parents=True, exist_ok=True)
+    missing = [tool for tool in ("xclock", "gtk3-widget-factory", "wmctrl")
+               if shutil.which(tool) is None]
+    if missing:
+        print(f"desktops_e2e: missing {', '.join(missing)}: run tools/install-deps.sh")
+        return 1
+    desktops = []
+    for wm in WINDOW_MANAGERS:
+        started = time.monotonic()
+        try:
+            desktop = run_desktop(wm)
+        except SessionError as error:
+            desktop = Desktop(wm)
+            desktop.problems.append(f"{wm}: {error}")
+        desktop.seconds = time.monotonic() - started
+        desktops.append(desktop)
+        print(f"{wm}: {desktop.seconds:.1f} s, {len(desktop.problems)} problem(s)", flush=True)
+
+    print("\nwindow manager   window            result")
+    for desktop in desktops:
+        for kind, steps in desktop.results.items():
+            print(f"{desktop.wm:<16} {kind:<17} {'; '.join(steps)}")
+    problems = [p for d in desktops for p in d.problems]
+    for problem in problems:
+        print(f"FAILED: {problem}")
+    (Path(ARTIFACTS) / "desktops.json").write_text(json.dumps(
+        [{"wm": d.wm, "results": d.results, "problems": d.problems} for d in desktops], indent=2))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
