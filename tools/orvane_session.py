@@ -160,6 +160,20 @@ class Session:
                 return window, frame
         return None
 
+    def outcome_tones(self, screenshot):
+        """Opens the panel from the tray, saves it to `screenshot` and tells whether its outcome
+        line shows the check mark of a placed window and the warning triangle of a failure (in
+        the light appearance's colours); then closes the panel."""
+        self.click_tray_icon()
+        _, frame = wait_until("the panel", self.panel_window)
+        time.sleep(0.3)  # one more frame drawn, for the screenshot
+        shot = self.screenshot(screenshot)
+        tones = (self.count_colour(shot, frame, (46, 156, 85)) > 20,
+                 self.count_colour(shot, frame, (255, 59, 48)) > 20)
+        self.run("xdotool", "key", "Escape")
+        wait_until("the panel to close", lambda: self.panel_window() is None)
+        return tones
+
     def click_tray_icon(self, button=1):
         icon = wait_until("Orvane's tray icon", self.tray_icon)
         self.run("xdotool", "mousemove", "--window", icon, "8", "8", "click", str(button))

@@ -50,11 +50,6 @@ NAMED = {
 }
 SILENT = {"mutter": {LEFT, RIGHT}}
 
-# The light theme's colours of the panel's outcome symbol: the check mark of a window placed and
-# the warning triangle of a failure.
-POSITIVE = (46, 156, 85)
-RED = (255, 59, 48)
-
 
 def rounded(value):
     """The planner's rounding: halves away from zero (every coordinate here is positive)."""
@@ -118,20 +113,6 @@ def press(session, desktop, kind, window, keys, taken):
             desktop.note(kind, keys[1], f"wanted {wanted}: {error}", ok=False)
 
 
-def outcome_tones(session):
-    """Opens the panel from the tray and tells whether its outcome line shows the check mark
-    of a placed window and the warning triangle of a failure, then closes it."""
-    session.click_tray_icon()
-    _, frame = wait_until("the panel", session.panel_window)
-    time.sleep(0.3)  # one more frame drawn, for the screenshot
-    shot = session.screenshot(Path(ARTIFACTS) / "desktops-panel.png")
-    tones = (session.count_colour(shot, frame, POSITIVE) > 20,
-             session.count_colour(shot, frame, RED) > 20)
-    session.run("xdotool", "key", "Escape")
-    wait_until("the panel to close", lambda: session.panel_window() is None)
-    return tones
-
-
 def run_desktop(wm):
     desktop = Desktop(wm)
     named = NAMED.get(wm, set())
@@ -185,7 +166,7 @@ def run_desktop(wm):
             before = session.frame(tiled)
             session.run("xdotool", "key", "--clearmodifiers", CENTER[0])
             time.sleep(1.5)
-            tones = outcome_tones(session)
+            tones = session.outcome_tones(Path(ARTIFACTS) / "desktops-i3-panel.png")
             told = "did not move" if tones == (False, True) else f"placed, failed = {tones}"
             desktop.note("xterm tiled", CENTER[1], told,
                          ok=session.frame(tiled) == before and tones == (False, True))
