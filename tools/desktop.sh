@@ -26,6 +26,19 @@ wait_for() {  # wait_for <tries> <command...>
     return 1
 }
 
+# Exits 0 once a client owns the system tray selection of screen 0 (libX11 through ctypes).
+tray_owned='
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+sys.exit(0 if display and x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+'
+
 start_stripped_openbox() {  # start_stripped_openbox <state-dir>
     local state=$1
     cat >"$state/rc.xml" <<'XML'
@@ -106,6 +119,12 @@ RC
         # tint2 is up once openbox has shrunk the work area by its strut.
         wait_for 100 sh -c '! xprop -root _NET_WORKAREA | grep -q "= 0, 0, '"$width"', '"$height"'$"' ||
             { echo "desktop.sh: tint2 did not reserve its strut" >&2; cat "$state/tint2.log" >&2; stop "$state"; exit 1; }
+        # With a tray it is ready once it owns the tray selection (a window manager without a
+        # work area, such as i3, says nothing about the strut).
+        if [ "$tray" = yes ]; then
+            wait_for 100 python3 -c "$tray_owned" ||
+                { echo "desktop.sh: tint2 did not take the tray" >&2; cat "$state/tint2.log" >&2; stop "$state"; exit 1; }
+        fi
     fi
 
     echo "DISPLAY=$display"

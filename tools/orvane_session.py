@@ -175,7 +175,13 @@ class Session:
         return tones
 
     def click_tray_icon(self, button=1):
+        """Clicks Orvane's tray icon. A click sooner than Qt's double-click interval (400 ms)
+        after the last one would be a double click, which opens nothing: it waits for that."""
         icon = wait_until("Orvane's tray icon", self.tray_icon)
+        since = time.monotonic() - getattr(self, "_last_tray_click", -10.0)
+        if since < 0.5:
+            time.sleep(0.5 - since)
+        self._last_tray_click = time.monotonic()
         self.run("xdotool", "mousemove", "--window", icon, "8", "8", "click", str(button))
 
     # Sample windows and their frames.

@@ -23,6 +23,8 @@ constexpr std::uint32_t allFourPresent = 0xFu << 8;
 constexpr std::uint32_t sourcePager = 2u << 12;
 // How long a window manager may take to give a maximized window its own size back.
 constexpr std::chrono::milliseconds restoreWait{500};
+// How long a restored window's frame must stay the same to count as settled.
+constexpr std::chrono::milliseconds settleInterval{20};
 
 std::string windowName(xcb_window_t window) {
     char buffer[32];
@@ -49,9 +51,11 @@ bool supportsMoveResize(XConnection& connection) {
 
 // Window managers keep a maximized window at the size of the work area and ignore requests to
 // move or resize it. A window maximized in either direction is first given back its own size
-// (_NET_WM_STATE remove), and the move waits until the window manager has done so, since it
-// changes the decorations the move is computed from. A window manager that keeps the state
-// longer than the wait is asked to move it anyway.
+// (_NET_WM_STATE remove), and the move waits until the window manager has done so and the
+// window's frame has settled, since restoring changes the decorations the move is computed
+// from (openbox draws no border around a maximized window) and a window manager may publish
+// the new state before the new extents. A window manager that takes longer than the wait is
+// asked to move the window anyway.
 void restoreIfMaximized(XConnection& connection, xcb_window_t window) {
     connection.internAtoms(
         {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
@@ -80,8 +84,18 @@ void restoreIfMaximized(XConnection& connection, xcb_window_t window) {
                    reinterpret_cast<const char*>(&event));
     connection.flush();
     const auto deadline = std::chrono::steady_clock::now() + restoreWait;
-    while (isMaximized() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto parts = [&] { return FrameRequest::send(connection, window).collect(connection); };
+    std::optional<FrameParts> last;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(settleInterval);
+        if (isMaximized()) {
+            continue;
+        }
+        std::optional<FrameParts> now = parts();
+        if (!now || (last && *now == *last)) {
+            return;
+        }
+        last = std::move(now);
     }
 }
 

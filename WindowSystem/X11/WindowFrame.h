@@ -44,6 +44,8 @@ struct FrameParts {
     // The client rectangle that gives `frame` with these decorations and shadow: the exact
     // inverse of frame(), so a window configured to clientFor(T) reads back as T.
     [[nodiscard]] Rect clientFor(const Rect& frame) const;
+
+    friend bool operator==(const FrameParts&, const FrameParts&) = default;
 };
 
 // The requests that read one window's FrameParts, sent together so that many windows can be

@@ -121,7 +121,8 @@ PanelRow::PanelRow(Texts texts, QWidget* thumbnail, std::function<void()> action
     setAccessibleName(m_texts.name);
     setAccessibleDescription(accessibleValue());
     if (m_texts.conflict) {
-        setToolTip(*m_texts.conflict);
+        // As a paragraph, so that the sentence wraps instead of running across the screen.
+        setToolTip(QStringLiteral("<p>%1</p>").arg(m_texts.conflict->toHtmlEscaped()));
     }
     if (m_thumbnail) {
         m_thumbnail->setParent(this);

@@ -38,6 +38,8 @@ LEFT = ("ctrl+alt+Left", "Ctrl+Alt+←")
 RIGHT = ("ctrl+alt+Right", "Ctrl+Alt+→")
 FULL = ("ctrl+alt+Return", "Ctrl+Alt+↩")
 CENTER = ("ctrl+alt+c", "Ctrl+Alt+C")
+# The initial layouts in the order of the panel's rows.
+PANEL_ROWS = [LEFT, RIGHT, FULL, CENTER]
 
 # The combinations the window managers hold in their default configuration (they switch
 # workspaces with them, so they are never pressed here). Orvane's grab of them is refused and it
@@ -49,6 +51,9 @@ NAMED = {
     "fluxbox": {LEFT, RIGHT},
 }
 SILENT = {"mutter": {LEFT, RIGHT}}
+# fluxbox frames tint2 like an application window and lays a window of its own over it, so a
+# click never reaches the icons in tint2's tray: there the halves are not run at all.
+PANEL_UNREACHABLE = {"fluxbox"}
 
 
 def rounded(value):
@@ -92,31 +97,52 @@ class Desktop:
             self.problems.append(f"{self.wm}, {kind}, {step}: {result}")
 
 
-def press(session, desktop, kind, window, keys, taken):
-    """Presses a layout's shortcut on the active window and checks where the window went."""
-    if keys in taken:
-        desktop.note(kind, keys[1], "taken by the window manager")
+def press(session, desktop, kind, window, keys, taken, panel=True):
+    """Presses a layout's shortcut on the active window and checks where the window went. A
+    shortcut the window manager holds runs its layout from the panel instead: the keyboard
+    reaches its row (Tab, once for the first layout) and presses it (space)."""
+    if keys in taken and not panel:
+        desktop.note(kind, keys[1], "taken by the WM")
         return
     before = session.frame(window)
     wanted = target(keys, before)
-    session.run("xdotool", "key", "--clearmodifiers", keys[0])
+    if keys in taken:
+        how = "taken by the WM; from the panel:"
+        session.click_tray_icon()
+        wait_until("the panel", session.panel_window)
+        for _ in range(PANEL_ROWS.index(keys) + 1):
+            session.run("xdotool", "key", "Tab")
+        session.run("xdotool", "key", "space")
+        wait_until("the panel to close", lambda: session.panel_window() is None)
+    else:
+        how = ""
+        session.run("xdotool", "key", "--clearmodifiers", keys[0])
     try:
         session.wait_for_frame(window, wanted, timeout=5)
-        desktop.note(kind, keys[1], "ok")
+        desktop.note(kind, keys[1], f"{how} ok".strip())
     except SessionError as error:
-        # A window with a minimum size larger than the target keeps the target's corner and
-        # height and settles at its smallest width (gtk3-widget-factory is over 1300 wide).
+        # A window whose minimum width is larger than the target's (gtk3-widget-factory is over
+        # 1300 wide) gets the target's height at its smallest width; the target's corner unless
+        # the window manager keeps it inside the display (i3).
         now = session.frame(window)
-        if now and now[:2] == wanted[:2] and now[3] == wanted[3] and now[2] > wanted[2]:
-            desktop.note(kind, keys[1], f"adjusted to its minimum width {now[2]}")
+        area = display_of(wanted)
+        if now and now[1] == wanted[1] and now[3] == wanted[3] and now[2] > wanted[2] and \
+                area[0] <= now[0] <= wanted[0]:
+            desktop.note(kind, keys[1], f"{how} adjusted to its minimum width {now[2]} at "
+                                        f"x = {now[0]}".strip())
         else:
-            desktop.note(kind, keys[1], f"wanted {wanted}: {error}", ok=False)
+            desktop.note(kind, keys[1], f"{how} wanted {wanted}: {error}".strip(), ok=False)
+    if keys in taken:
+        session.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to become active again", lambda: session.run(
+            "xdotool", "getactivewindow", check=False).strip() == window)
 
 
 def run_desktop(wm):
     desktop = Desktop(wm)
     named = NAMED.get(wm, set())
     taken = named | SILENT.get(wm, set())
+    panel = wm not in PANEL_UNREACHABLE
     with Session(ROOT, ORVANE, SHORTCUTS, tray=True, wm=wm, monitors="two") as session:
         orvane = session.start_orvane()
         session.install_mover_shortcut()
@@ -141,7 +167,7 @@ def run_desktop(wm):
             wait_until(f"the {kind} window to become active", lambda: session.run(
                 "xdotool", "getactivewindow", check=False).strip() == window)
             for keys in (CENTER, LEFT, RIGHT, FULL):
-                press(session, desktop, kind, window, keys, taken)
+                press(session, desktop, kind, window, keys, taken, panel)
         session.screenshot(Path(ARTIFACTS) / f"desktop-{wm}.png")
 
         # A maximized window: Center gives it its own size back on the display's usable area,
@@ -156,8 +182,7 @@ def run_desktop(wm):
             except SessionError as error:
                 desktop.note("xclock maximized", "maximize", str(error), ok=False)
             else:
-                press(session, desktop, "xclock maximized", window,
-                      LEFT if LEFT not in taken else CENTER, taken)
+                press(session, desktop, "xclock maximized", window, LEFT, taken, panel)
 
         # i3 tiles what its rules do not float, and keeps a tiled window where it is: the
         # outcome must say that the window did not move.
