@@ -39,6 +39,9 @@ display = x.XOpenDisplay(None)
 sys.exit(0 if display and x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
 '
 
+# shellcheck source=window-managers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window-managers.sh"
+
 start_stripped_openbox() {  # start_stripped_openbox <state-dir>
     local state=$1
     cat >"$state/rc.xml" <<'XML'
@@ -95,7 +98,7 @@ start() {
     if [ "$wm" = openbox ]; then
         start_stripped_openbox "$state"
     else
-        bash "$(dirname "$0")/window-managers.sh" "$wm" "$state" ||
+        start_window_manager "$wm" "$state" ||
             { echo "desktop.sh: $wm did not start" >&2; stop "$state"; exit 1; }
     fi
 
