@@ -13,8 +13,11 @@ extern "C" {
 #include <sys/pidfd.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -104,20 +107,65 @@ void signalChild(int pidfd, pid_t pid, int signal) {
     ::kill(-pid, signal);
 }
 
-bool waitForExit(int pidfd, std::chrono::milliseconds limit) {
+// The time left until `deadline` as a timespec for ppoll, whole nanoseconds, never negative.
+timespec timeUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::max(deadline - std::chrono::steady_clock::now(),
+                               std::chrono::steady_clock::duration::zero());
+    const auto nanoseconds = std::chrono::ceil<std::chrono::nanoseconds>(left);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(nanoseconds);
+    return timespec{static_cast<time_t>(seconds.count()),
+                    static_cast<long>((nanoseconds - seconds).count())};
+}
+
+// Waits until the child has exited or `deadline` has passed; true when it exited. A time-out of
+// ppoll is checked against the clock before it counts, so the wait never ends early.
+bool waitForExit(int pidfd, std::chrono::steady_clock::time_point deadline) {
     pollfd entry{pidfd, POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        const int r = ::poll(&entry, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            entry.revents = 0;
+            return ::poll(&entry, 1, 0) > 0;
+        }
+        const timespec wait = timeUntil(deadline);
+        const int r = ::ppoll(&entry, 1, &wait, nullptr);
         if (r > 0) {
             return true;
         }
-        if (r == 0 || errno != EINTR) {
+        if (r < 0 && errno != EINTR) {
             return false;
         }
     }
+}
+
+// Whether a process other than a zombie is left in the process group `group`. The child (the
+// group's leader) is not reaped while this is asked, so the group's id cannot have been reused.
+bool groupHasLiveMembers(pid_t group) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            continue;
+        }
+        // "pid (command) state ppid pgrp ...": the command may hold spaces and parentheses.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        long parent = 0;
+        long processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z' &&
+            state != 'X') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Reaps the child, blocking until it has exited.
@@ -128,13 +176,29 @@ std::int32_t reap(pid_t pid) {
     return statusOf(info);
 }
 
-// Asks the child to terminate and waits for it, killing it after the grace period.
+// Asks the child's process group to terminate and waits for it: the child, and whatever else
+// of its group is still running, get `terminationGrace` to exit; then everything left of the
+// group is killed, so that a grandchild that ignores SIGTERM does not outlive the run.
 void terminate(int pidfd, pid_t pid) {
     signalChild(pidfd, pid, SIGTERM);
-    if (!waitForExit(pidfd, terminationGrace)) {
+    const auto graceEnds = std::chrono::steady_clock::now() + terminationGrace;
+    bool exited = waitForExit(pidfd, graceEnds);
+    while (exited && groupHasLiveMembers(pid) && std::chrono::steady_clock::now() < graceEnds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!exited || groupHasLiveMembers(pid)) {
         signalChild(pidfd, pid, SIGKILL);
     }
     reap(pid);
+}
+
+// The failure of a run whose child wrote more than `outputLimit` bytes.
+SystemError outputTooLong() {
+    SystemError error = SystemError::fromErrno(EMSGSIZE);
+    error.description += ": the program wrote more than " +
+                         std::to_string(outputLimit / (1024 * 1024)) +
+                         " MiB to its standard output";
+    return error;
 }
 
 std::chrono::steady_clock::time_point deadlineAfter(std::chrono::nanoseconds timeout) {
@@ -259,9 +323,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         if (reader.isOpen()) {
             entries[count++] = {reader.get(), POLLIN, 0};
         }
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-        const timespec wait{static_cast<time_t>(seconds.count()),
-                            static_cast<long>((left - seconds).count())};
+        const timespec wait = timeUntil(deadline);
         const int ready = ::ppoll(entries, count, &wait, nullptr);
         if (ready < 0) {
             if (errno == EINTR) {
@@ -283,6 +345,10 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         if (outputEntry && entries[outputEntry].revents) {
             const ssize_t n = ::read(reader.get(), chunk.data(), chunk.size());
             if (n > 0) {
+                if (collected.size() + static_cast<std::size_t>(n) > outputLimit) {
+                    terminate(pidfd.get(), pid);
+                    return std::unexpected(outputTooLong());
+                }
                 collected.append(chunk.data(), static_cast<std::size_t>(n));
             } else if (n == 0) {
                 reader.reset();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/FileDescriptor.h"
@@ -35,16 +37,32 @@ fs::path folderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-std::expected<std::string, int> readAll(const fs::path& file) {
-    FileDescriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+// What reading the file gave: its bytes, or why it could not be read.
+struct Refused {};
+using ReadFailure = std::variant<int, Refused>;
+
+// The whole of `file`: the errno when it cannot be opened or read; Refused when it is no
+// regular file (a FIFO or a device would block or never end) or is larger than
+// FileLayoutRepository::sizeLimit. A folder gives EISDIR, as reading it would.
+std::expected<std::string, ReadFailure> readAll(const fs::path& file) {
+    // O_NONBLOCK: opening a FIFO that no writer holds would otherwise wait for one.
+    FileDescriptor fd{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (!fd.isOpen()) {
         return std::unexpected(errno);
     }
-    std::string bytes;
     struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd.get(), &info) != 0) {
+        return std::unexpected(errno);
     }
+    if (S_ISDIR(info.st_mode)) {
+        return std::unexpected(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) > FileLayoutRepository::sizeLimit) {
+        return std::unexpected(Refused{});
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -57,8 +75,37 @@ std::expected<std::string, int> readAll(const fs::path& file) {
         if (n == 0) {
             return bytes;
         }
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > FileLayoutRepository::sizeLimit) {
+            return std::unexpected(Refused{});
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+// The file a save replaces: `file` itself, or, when it is a symbolic link, the file at the end
+// of its chain of links, whether that exists or not (a dangling link is followed too), so that
+// the link stays a link. The errno when a link cannot be read or the chain is too long.
+std::expected<fs::path, int> writeTarget(fs::path file) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return file;
+            }
+            return std::unexpected(errno);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return file;
+        }
+        std::error_code error;
+        fs::path target = fs::read_symlink(file, error);
+        if (error) {
+            return std::unexpected(error.value());
+        }
+        file = target.is_absolute() ? std::move(target) : folderOf(file) / target;
+    }
+    return std::unexpected(ELOOP);
 }
 
 // 0, or the errno of the first failed write.
@@ -77,8 +124,8 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // A new file beside `file` for the next version of it, created exclusively so that no other
-// file is ever reused; or the errno of the failure. Permissions 0666 less the umask, like any
-// file the user creates.
+// file is ever reused; or the errno of the failure. Created 0600: the user's private
+// configuration.
 std::expected<std::pair<FileDescriptor, fs::path>, int> createTemporary(const fs::path& file) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0;; ++attempt) {
@@ -90,7 +137,7 @@ std::expected<std::pair<FileDescriptor, fs::path>, int> createTemporary(const fs
         name.insert(0, 1, '.');
         name.append(suffix);
         fs::path candidate = folderOf(file) / name;
-        FileDescriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        FileDescriptor fd{::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
         if (fd.isOpen()) {
             return std::pair{std::move(fd), std::move(candidate)};
         }
@@ -110,14 +157,22 @@ void syncFolder(const fs::path& folder) {
 }
 
 // 0 when `bytes` replaced `file`; the errno of the failing step otherwise, with `file` as it
-// was and the temporary file removed.
+// was and the temporary file removed. The new file keeps the permission bits of the file it
+// replaces; a file made anew gets 0600.
 int replaceAtomically(const fs::path& file, std::string_view bytes) {
     auto created = createTemporary(file);
     if (!created) {
         return created.error();
     }
     auto& [fd, temporary] = *created;
-    int error = writeAll(fd.get(), bytes);
+    int error = 0;
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = writeAll(fd.get(), bytes);
+    }
     if (error == 0 && ::fsync(fd.get()) != 0) {
         error = errno;
     }
@@ -176,10 +231,14 @@ std::filesystem::path FileLayoutRepository::setAsideFile(
 std::expected<std::optional<LayoutLibrary>, RepositoryFailure> FileLayoutRepository::load() {
     auto bytes = readAll(m_file);
     if (!bytes) {
-        if (bytes.error() == ENOENT) {
+        if (std::holds_alternative<Refused>(bytes.error())) {
+            return std::unexpected(RepositoryFailure{LayoutRepositoryError::unreadable()});
+        }
+        const int code = std::get<int>(bytes.error());
+        if (code == ENOENT) {
             return std::optional<LayoutLibrary>{};
         }
-        return systemFailure(bytes.error());
+        return systemFailure(code);
     }
     auto library = LayoutDocument::read(*bytes);
     if (!library) {
@@ -196,12 +255,16 @@ std::expected<void, RepositoryFailure> FileLayoutRepository::save(const LayoutLi
     if (!bytes) {
         return std::unexpected(RepositoryFailure{std::move(bytes.error())});
     }
+    const auto target = writeTarget(m_file);
+    if (!target) {
+        return systemFailure(target.error());
+    }
     std::error_code created;
-    fs::create_directories(folderOf(m_file), created);
+    fs::create_directories(folderOf(*target), created);
     if (created) {
         return systemFailure(created.value());
     }
-    if (const int error = replaceAtomically(m_file, *bytes); error != 0) {
+    if (const int error = replaceAtomically(*target, *bytes); error != 0) {
         return systemFailure(error);
     }
     return {};

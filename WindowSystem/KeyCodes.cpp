@@ -1,4 +1,4 @@
-// KeyCodes.cpp: the key-code table and the modifier masks.
+// KeyCodes.cpp: the table of physical keys and the modifier masks.
 #include "WindowSystem/KeyCodes.h"
 
 #include <utility>
@@ -8,108 +8,110 @@ namespace {
 
 struct Key {
     std::uint16_t code;
-    std::uint32_t keysym;
+    std::uint8_t xKeycode;
 };
 
-// Virtual key code, keysym. Each code and each keysym occurs once.
+// Virtual key code, X keycode (the Linux input event code plus 8, as X servers on evdev and
+// libinput number keys). Each code and each keycode occurs once. The comments name the symbol
+// each key has on a US layout.
 constexpr Key table[] = {
     // Letters.
-    {0, 'a'},
-    {11, 'b'},
-    {8, 'c'},
-    {2, 'd'},
-    {14, 'e'},
-    {3, 'f'},
-    {5, 'g'},
-    {4, 'h'},
-    {34, 'i'},
-    {38, 'j'},
-    {40, 'k'},
-    {37, 'l'},
-    {46, 'm'},
-    {45, 'n'},
-    {31, 'o'},
-    {35, 'p'},
-    {12, 'q'},
-    {15, 'r'},
-    {1, 's'},
-    {17, 't'},
-    {32, 'u'},
-    {9, 'v'},
-    {13, 'w'},
-    {7, 'x'},
-    {16, 'y'},
-    {6, 'z'},
+    {0, 38},   // A
+    {11, 56},  // B
+    {8, 54},   // C
+    {2, 40},   // D
+    {14, 26},  // E
+    {3, 41},   // F
+    {5, 42},   // G
+    {4, 43},   // H
+    {34, 31},  // I
+    {38, 44},  // J
+    {40, 45},  // K
+    {37, 46},  // L
+    {46, 58},  // M
+    {45, 57},  // N
+    {31, 32},  // O
+    {35, 33},  // P
+    {12, 24},  // Q
+    {15, 27},  // R
+    {1, 39},   // S
+    {17, 28},  // T
+    {32, 30},  // U
+    {9, 55},   // V
+    {13, 25},  // W
+    {7, 53},   // X
+    {16, 29},  // Y
+    {6, 52},   // Z
     // Digits.
-    {29, '0'},
-    {18, '1'},
-    {19, '2'},
-    {20, '3'},
-    {21, '4'},
-    {23, '5'},
-    {22, '6'},
-    {26, '7'},
-    {28, '8'},
-    {25, '9'},
-    // Punctuation of the US layout.
-    {24, '='},
-    {27, '-'},
-    {30, ']'},
-    {33, '['},
-    {39, '\''},
-    {41, ';'},
-    {42, '\\'},
-    {43, ','},
-    {44, '/'},
-    {47, '.'},
-    {50, '`'},
+    {29, 19},  // 0
+    {18, 10},  // 1
+    {19, 11},  // 2
+    {20, 12},  // 3
+    {21, 13},  // 4
+    {23, 14},  // 5
+    {22, 15},  // 6
+    {26, 16},  // 7
+    {28, 17},  // 8
+    {25, 18},  // 9
+    // Punctuation.
+    {24, 21},  // =
+    {27, 20},  // -
+    {30, 35},  // ]
+    {33, 34},  // [
+    {39, 48},  // '
+    {41, 47},  // ;
+    {42, 51},  // backslash
+    {43, 59},  // ,
+    {44, 61},  // /
+    {47, 60},  // .
+    {50, 49},  // `
     // Named keys.
-    {36, 0xff0d},   // Return
-    {48, 0xff09},   // Tab
-    {49, 0x0020},   // space
-    {51, 0xff08},   // BackSpace: the key labelled Delete
-    {53, 0xff1b},   // Escape
-    {117, 0xffff},  // Delete: forward delete
-    {115, 0xff50},  // Home
-    {119, 0xff57},  // End
-    {116, 0xff55},  // Page_Up
-    {121, 0xff56},  // Page_Down
-    {123, 0xff51},  // Left
-    {124, 0xff53},  // Right
-    {125, 0xff54},  // Down
-    {126, 0xff52},  // Up
-    {76, 0xff8d},   // KP_Enter
-    // F1 to F20 (XK_F1 = 0xffbe, consecutive).
-    {122, 0xffbe},
-    {120, 0xffbf},
-    {99, 0xffc0},
-    {118, 0xffc1},
-    {96, 0xffc2},
-    {97, 0xffc3},
-    {98, 0xffc4},
-    {100, 0xffc5},
-    {101, 0xffc6},
-    {109, 0xffc7},
-    {103, 0xffc8},
-    {111, 0xffc9},
-    {105, 0xffca},
-    {107, 0xffcb},
-    {113, 0xffcc},
-    {106, 0xffcd},
-    {64, 0xffce},
-    {79, 0xffcf},
-    {80, 0xffd0},
-    {90, 0xffd1},
+    {36, 36},    // Return
+    {48, 23},    // Tab
+    {49, 65},    // space
+    {51, 22},    // BackSpace: the key labelled Delete
+    {53, 9},     // Escape
+    {117, 119},  // Delete: forward delete
+    {115, 110},  // Home
+    {119, 115},  // End
+    {116, 112},  // Page_Up
+    {121, 117},  // Page_Down
+    {123, 113},  // Left
+    {124, 114},  // Right
+    {125, 116},  // Down
+    {126, 111},  // Up
+    {76, 104},   // KP_Enter
+    // F1 to F20.
+    {122, 67},
+    {120, 68},
+    {99, 69},
+    {118, 70},
+    {96, 71},
+    {97, 72},
+    {98, 73},
+    {100, 74},
+    {101, 75},
+    {109, 76},
+    {103, 95},
+    {111, 96},
+    {105, 191},
+    {107, 192},
+    {113, 193},
+    {106, 194},
+    {64, 195},
+    {79, 196},
+    {80, 197},
+    {90, 198},
     // Modifier keys.
-    {55, 0xffeb},  // Super_L: command
-    {54, 0xffec},  // Super_R: right command
-    {56, 0xffe1},  // Shift_L
-    {60, 0xffe2},  // Shift_R
-    {58, 0xffe9},  // Alt_L: option
-    {61, 0xffea},  // Alt_R: right option
-    {59, 0xffe3},  // Control_L
-    {62, 0xffe4},  // Control_R
-    {57, 0xffe5},  // Caps_Lock
+    {55, 133},  // Super_L: command
+    {54, 134},  // Super_R: right command
+    {56, 50},   // Shift_L
+    {60, 62},   // Shift_R
+    {58, 64},   // Alt_L: option
+    {61, 108},  // Alt_R: right option
+    {59, 37},   // Control_L
+    {62, 105},  // Control_R
+    {57, 66},   // Caps_Lock
 };
 
 constexpr std::pair<std::uint8_t, std::uint16_t> modifierBits[] = {
@@ -121,21 +123,18 @@ constexpr std::pair<std::uint8_t, std::uint16_t> modifierBits[] = {
 
 }  // namespace
 
-std::optional<std::uint32_t> keysym(std::uint16_t keyCode) {
+std::optional<std::uint8_t> xKeycode(std::uint16_t keyCode) {
     for (const Key& key : table) {
         if (key.code == keyCode) {
-            return key.keysym;
+            return key.xKeycode;
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::uint16_t> keyCode(std::uint32_t keysym) {
-    if (keysym >= 'A' && keysym <= 'Z') {
-        keysym += 'a' - 'A';
-    }
+std::optional<std::uint16_t> keyCode(std::uint32_t xKeycode) {
     for (const Key& key : table) {
-        if (key.keysym == keysym) {
+        if (key.xKeycode == xKeycode) {
             return key.code;
         }
     }

@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "WindowSystem/JsonText.h"
+
 namespace orvane::LayoutDocument {
 
 namespace {
@@ -445,11 +447,11 @@ std::optional<LayoutLibrary> Document::library() const {
 }
 
 std::expected<LayoutLibrary, LayoutRepositoryError> read(std::string_view bytes) {
-    const json value = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    const std::optional<json> value = parsedJson(bytes);
+    if (!value) {
         return std::unexpected(LayoutRepositoryError::unreadable());
     }
-    const auto header = decodeHeader(value);
+    const auto header = decodeHeader(*value);
     if (!header) {
         return std::unexpected(LayoutRepositoryError::unreadable());
     }
@@ -459,7 +461,7 @@ std::expected<LayoutLibrary, LayoutRepositoryError> read(std::string_view bytes)
     if (header->version < 1) {
         return std::unexpected(LayoutRepositoryError::unreadable());
     }
-    const auto document = decodeDocument(value);
+    const auto document = decodeDocument(*value);
     auto library = document ? document->library() : std::nullopt;
     if (!library) {
         return std::unexpected(LayoutRepositoryError::unreadable());

@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "WindowSystem/JsonText.h"
+
 #ifndef ORVANE_SHORTCUTS_TOOL
 #error "ORVANE_SHORTCUTS_TOOL (the path of the shortcuts tool) must be defined by the build"
 #endif
@@ -125,11 +127,12 @@ std::expected<std::string, SystemError> encodedRequest(const std::vector<WindowM
 // Checks the response against the moves it answers.
 std::expected<void, MoverError> checkedResponse(const std::string& output,
                                                 const std::vector<WindowMove>& moves) {
-    const Json response = Json::parse(output, nullptr, false);
-    if (response.is_discarded() || !response.is_object() || !response.contains("version") ||
-        !response.contains("found")) {
+    const std::optional<Json> parsed = parsedJson(output);
+    if (!parsed || !parsed->is_object() || !parsed->contains("version") ||
+        !parsed->contains("found")) {
         return std::unexpected(MoverError::unexpectedResponse());
     }
+    const Json& response = *parsed;
     const auto version = integerOf(response["version"]);
     const Json& found = response["found"];
     if (!version || *version != responseVersion || !found.is_array() ||

@@ -21,6 +21,8 @@ packages=(
   libgl-dev libvulkan-dev qt6-qpa-plugins fonts-dejavu-core xdg-utils
   # checks the autostart entry that "Open at login" writes
   desktop-file-utils
+  # the update loop test: xdg-mime tells a package's type by its contents
+  file
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
   # the desktop matrix: the window managers users run, a session bus for those that need one, a

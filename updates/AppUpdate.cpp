@@ -352,14 +352,14 @@ bool AppUpdate::isOffered(std::string_view prefix, std::string_view app) const {
         }
         rest.remove_prefix(part.size());
     }
-    // What is left: a version of digits and dots, "-", a build number, ".dmg".
+    // What is left: a version of digits and dots, "-", a build number, ".deb".
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos || dash == 0 ||
         !std::ranges::all_of(rest.substr(0, dash), [](char c) { return isDigit(c) || c == '.'; })) {
         return false;
     }
     std::string_view file = rest.substr(dash + 1);
-    if (!file.ends_with(".dmg")) {
+    if (!file.ends_with(".deb")) {
         return false;
     }
     file.remove_suffix(4);

@@ -67,7 +67,7 @@ struct AppUpdate {
                        std::function<void(std::optional<AppUpdate>)> done);
 
     // True only when `download` is `prefix`, then `app`, then "-", a version of digits and dots,
-    // "-", a build number of digits and ".dmg", and nothing else: no other host or folder, no
+    // "-", a build number of digits and ".deb", and nothing else: no other host or folder, no
     // query, no other file type. False when `download` is absent.
     [[nodiscard]] bool isOffered(std::string_view prefix, std::string_view app) const;
 

@@ -2,6 +2,10 @@
 #include "WindowSystem/X11/KeyboardLayout.h"
 
 #include <xcb/xcb.h>
+// xkb.h names a member "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -89,7 +93,21 @@ std::optional<std::uint32_t> KeyboardLayout::baseKeysym(std::uint32_t keycode) c
     return syms[0];
 }
 
-std::optional<std::string> KeyboardLayout::typedCharacter(std::uint32_t keysym) const {
+std::optional<std::string> KeyboardLayout::typedCharacter(std::uint32_t keycode) const {
+    const std::optional<std::uint32_t> base = baseKeysym(keycode);
+    if (!base) {
+        return std::nullopt;
+    }
+    std::array<char, 16> text{};
+    const int length = xkb_keysym_to_utf8(*base, text.data(), text.size());
+    // The length counts the terminating NUL; a control character is no typed text.
+    if (length <= 1 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7f) {
+        return std::nullopt;
+    }
+    return std::string(text.data());
+}
+
+std::optional<std::uint32_t> KeyboardLayout::keycodeGiving(std::uint32_t keysym) const {
     const xkb_keycode_t first = xkb_keymap_min_keycode(m_keymap.get());
     const xkb_keycode_t last = xkb_keymap_max_keycode(m_keymap.get());
     // Lowest level first, so that a keysym on a key's first level wins over the same keysym
@@ -103,27 +121,67 @@ std::optional<std::string> KeyboardLayout::typedCharacter(std::uint32_t keysym) 
             const xkb_keysym_t* syms = nullptr;
             const int count =
                 xkb_keymap_key_get_syms_by_level(m_keymap.get(), key, group, level, &syms);
-            bool gives = false;
             for (int i = 0; i < count; ++i) {
-                gives = gives || syms[i] == keysym;
+                if (syms[i] == keysym) {
+                    return key;
+                }
             }
-            if (!gives) {
-                continue;
-            }
-            const std::optional<std::uint32_t> base = baseKeysym(key);
-            if (!base) {
-                return std::nullopt;
-            }
-            std::array<char, 16> text{};
-            const int length = xkb_keysym_to_utf8(*base, text.data(), text.size());
-            // The length counts the terminating NUL; a control character is no typed text.
-            if (length <= 1 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7f) {
-                return std::nullopt;
-            }
-            return std::string(text.data());
         }
     }
     return std::nullopt;
+}
+
+KeyboardLayoutCache::KeyboardLayoutCache(xcb_connection_t* connection) : m_connection(connection) {
+    if (m_connection == nullptr || xcb_connection_has_error(m_connection) != 0) {
+        return;
+    }
+    std::uint8_t firstEvent = 0;
+    if (xkb_x11_setup_xkb_extension(
+            m_connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr) == 0) {
+        return;
+    }
+    m_xkbEvent = firstEvent;
+    constexpr std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
+                                     XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
+                                     XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    // Every detail of the three (selectAll), so no detail mask is sent or needed.
+    xcb_xkb_select_events(m_connection, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0, 0, nullptr);
+    xcb_flush(m_connection);
+}
+
+const KeyboardLayout* KeyboardLayoutCache::layout() {
+    if (!m_layout) {
+        m_layout = m_connection != nullptr ? KeyboardLayout::fromServer(m_connection)
+                                           : KeyboardLayout::fromDefaults();
+    }
+    return m_layout ? &*m_layout : nullptr;
+}
+
+void KeyboardLayoutCache::handle(const xcb_generic_event_t& event) {
+    const std::uint8_t type = event.response_type & 0x7F;
+    if (type == XCB_MAPPING_NOTIFY) {
+        m_layout.reset();
+        return;
+    }
+    if (m_xkbEvent == 0 || type != m_xkbEvent) {
+        return;
+    }
+    // Every XKB event has its own kind in the second byte.
+    switch (event.pad0) {
+        case XCB_XKB_NEW_KEYBOARD_NOTIFY:
+        case XCB_XKB_MAP_NOTIFY:
+            m_layout.reset();
+            break;
+        case XCB_XKB_STATE_NOTIFY:
+            if (m_layout) {
+                const auto& state = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
+                m_layout->setGroup(state.group);
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace orvane::x11

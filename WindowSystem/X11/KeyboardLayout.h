@@ -1,19 +1,20 @@
-// KeyboardLayout.h: the keyboard layout in use, read through xkbcommon: the keysym a key gives
-// and the character a key types.
+// KeyboardLayout.h: the keyboard layout in use, read through xkbcommon: the keysym and the
+// character each physical key gives, and a copy of it that follows the server's changes.
 #pragma once
+
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-struct xcb_connection_t;
 struct xkb_keymap;
 
 namespace orvane::x11 {
 
-// A snapshot of one keymap and the layout (XKB group) active when it was read. It does not
-// follow later changes: read a fresh one when the current layout matters. Move-only.
+// One keymap and the layout (XKB group) it is read in. It does not follow later changes by
+// itself: KeyboardLayoutCache below does. Move-only.
 class KeyboardLayout {
 public:
     // The keymap of the X server's core keyboard on `connection`, in the group active now.
@@ -30,11 +31,19 @@ public:
     // active group; nullopt when the key gives none.
     [[nodiscard]] std::optional<std::uint32_t> baseKeysym(std::uint32_t keycode) const;
 
-    // The UTF-8 text that the key giving `keysym` types with no modifier held: the key found
-    // with the keysym at the lowest shift level of the active group, then its first level.
-    // So on a US layout the keysym "percent" gives "5". nullopt when no key of the layout gives
-    // the keysym or its key types no printable text.
-    [[nodiscard]] std::optional<std::string> typedCharacter(std::uint32_t keysym) const;
+    // The UTF-8 text that the key with X keycode `keycode` types with no modifier held, in the
+    // active group: "z" for the key right of T on a German layout. nullopt when it types no
+    // printable text (a dead key, a function key).
+    [[nodiscard]] std::optional<std::string> typedCharacter(std::uint32_t keycode) const;
+
+    // The X keycode of the key that gives `keysym` in the active group, at the lowest shift
+    // level that has it (so "percent" gives the 5 key on a US layout); nullopt when no key does.
+    // Scans the whole keymap: for the rare event that carries a keysym and no keycode.
+    [[nodiscard]] std::optional<std::uint32_t> keycodeGiving(std::uint32_t keysym) const;
+
+    // The active group, and a change of it (a layout switch keeps the keymap).
+    [[nodiscard]] std::uint32_t group() const { return m_group; }
+    void setGroup(std::uint32_t group) { m_group = group; }
 
 private:
     struct KeymapRelease {
@@ -49,6 +58,42 @@ private:
 
     std::unique_ptr<xkb_keymap, KeymapRelease> m_keymap;
     std::uint32_t m_group = 0;
+};
+
+// The keyboard layout of one X connection, read once and then kept current from the events of
+// that connection, so that asking for it costs no round trip to the server. Those events are the
+// core MappingNotify, which every client receives, and the XKB NewKeyboardNotify, MapNotify and
+// StateNotify, which the constructor selects (all their details, a superset of what a toolkit
+// on the same connection selects for itself). Without a connection it holds xkbcommon's default
+// layout. Main thread only, like the connection's events. Usage:
+//
+//   KeyboardLayoutCache keyboard(connection);
+//   // for each event read from the connection: keyboard.handle(*event);
+//   if (const KeyboardLayout* layout = keyboard.layout()) { layout->typedCharacter(29); }
+class KeyboardLayoutCache {
+public:
+    // Follows the core keyboard of `connection` (borrowed; it must outlive the cache), or holds
+    // the default layout when it is nullptr.
+    explicit KeyboardLayoutCache(xcb_connection_t* connection);
+
+    // The layout now: the held one, or, after a change of keymap (and at first), one read
+    // afresh. nullptr when none can be read.
+    [[nodiscard]] const KeyboardLayout* layout();
+
+    // Takes note of one event of the connection: a change of keymap drops the held keymap (the
+    // next layout() reads it again); a change of the effective group switches the held layout's
+    // group at once. Every other event is ignored.
+    void handle(const xcb_generic_event_t& event);
+
+    // Drops the held layout, so that the next layout() reads it again: for a process without a
+    // server whose XKB_DEFAULT_* variables changed.
+    void forget() { m_layout.reset(); }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    // The first event code of the XKB extension on the connection; 0 when it has none.
+    std::uint8_t m_xkbEvent = 0;
+    std::optional<KeyboardLayout> m_layout;
 };
 
 }  // namespace orvane::x11

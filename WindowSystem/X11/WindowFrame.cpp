@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace orvane::x11 {
 namespace {
@@ -21,10 +19,6 @@ constexpr std::uint32_t northWestGravity = 1;
 // bits 12 and 13 give the source indication.
 constexpr std::uint32_t allFourPresent = 0xFu << 8;
 constexpr std::uint32_t sourcePager = 2u << 12;
-// How long a window manager may take to give a maximized window its own size back.
-constexpr std::chrono::milliseconds restoreWait{500};
-// How long a restored window's frame must stay the same to count as settled.
-constexpr std::chrono::milliseconds settleInterval{20};
 
 std::string windowName(xcb_window_t window) {
     char buffer[32];
@@ -47,56 +41,6 @@ bool supportsMoveResize(XConnection& connection) {
     const auto supported = connection.atoms(connection.root(), connection.atom("_NET_SUPPORTED"));
     return std::ranges::find(supported, connection.atom("_NET_MOVERESIZE_WINDOW")) !=
            supported.end();
-}
-
-// Window managers keep a maximized window at the size of the work area and ignore requests to
-// move or resize it. A window maximized in either direction is first given back its own size
-// (_NET_WM_STATE remove), and the move waits until the window manager has done so and the
-// window's frame has settled, since restoring changes the decorations the move is computed
-// from (openbox draws no border around a maximized window) and a window manager may publish
-// the new state before the new extents. A window manager that takes longer than the wait is
-// asked to move the window anyway.
-void restoreIfMaximized(XConnection& connection, xcb_window_t window) {
-    connection.internAtoms(
-        {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
-    const xcb_atom_t state = connection.atom("_NET_WM_STATE");
-    const xcb_atom_t vertical = connection.atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t horizontal = connection.atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    const auto isMaximized = [&] {
-        const auto atoms = connection.atoms(window, state);
-        return std::ranges::find(atoms, vertical) != atoms.end() ||
-               std::ranges::find(atoms, horizontal) != atoms.end();
-    };
-    if (!isMaximized()) {
-        return;
-    }
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = state;
-    event.data.data32[0] = 0;  // _NET_WM_STATE_REMOVE
-    event.data.data32[1] = vertical;
-    event.data.data32[2] = horizontal;
-    event.data.data32[3] = sourcePager >> 12;
-    xcb_send_event(connection.get(), 0, connection.root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    connection.flush();
-    const auto deadline = std::chrono::steady_clock::now() + restoreWait;
-    const auto parts = [&] { return FrameRequest::send(connection, window).collect(connection); };
-    std::optional<FrameParts> last;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(settleInterval);
-        if (isMaximized()) {
-            continue;
-        }
-        std::optional<FrameParts> now = parts();
-        if (!now || (last && *now == *last)) {
-            return;
-        }
-        last = std::move(now);
-    }
 }
 
 }  // namespace
@@ -172,7 +116,6 @@ std::optional<Rect> readFrame(XConnection& connection, xcb_window_t window) {
 
 std::expected<void, SystemError> moveToFrame(XConnection& connection, xcb_window_t window,
                                              const Rect& target) {
-    restoreIfMaximized(connection, window);
     auto parts = FrameRequest::send(connection, window).collect(connection);
     if (!parts) {
         return std::unexpected(windowGone(window));

@@ -44,8 +44,6 @@ struct FrameParts {
     // The client rectangle that gives `frame` with these decorations and shadow: the exact
     // inverse of frame(), so a window configured to clientFor(T) reads back as T.
     [[nodiscard]] Rect clientFor(const Rect& frame) const;
-
-    friend bool operator==(const FrameParts&, const FrameParts&) = default;
 };
 
 // The requests that read one window's FrameParts, sent together so that many windows can be
@@ -78,10 +76,8 @@ private:
 // so that x and y give the top-left corner of the decorations, and source indication 2 (a pager
 // or tool acting for the user). Without one it configures the window directly. The size is the
 // client size the current decorations and shadow need; a window with size hints may end up another
-// size. A maximized window (in either direction) is first given its own size back, since window
-// managers hold a maximized window at the work area; the move waits up to half a second for
-// that. The move request is asynchronous: this returns once it is flushed, and the window
-// manager carries it out later.
+// size. The request is asynchronous: this returns once it is flushed, and the window manager
+// carries it out later.
 //
 // Returns a SystemError when the window does not exist or the request is refused; a target
 // narrower or lower than the decorations is refused too (code EINVAL).

@@ -88,11 +88,9 @@ std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
 }
 
 void X11HotKeys::ungrab(const Grab& grab) {
-    for (xcb_keycode_t code : grab.keycodes) {
-        for (std::uint16_t lock : grab.locks) {
-            xcb_ungrab_key(m_connection.get(), code, m_connection.root(),
-                           static_cast<std::uint16_t>(grab.modifiers | lock));
-        }
+    for (std::uint16_t lock : grab.locks) {
+        xcb_ungrab_key(m_connection.get(), grab.keycode, m_connection.root(),
+                       static_cast<std::uint16_t>(grab.modifiers | lock));
     }
 }
 
@@ -117,42 +115,35 @@ std::int32_t X11HotKeys::removeHandler(EventHandlerRef handler) {
 std::expected<HotKeyRef, std::int32_t> X11HotKeys::registerHotKey(std::uint32_t keyCode,
                                                                   std::uint32_t modifiers,
                                                                   HotKeyID id) {
-    if (m_connection.hasError() || !m_symbols) {
+    if (m_connection.hasError()) {
         return std::unexpected(HotKeyStatus::eventInternalErr);
     }
-    const auto keysym =
-        keyCode <= 0xFFFF ? KeyCodes::keysym(static_cast<std::uint16_t>(keyCode)) : std::nullopt;
-    if (!keysym) {
+    const auto keycode =
+        keyCode <= 0xFFFF ? KeyCodes::xKeycode(static_cast<std::uint16_t>(keyCode)) : std::nullopt;
+    const xcb_setup_t* setup = xcb_get_setup(m_connection.get());
+    if (!keycode || *keycode < setup->min_keycode || *keycode > setup->max_keycode) {
         return std::unexpected(HotKeyStatus::paramErr);
     }
+    // The key itself, by position, whatever symbols the keyboard layouts put on it: a layout
+    // switch moves no hot key, and two keys that share a symbol in some group stay apart.
     Grab grab;
     grab.id = id;
     grab.modifiers = xMask(modifiers);
-    Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols.get(), *keysym));
-    for (const xcb_keycode_t* c = codes.get(); c != nullptr && *c != 0; ++c) {
-        if (std::ranges::find(grab.keycodes, *c) == grab.keycodes.end()) {
-            grab.keycodes.push_back(*c);
-        }
-    }
-    if (grab.keycodes.empty()) {
-        return std::unexpected(HotKeyStatus::paramErr);
-    }
+    grab.keycode = *keycode;
     // X lets a client grab a combination it holds already; as a hot key that is a clash.
     for (const Grab& held : m_grabs) {
-        if (held.modifiers == grab.modifiers && held.keycodes == grab.keycodes) {
+        if (held.modifiers == grab.modifiers && held.keycode == grab.keycode) {
             return std::unexpected(HotKeyStatus::eventHotKeyExistsErr);
         }
     }
 
     grab.locks = lockVariants();
     std::vector<xcb_void_cookie_t> cookies;
-    for (xcb_keycode_t code : grab.keycodes) {
-        for (std::uint16_t lock : grab.locks) {
-            cookies.push_back(
-                xcb_grab_key_checked(m_connection.get(), 1, m_connection.root(),
-                                     static_cast<std::uint16_t>(grab.modifiers | lock), code,
-                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        }
+    for (std::uint16_t lock : grab.locks) {
+        cookies.push_back(xcb_grab_key_checked(m_connection.get(), 1, m_connection.root(),
+                                               static_cast<std::uint16_t>(grab.modifiers | lock),
+                                               grab.keycode, XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
     }
     std::int32_t status = HotKeyStatus::noErr;
     for (xcb_void_cookie_t cookie : cookies) {
@@ -189,10 +180,8 @@ void X11HotKeys::dispatch(const xcb_key_press_event_t& press) {
     // The locks and the pointer buttons (bits 8 to 12) take no part in the match.
     const auto held =
         static_cast<std::uint16_t>(press.state & 0xFF & ~KeyCodes::xLock & ~m_numLock);
-    const auto grab = std::ranges::find_if(m_grabs, [&](const Grab& g) {
-        return g.modifiers == held &&
-               std::ranges::find(g.keycodes, press.detail) != g.keycodes.end();
-    });
+    const auto grab = std::ranges::find_if(
+        m_grabs, [&](const Grab& g) { return g.modifiers == held && g.keycode == press.detail; });
     if (grab == m_grabs.end()) {
         return;
     }
@@ -213,6 +202,7 @@ void X11HotKeys::handleEvents() {
                 dispatch(*reinterpret_cast<const xcb_key_press_event_t*>(event.get()));
                 break;
             case XCB_MAPPING_NOTIFY:
+                // The grabs are on keys, not symbols, and stay; only NumLock may have moved.
                 xcb_refresh_keyboard_mapping(
                     m_symbols.get(), reinterpret_cast<xcb_mapping_notify_event_t*>(event.get()));
                 readNumLock();

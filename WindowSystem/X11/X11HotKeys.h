@@ -17,13 +17,15 @@
 
 namespace orvane::x11 {
 
-// HotKeyEvents on X11, on a connection of its own. A hot key is a passive grab of its key (every
-// key code that carries the key's keysym, from KeyCodes) with its modifiers (command = Mod4,
-// option = Mod1, control, shift) on the root window, grabbed also with CapsLock, with NumLock
-// and with both, so that neither lock stops it from firing. A grab another client holds is
-// refused with BadAccess and reported as eventHotKeyExistsErr; another X error as its error code
-// (a positive status); a key code without a keysym in the table, or a keysym not on the
-// keyboard, as paramErr; a broken connection as eventInternalErr.
+// HotKeyEvents on X11, on a connection of its own. A hot key is a passive grab of its key (the
+// one X keycode of its physical key, from KeyCodes, whatever the keyboard layouts and groups put
+// on it) with its modifiers (command = Mod4, option = Mod1, control, shift) on the root window,
+// grabbed also with CapsLock, with NumLock and with both, so that neither lock stops it from
+// firing. A layout switch leaves the grabs as they are. A grab another client holds is refused
+// with BadAccess and reported as eventHotKeyExistsErr, and so is a second registration of a
+// combination this layer holds; another X error as its error code (a positive status); a key
+// code the table lacks, or one outside the server's keycodes, as paramErr; a broken connection
+// as eventInternalErr.
 //
 // Presses are read by handleEvents(), which the application calls on the main thread when
 // fileDescriptor() becomes readable. xcb may read events off the socket while it waits for a
@@ -41,8 +43,8 @@ public:
     X11HotKeys& operator=(const X11HotKeys&) = delete;
 
     [[nodiscard]] int fileDescriptor() const { return m_connection.fileDescriptor(); }
-    // Delivers every press waiting to the handlers and follows keyboard-mapping changes for
-    // later registrations. Never blocks.
+    // Delivers every press waiting to the handlers and follows keyboard-mapping changes (for
+    // where NumLock is). Never blocks.
     void handleEvents();
 
     [[nodiscard]] std::expected<EventHandlerRef, std::int32_t> installHandler(
@@ -57,7 +59,7 @@ private:
     struct Grab {
         HotKeyRef ref = 0;
         HotKeyID id;
-        std::vector<xcb_keycode_t> keycodes;
+        xcb_keycode_t keycode = 0;
         std::uint16_t modifiers = 0;
         // The lock masks grabbed with it, kept so that a later keyboard-mapping change does
         // not leave grabs behind.

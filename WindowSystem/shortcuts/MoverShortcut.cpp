@@ -8,7 +8,10 @@
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
+#include "WindowSystem/JsonText.h"
 #include "WindowSystem/X11/ApplicationName.h"
 #include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/WindowFrame.h"
@@ -46,10 +49,11 @@ std::optional<Rect> rectOf(const Json& json) {
 }  // namespace
 
 std::expected<std::vector<Move>, std::string> parsedRequest(std::string_view text) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    const std::optional<Json> parsed = parsedJson(text);
+    if (!parsed || !parsed->is_object()) {
         return std::unexpected("the request is not a JSON object");
     }
+    const Json& json = *parsed;
     if (!json.contains("version") || !json["version"].is_number_integer() ||
         json["version"].get<std::int64_t>() != version) {
         return std::unexpected("the request is not of version 1");
@@ -123,6 +127,76 @@ x11::Reply<xcb_generic_event_t> nextEvent(x11::XConnection& connection, Clock::t
     }
 }
 
+// The states in which a window manager holds a window's frame to the screen and ignores moves.
+constexpr std::string_view fillingStates[] = {
+    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
+
+// Which of those states `window` is in.
+std::vector<xcb_atom_t> fillingStatesOf(x11::XConnection& connection, xcb_window_t window) {
+    std::vector<xcb_atom_t> held;
+    for (const xcb_atom_t state : connection.atoms(window, connection.atom("_NET_WM_STATE"))) {
+        for (const std::string_view name : fillingStates) {
+            if (state == connection.atom(name)) {
+                held.push_back(state);
+            }
+        }
+    }
+    return held;
+}
+
+// Takes `window` out of the maximized and fullscreen states, so that the move that follows is
+// carried out, and waits until the window manager has done so: its _NET_WM_STATE lacks them
+// and no more answers (the restored size, the decorations back) come. Does nothing when the
+// window is in none of them. Whether the window still exists.
+bool leaveFillingStates(x11::XConnection& connection, xcb_window_t window) {
+    std::vector<xcb_atom_t> held = fillingStatesOf(connection, window);
+    if (held.empty()) {
+        return true;
+    }
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    x11::Reply<xcb_generic_error_t> selectError(xcb_request_check(
+        connection.get(),
+        xcb_change_window_attributes_checked(connection.get(), window, XCB_CW_EVENT_MASK, &mask)));
+    if (selectError) {
+        return false;
+    }
+    const xcb_atom_t stateAtom = connection.atom("_NET_WM_STATE");
+    // One request removes up to two states (EWMH: action 0 is remove, source 2 a pager).
+    for (std::size_t i = 0; i < held.size(); i += 2) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = stateAtom;
+        event.data.data32[0] = 0;
+        event.data.data32[1] = held[i];
+        event.data.data32[2] = i + 1 < held.size() ? held[i + 1] : xcb_atom_t{XCB_ATOM_NONE};
+        event.data.data32[3] = 2;
+        xcb_send_event(connection.get(), 0, connection.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+    connection.flush();
+    auto until = Clock::now() + firstAnswer;
+    bool left = false;
+    while (auto event = nextEvent(connection, until)) {
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_DESTROY_NOTIFY) {
+            return false;
+        }
+        if (!left && type == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->atom == stateAtom) {
+            left = fillingStatesOf(connection, window).empty();
+        }
+        // Once the states are gone, whatever else the window manager does about it follows
+        // closely; the first quiet moment ends the wait.
+        if (left) {
+            until = Clock::now() + quietAfterAnswer;
+        }
+    }
+    return true;
+}
+
 // Moves `window` so that its frame becomes `target` and waits until the window manager has
 // carried that out, so that whoever reads the window next sees where it ended up. Whether the
 // window still existed to be moved.
@@ -177,7 +251,8 @@ std::expected<std::string, std::string> run(std::string_view request) {
         } else if (move.frame == move.window) {
             found.push_back(true);
         } else {
-            found.push_back(moveAndSettle(*connection, window, move.frame));
+            found.push_back(leaveFillingStates(*connection, window) &&
+                            moveAndSettle(*connection, window, move.frame));
         }
     }
     return response(found);

@@ -31,8 +31,9 @@ struct Move {
 // Carries out a request on the X display named by DISPLAY: for each move in order, the window of
 // that application whose frame (decorations included, as the window reader reports it) equals
 // the move's is moved and resized so that its frame becomes the target, and counts as found
-// even when it refuses that size. Returns the response, or an error text when the request is
-// malformed or the display cannot be opened.
+// even when it refuses that size. A maximized or fullscreen window, whose moves window managers
+// ignore, is first taken out of those states. Returns the response, or an error text when the
+// request is malformed or the display cannot be opened.
 [[nodiscard]] std::expected<std::string, std::string> run(std::string_view request);
 
 }  // namespace orvane::MoverShortcut

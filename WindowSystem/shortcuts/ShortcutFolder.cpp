@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "WindowSystem/AppIdentity.h"
+#include "WindowSystem/JsonText.h"
 #include "model/Uuid.h"
 
 namespace orvane {
@@ -27,8 +28,8 @@ std::optional<Json> readJson(const std::filesystem::path& file) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    std::optional<Json> json = parsedJson(text.str());
+    if (!json || !json->is_object()) {
         return std::nullopt;
     }
     return json;

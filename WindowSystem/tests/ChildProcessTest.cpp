@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -39,6 +42,18 @@ bool isRunning(const std::filesystem::path& pidFile) {
     return pid > 0 && ::kill(pid, 0) == 0;
 }
 
+// Whether `pid` names a process that has not yet exited (a zombie has exited).
+bool isAlive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return false;
+    }
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' &&
+           line[close + 2] != 'X';
+}
+
 TEST(ChildProcessTest, ReturnsStatusAndOutputWhateverTheStatus) {
     struct Case {
         const char* script;
@@ -65,17 +80,63 @@ TEST(ChildProcessTest, ReturnsStatusAndOutputWhateverTheStatus) {
     }
 }
 
-TEST(ChildProcessTest, CollectsTenMegabytesInOrder) {
-    auto result = runScript("seq 1 1300000");
+TEST(ChildProcessTest, CollectsOutputUpToTheLimitInOrder) {
+    auto result = runScript("seq 1 500000");
     ASSERT_TRUE(result.has_value());
     std::string expected;
-    for (int i = 1; i <= 1300000; ++i) {
+    for (int i = 1; i <= 500000; ++i) {
         expected += std::to_string(i);
         expected += '\n';
     }
-    ASSERT_GT(expected.size(), 9'000'000u);
+    ASSERT_GT(expected.size(), 3'000'000u);
+    ASSERT_LT(expected.size(), ChildProcess::outputLimit);
     EXPECT_EQ(result->output.size(), expected.size());
     EXPECT_TRUE(result->output == expected);
+}
+
+TEST(ChildProcessTest, EndsAChildThatFloodsItsOutput) {
+    TemporaryFolder folder;
+    const auto pidFile = folder.path() / "pid";
+    const auto start = Clock::now();
+    auto result = runScript("echo $$ > '" + pidFile.string() + "'; exec cat /dev/zero", 30s);
+    const auto elapsed = Clock::now() - start;
+    ASSERT_FALSE(result.has_value());
+    const auto* error = std::get_if<SystemError>(&result.error());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, EMSGSIZE);
+    EXPECT_NE(error->description.find("MiB"), std::string::npos) << error->description;
+    // Ended as soon as the limit was passed, not at the deadline.
+    EXPECT_LT(elapsed, 30s);
+    EXPECT_FALSE(isRunning(pidFile));
+    // What was collected was dropped with the run: the process never held more than the limit.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 100L * 1024);  // kilobytes
+}
+
+TEST(ChildProcessTest, KillsAGrandchildThatIgnoresTerminationAfterTheGrace) {
+    // The child itself ends at the first SIGTERM; its grandchild in the same group ignores it.
+    TemporaryFolder folder;
+    const auto pidFile = folder.path() / "grandchild";
+    const auto start = Clock::now();
+    auto result =
+        runScript("(trap '' TERM; while :; do sleep 0.05; done) >/dev/null & echo $! > '" +
+                      pidFile.string() + "'; exec sleep 10",
+                  200ms);
+    const auto elapsed = Clock::now() - start;
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(isTimedOut(result.error()));
+    EXPECT_GE(elapsed, 200ms + ChildProcess::terminationGrace);
+    std::ifstream in(pidFile);
+    pid_t grandchild = 0;
+    in >> grandchild;
+    ASSERT_GT(grandchild, 0);
+    // SIGKILL has been sent when the run returns; its delivery takes a moment.
+    const auto giveUp = Clock::now() + 10s;
+    while (isAlive(grandchild) && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_FALSE(isAlive(grandchild));
 }
 
 TEST(ChildProcessTest, FeedsInputWhileReadingOutput) {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -146,6 +148,94 @@ TEST_F(FileLayoutRepositoryTest, ReadErrorsPassUpAsTheSystemError) {
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error(), RepositoryFailure{SystemError::fromErrno(ENOTDIR)});
     EXPECT_EQ(fileBytes(folder.path() / "plain"), "not a folder");
+}
+
+// A link to the file (a dotfile manager's) stays a link: the save replaces the file it points
+// to, in that file's folder, also when that file does not exist yet.
+TEST_F(FileLayoutRepositoryTest, ASaveThroughALinkReplacesTheLinkedFile) {
+    const fs::path dotfiles = folder.path() / "dotfiles" / "orvane";
+    fs::create_directories(dotfiles);
+    fs::create_directories(file.parent_path());
+    struct Case {
+        const char* what;
+        fs::path linked;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a link to a file", dotfiles / "layouts.json", true},
+        {"a dangling link", dotfiles / "new.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        if (c.exists) {
+            ASSERT_TRUE(FileLayoutRepository{c.linked}.save(sampleLibrary(1)).has_value());
+        }
+        // A relative link, resolved from the link's own folder.
+        fs::create_symlink(fs::relative(c.linked, file.parent_path()), file);
+
+        const LayoutLibrary library = sampleLibrary(3);
+        ASSERT_TRUE(repository.save(library).has_value());
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(fileBytes(c.linked), *LayoutDocument::write(library));
+        const auto loaded = repository.load();
+        ASSERT_TRUE(loaded.has_value() && loaded->has_value());
+        EXPECT_EQ(**loaded, library);
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"layouts.json"});
+    }
+    // A link that leads to itself is a failure, not a hang.
+    fs::remove(file);
+    fs::create_symlink("layouts.json", file);
+    const auto saved = repository.save(sampleLibrary(1));
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), RepositoryFailure{SystemError::fromErrno(ELOOP)});
+}
+
+TEST_F(FileLayoutRepositoryTest, TheFileIsPrivateAndKeepsItsPermissions) {
+    const auto mode = [&] { return fs::status(file).permissions() & fs::perms::mask; };
+    // Under a umask that lets everyone read; the new file is still its owner's alone.
+    const mode_t umask = ::umask(022);
+    ASSERT_TRUE(repository.save(sampleLibrary(1)).has_value());
+    EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(repository.save(sampleLibrary(2)).has_value());
+    EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ::umask(umask);
+}
+
+// Only a regular file is read. A FIFO (which would block start-up), a device (which may never
+// end) or a file past the size limit is unreadable, and the save leaves it where it is.
+TEST_F(FileLayoutRepositoryTest, OnlyARegularFileOfSaneSizeIsRead) {
+    const auto unreadable = RepositoryFailure{LayoutRepositoryError::unreadable()};
+    fs::create_directories(file.parent_path());
+    const auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto loaded = repository.load();
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error(), unreadable);
+        const auto saved = repository.save(sampleLibrary(1));
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_EQ(saved.error(), unreadable);
+    };
+
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    refused("a FIFO no one writes to");
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo);
+    fs::remove(file);
+
+    fs::create_symlink("/dev/zero", file);
+    refused("a link to an endless device");
+    EXPECT_TRUE(fs::is_symlink(file));
+    fs::remove(file);
+
+    {
+        std::ofstream big(file, std::ios::binary);
+        big << *LayoutDocument::write(sampleLibrary(1));
+    }
+    fs::resize_file(file, FileLayoutRepository::sizeLimit + 1);
+    refused("a file past the size limit");
+    EXPECT_EQ(fs::file_size(file), FileLayoutRepository::sizeLimit + 1);
 }
 
 TEST_F(FileLayoutRepositoryTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {

@@ -1,10 +1,14 @@
-// KeyCodesTest.cpp: the virtual key codes against X's own keysym names, both ways.
+// KeyCodesTest.cpp: the virtual key codes against the keys of a real US keymap, both ways.
 #include "WindowSystem/KeyCodes.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
+#include <cstdlib>
 #include <set>
+
+#include "WindowSystem/X11/KeyboardLayout.h"
 
 namespace orvane {
 namespace {
@@ -58,13 +62,6 @@ constexpr Pair known[] = {
     {109, XK_F10},
     {103, XK_F11},
     {111, XK_F12},
-    {105, XK_F13},
-    {113, XK_F15},
-    {106, XK_F16},
-    {64, XK_F17},
-    {79, XK_F18},
-    {80, XK_F19},
-    {90, XK_F20},
     {55, XK_Super_L},
     {56, XK_Shift_L},
     {58, XK_Alt_L},
@@ -72,38 +69,59 @@ constexpr Pair known[] = {
     {57, XK_Caps_Lock},
 };
 
-TEST(KeyCodesTest, KnownKeysMapBothWays) {
+// Each code's key gives, on xkbcommon's own US keymap, the symbol that code stands for: the
+// keycodes are checked against the keyboard data, not against the table itself.
+TEST(KeyCodesTest, EachCodeIsItsKeyOnAUsKeyboard) {
+    ::setenv("XKB_DEFAULT_LAYOUT", "us", 1);
+    const auto us = x11::KeyboardLayout::fromDefaults();
+    ASSERT_TRUE(us.has_value());
     for (const Pair& p : known) {
-        EXPECT_EQ(KeyCodes::keysym(p.code), p.keysym) << "code " << p.code;
-        EXPECT_EQ(KeyCodes::keyCode(p.keysym), p.code) << "keysym " << std::hex << p.keysym;
+        const auto keycode = KeyCodes::xKeycode(p.code);
+        ASSERT_TRUE(keycode.has_value()) << "code " << p.code;
+        EXPECT_EQ(us->baseKeysym(*keycode), p.keysym) << "code " << p.code;
+        EXPECT_EQ(KeyCodes::keyCode(*keycode), p.code) << "keycode " << int{*keycode};
     }
 }
 
-TEST(KeyCodesTest, EveryLetterDigitAndFunctionKeyIsThereOnce) {
-    std::set<std::uint16_t> codes;
-    auto add = [&](std::uint32_t keysym) {
-        const auto code = KeyCodes::keyCode(keysym);
-        ASSERT_TRUE(code.has_value()) << std::hex << keysym;
-        EXPECT_TRUE(codes.insert(*code).second) << "two keysyms share code " << *code;
-        EXPECT_EQ(KeyCodes::keysym(*code), keysym);
+// xkeyboard-config gives F13 to F20 launcher symbols (XF86Tools, …), so their keys are checked
+// against the kernel's key numbers instead.
+TEST(KeyCodesTest, FunctionKeysThirteenToTwentyAreTheKernelsKeys) {
+    const std::pair<std::uint16_t, int> keys[] = {
+        {105, KEY_F13}, {107, KEY_F14}, {113, KEY_F15}, {106, KEY_F16},
+        {64, KEY_F17},  {79, KEY_F18},  {80, KEY_F19},  {90, KEY_F20},
     };
-    for (std::uint32_t k = XK_a; k <= XK_z; ++k) {
-        add(k);
-    }
-    for (std::uint32_t k = XK_0; k <= XK_9; ++k) {
-        add(k);
-    }
-    for (std::uint32_t k = XK_F1; k <= XK_F20; ++k) {
-        add(k);
+    for (const auto& [code, kernel] : keys) {
+        EXPECT_EQ(KeyCodes::xKeycode(code), kernel + 8) << "code " << code;
     }
 }
 
-TEST(KeyCodesTest, UpperCaseLettersGiveTheirKeyAndUnknownsGiveNone) {
-    EXPECT_EQ(KeyCodes::keyCode(XK_C), 8);
-    EXPECT_EQ(KeyCodes::keyCode(XK_KP_5), std::nullopt);
-    EXPECT_EQ(KeyCodes::keyCode(XK_F21), std::nullopt);
-    EXPECT_EQ(KeyCodes::keysym(10), std::nullopt) << "the ISO key beside left shift";
-    EXPECT_EQ(KeyCodes::keysym(0xFFFF), std::nullopt);
+TEST(KeyCodesTest, EveryLetterDigitAndFunctionKeyHasAKeyOfItsOwn) {
+    ::setenv("XKB_DEFAULT_LAYOUT", "us", 1);
+    const auto us = x11::KeyboardLayout::fromDefaults();
+    ASSERT_TRUE(us.has_value());
+    std::set<std::uint32_t> keysyms;
+    std::set<std::uint8_t> keycodes;
+    for (std::uint16_t code = 0; code < 128; ++code) {
+        if (const auto keycode = KeyCodes::xKeycode(code)) {
+            EXPECT_TRUE(keycodes.insert(*keycode).second) << "two codes share keycode " << *keycode;
+            EXPECT_EQ(KeyCodes::keyCode(*keycode), code);
+            keysyms.insert(us->baseKeysym(*keycode).value_or(0));
+        }
+    }
+    for (const auto& [first, last] :
+         {std::pair<std::uint32_t, std::uint32_t>{XK_a, XK_z}, {XK_0, XK_9}, {XK_F1, XK_F12}}) {
+        for (std::uint32_t sym = first; sym <= last; ++sym) {
+            EXPECT_TRUE(keysyms.contains(sym)) << std::hex << sym;
+        }
+    }
+}
+
+TEST(KeyCodesTest, KeysOutsideTheTableGiveNone) {
+    EXPECT_EQ(KeyCodes::xKeycode(10), std::nullopt) << "the ISO key beside left shift";
+    EXPECT_EQ(KeyCodes::xKeycode(0xFFFF), std::nullopt);
+    EXPECT_EQ(KeyCodes::keyCode(94), std::nullopt) << "the ISO key beside left shift";
+    EXPECT_EQ(KeyCodes::keyCode(84), std::nullopt) << "keypad 5";
+    EXPECT_EQ(KeyCodes::keyCode(0), std::nullopt);
 }
 
 TEST(KeyCodesTest, ModifiersMapToXMasksAndBackIgnoringLocks) {

@@ -2,6 +2,8 @@
 // shortcuts tool (a shell script that answers from files and records how it was called).
 #include "WindowSystem/ShortcutsWindowMover.h"
 
+#include "WindowSystem/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +29,8 @@ using testing::statusNow;
 // A stand-in for the shortcuts tool. "list" prints the file "list"; "run <id>" saves its input
 // as "request" and prints "response.<id>"; "open <file>" saves the file's path as "opened".
 // Each exits with the number in "<same name>.status" (0 without one) and sleeps first when
-// "<command>.hang" exists. Every call is appended to "calls".
+// "<command>.hang" exists, or floods its output without end when "<command>.flood" exists. Every
+// call is appended to "calls".
 class FakeTool {
 public:
     FakeTool() {
@@ -39,6 +42,7 @@ public:
                << "'\n"
                   "printf '%s\\n' \"$*\" >> \"$dir/calls\"\n"
                   "[ -f \"$dir/$1.hang\" ] && exec sleep 10\n"
+                  "[ -f \"$dir/$1.flood\" ] && exec cat /dev/zero\n"
                   "code() { if [ -f \"$dir/$1.status\" ]; then cat \"$dir/$1.status\"; "
                   "else echo 0; fi; }\n"
                   "case \"$1\" in\n"
@@ -197,9 +201,11 @@ TEST_F(ShortcutsWindowMoverTest, ChecksTheResponse) {
         {R"({"version":1})", unexpected},
         {R"([{"version":1,"found":[1]}])", unexpected},
         {R"({"version":1,"found":[1]} trailing)", unexpected},
+        {std::string(R"({"version":1,"found":[1]})") + '\0' + "trailing", unexpected},
         {"", unexpected},
         {"not JSON at all", unexpected},
-        {std::string(10'000'000, '{'), unexpected},
+        // Nesting as deep as the output limit allows.
+        {std::string(ChildProcess::outputLimit, '{'), unexpected},
     };
     fake.setList("Orvane v1 (ID)\n");
     for (const auto& c : cases) {
@@ -285,6 +291,17 @@ TEST_F(ShortcutsWindowMoverTest, ARunPastTheTimeoutFailsWithTimedOut) {
     fake.write("run.hang", "");
     ShortcutsWindowMover impatient(200ms, fake.tool());
     EXPECT_EQ(moveNow(impatient, {sampleMove()}), moverError(MoverError::timedOut()));
+}
+
+TEST_F(ShortcutsWindowMoverTest, AToolThatFloodsItsOutputFailsAndSaysWhy) {
+    fake.setList("Orvane v1 (ID)\n");
+    fake.write("run.flood", "");
+    const auto result = moveNow(mover, {sampleMove()});
+    ASSERT_FALSE(result.has_value());
+    const auto* error = std::get_if<SystemError>(&result.error());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code, EMSGSIZE);
+    EXPECT_NE(error->description.find("standard output"), std::string::npos);
 }
 
 TEST_F(ShortcutsWindowMoverTest, SendsTheRequestAsJson) {

@@ -110,6 +110,9 @@ inline std::vector<BadLayoutFile> badLayoutFiles() {
     return {
         {"a truncated file", valid.substr(0, valid.size() * 2 / 3), unreadable},
         {"a lone brace", "{", unreadable},
+        // Whatever follows a NUL byte is part of the file too, and would be lost on the next save.
+        {"a NUL byte after the document", valid + std::string(1, '\0') + R"({"more": 1})",
+         unreadable},
         {"bytes that are not JSON", std::string("\0\x01\x02\xfe\xff garbage", 12), unreadable},
         {"wrong member types", R"({"version": 4, "layouts": {}, "spacing": 8})", unreadable},
         {"duplicate ids",

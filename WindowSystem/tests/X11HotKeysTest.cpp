@@ -105,6 +105,53 @@ TEST_F(X11HotKeysTest, CombinationHeldByAnotherClientIsInUseAndTheRestStillFire)
     EXPECT_EQ(press("ctrl+alt+Right"), std::vector{right.command});
 }
 
+// Shortcuts are keys by position. On a layout with a US and a German group the keys that type Y
+// and Z in one type Z and Y in the other; on the German one 8 and [ share a key (AltGr+8 types
+// [). Each shortcut is its own key, fires from it alone, and stays on it when the layout
+// changes while the grabs are held.
+TEST_F(X11HotKeysTest, ShortcutsStayOnTheirKeysWhateverTheLayout) {
+    const auto binding = [](int n, std::uint16_t keyCode) {
+        return KeyBinding{KeyCommand::runLayout(*Uuid::parse("00000000-0000-0000-0000-00000000001" +
+                                                             std::to_string(n))),
+                          {keyCode, M{M::control(), M::option()}}};
+    };
+    // The keys that type Y, Z, 8 and [ on a US layout, and their X keycodes.
+    struct Key {
+        KeyBinding binding;
+        const char* keycode;
+    };
+    const Key keys[] = {{binding(1, 16), "29"},
+                        {binding(2, 6), "52"},
+                        {binding(3, 28), "17"},
+                        {binding(4, 33), "34"}};
+    std::vector<KeyBinding> bindings;
+    for (const Key& key : keys) {
+        bindings.push_back(key.binding);
+    }
+    const auto setLayout = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"setxkbmap", "-display", s_desktop->display()});
+        ASSERT_EQ(TestDesktop::run(arguments), 0);
+    };
+
+    setLayout({"-layout", "us,de"});
+    EXPECT_TRUE(m_registrar->registerBindings(bindings).empty()) << "two groups";
+    for (const auto& layout : {"de", "us,de", "us"}) {
+        SCOPED_TRACE(layout);
+        // At run time, the grabs held from before.
+        setLayout({"-layout", layout});
+        for (const Key& key : keys) {
+            EXPECT_EQ(press(std::string("ctrl+alt+") + key.keycode),
+                      std::vector{key.binding.command});
+        }
+    }
+    setLayout({"-layout", "de"});
+    EXPECT_TRUE(m_registrar->registerBindings(bindings).empty()) << "German";
+    for (const Key& key : keys) {
+        EXPECT_EQ(press(std::string("ctrl+alt+") + key.keycode), std::vector{key.binding.command});
+    }
+    setLayout({"-layout", "us"});
+}
+
 TEST_F(X11HotKeysTest, ReplacedBindingsNoLongerFire) {
     ASSERT_TRUE(m_registrar->registerBindings({left, right}).empty());
     ASSERT_TRUE(m_registrar->registerBindings({grid}).empty());

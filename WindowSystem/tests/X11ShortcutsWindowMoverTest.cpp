@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -193,6 +194,80 @@ TEST_F(X11ShortcutsWindowMoverTest, MovesAnXtermToTheNearestSizeItAccepts) {
     EXPECT_LE(frame.height, target.height);
     EXPECT_GT(frame.height, target.height - static_cast<double>(heightStep));
     s_desktop->kill(term);
+}
+
+// Window managers ignore moves of a maximized or fullscreen window; the mover shortcut takes it
+// out of those states first, so the window lands on the left half and is maximized no more.
+TEST_F(X11ShortcutsWindowMoverTest, AMaximizedOrFullscreenXtermLandsOnTheLeftHalf) {
+    ensureInstalled();
+    const auto states = [&](xcb_window_t window) {
+        std::vector<std::string> names;
+        for (const xcb_atom_t atom :
+             m_connection->atoms(window, m_connection->atom("_NET_WM_STATE"))) {
+            for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                     "_NET_WM_STATE_FULLSCREEN"}) {
+                if (atom == m_connection->atom(name)) {
+                    names.emplace_back(name);
+                }
+            }
+        }
+        return names;
+    };
+    const xcb_screen_t& screen = m_connection->screen();
+    const Rect leftHalf{0, 0, screen.width_in_pixels / 2.0,
+                        static_cast<double>(screen.height_in_pixels)};
+    // Maximized as the window manager's own button does it: a _NET_WM_STATE request to add both.
+    const auto maximize = [&](xcb_window_t window) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_connection->atom("_NET_WM_STATE");
+        event.data.data32[0] = 1;
+        event.data.data32[1] = m_connection->atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        event.data.data32[2] = m_connection->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        event.data.data32[3] = 2;
+        xcb_send_event(m_connection->get(), 0, m_connection->root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        m_connection->flush();
+    };
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "maximized");
+        const pid_t term = s_desktop->spawn(
+            fullscreen ? std::vector<std::string>{"xterm", "-fullscreen"}
+                       : std::vector<std::string>{"xterm", "-geometry", "40x10+300+200"});
+        const xcb_window_t window = clientOf("XTerm");
+        ASSERT_NE(window, XCB_WINDOW_NONE);
+        if (!fullscreen) {
+            maximize(window);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !states(window).empty(); })) << "not maximized";
+        // Its frame as the reader sees it once the window manager has filled the screen.
+        WindowSnapshot before;
+        waitUntil([&] {
+            before = snapshot(window, "XTerm");
+            return before.frame.width >= leftHalf.width * 2 - 40;
+        });
+
+        ASSERT_EQ(moveNow(m_mover, {{before, leftHalf}}), MoveResult());
+        const Rect frame = frameByTools(window);
+        EXPECT_EQ(frame.x, leftHalf.x);
+        EXPECT_EQ(frame.y, leftHalf.y);
+        // The terminal keeps to its character grid: within one cell of the target.
+        EXPECT_LE(frame.width, leftHalf.width);
+        EXPECT_GT(frame.width, leftHalf.width - 40);
+        EXPECT_LE(frame.height, leftHalf.height);
+        EXPECT_GT(frame.height, leftHalf.height - 40);
+        EXPECT_EQ(states(window), std::vector<std::string>{});
+        s_desktop->kill(term);
+        // Gone from the client list before the next one is looked for.
+        waitUntil([&] {
+            const auto clients =
+                m_connection->windows(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"));
+            return std::ranges::find(clients, window) == clients.end();
+        });
+    }
 }
 
 TEST_F(X11ShortcutsWindowMoverTest, OnlyTheWindowWithThatApplicationAndFrameIsMoved) {

@@ -57,34 +57,6 @@ TEST_F(X11WindowFrameTest, XtermMovedKeepingItsSizeReadsBackAsItsTarget) {
     s_desktop->kill(pid);
 }
 
-TEST_F(X11WindowFrameTest, MaximizedWindowIsGivenItsOwnSizeAndMoved) {
-    TestWindow window(*m_connection, TestWindow::Options{});
-    ASSERT_TRUE(managed(window.id()));
-    m_connection->internAtoms(
-        {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
-    const xcb_atom_t state = m_connection->atom("_NET_WM_STATE");
-    const auto maximized = [&] { return m_connection->atoms(window.id(), state).size() >= 2; };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window.id();
-    event.type = state;
-    event.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-    event.data.data32[1] = m_connection->atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    event.data.data32[2] = m_connection->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    xcb_send_event(m_connection->get(), 0, m_connection->root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    m_connection->flush();
-    ASSERT_TRUE(waitUntil(maximized));
-
-    const Rect target{100, 80, 400, 300};
-    ASSERT_TRUE(moveToFrame(*m_connection, window.id(), target).has_value());
-    readsBack(window.id(), target);
-    EXPECT_EQ(readFrame(*m_connection, window.id()), target);
-    EXPECT_FALSE(maximized());
-}
-
 TEST_F(X11WindowFrameTest, ClosedWindowHasNoFrameAndCannotMove) {
     auto window = std::make_unique<TestWindow>(*m_connection, TestWindow::Options{});
     const xcb_window_t id = window->id();

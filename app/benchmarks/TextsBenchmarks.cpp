@@ -1,11 +1,12 @@
 // TextsBenchmarks.cpp: the cost of the lookups every repaint makes: a text, a text with
-// arguments, a number in the language's locale, and a whole size text.
+// arguments, a number in the language's locale, a whole size text and a shortcut's name.
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 #include "app/texts/Measure.h"
 
@@ -46,6 +47,17 @@ void sizeText(benchmark::State& state) {
     }
 }
 BENCHMARK(sizeText);
+
+// A shortcut's name on a key that types a letter, as every row of the panel shows one: the key
+// is read on the keyboard layout (xkbcommon's default one here, with no X server).
+void keyName(benchmark::State& state) {
+    using M = KeyCombination::Modifiers;
+    const KeyCombination keys{16, M{M::control(), M::option()}};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KeyNames::name(keys));
+    }
+}
+BENCHMARK(keyName);
 
 }  // namespace
 }  // namespace orvane

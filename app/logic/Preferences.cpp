@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <utility>
 
 #include "WindowSystem/AppIdentity.h"
 #include "app/components/Theme.h"
 #include "app/logic/UserDefaults.h"
+#include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
 namespace orvane {
@@ -56,6 +58,67 @@ QString execValue(const QString& program) {
         }
     }
     return value;
+}
+
+// The program an Exec value starts: its first argument with the string escapes and the quoting
+// of the Desktop Entry standard undone. Empty when the value has no argument or an unfinished
+// quote.
+QString execProgram(const QString& value) {
+    QString unescaped;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            unescaped += next == u'n'   ? QChar(u'\n')
+                         : next == u't' ? QChar(u'\t')
+                         : next == u'r' ? QChar(u'\r')
+                         : next == u's' ? QChar(u' ')
+                                        : next;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    const QString text = unescaped.trimmed();
+    QString program;
+    if (!text.startsWith(u'"')) {
+        program = text.section(u' ', 0, 0);
+        return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+        }
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            ++i;
+        }
+        program += text[i];
+    }
+    return {};
+}
+
+// The last value of `key` in the [Desktop Entry] group of a desktop entry; empty when none.
+QString mainGroupValue(const QByteArray& entry, const QByteArray& key) {
+    bool inMainGroup = false;
+    QString found;
+    for (const QByteArray& rawLine : entry.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+        } else if (const qsizetype equals = line.indexOf('=');
+                   inMainGroup && equals >= 0 && line.left(equals).trimmed() == key) {
+            found = QString::fromUtf8(line.mid(equals + 1).trimmed());
+        }
+    }
+    return found;
+}
+
+// Whether `program` is an installed orvane: an executable file named "orvane", given by its
+// absolute path or found on PATH.
+bool isInstalledOrvane(const QString& program) {
+    const QString path =
+        QDir::isAbsolutePath(program) ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.fileName() == QStringLiteral("orvane") && info.isFile() &&
+           info.isExecutable();
 }
 
 }  // namespace
@@ -129,7 +192,10 @@ void Preferences::apply() const {
 void Preferences::setOpensAtLogin(bool on) {
     const QString path = autostartPath();
     std::optional<QString> error;
-    if (on) {
+    if (on && !isInstalledOrvane(m_executable)) {
+        // An entry that starts nothing would show as on and open nothing at the next login.
+        error = orvane::tr("settings.login.notInstalled", m_executable);
+    } else if (on) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(autostartEntry(m_executable)) < 0 ||
@@ -149,7 +215,7 @@ void Preferences::setOpensAtLogin(bool on) {
 
 void Preferences::refreshOpensAtLogin() {
     QFile file(autostartPath());
-    const bool enabled = file.open(QIODevice::ReadOnly) && isEnabledEntry(file.readAll());
+    const bool enabled = file.open(QIODevice::ReadOnly) && startsInstalledOrvane(file.readAll());
     if (enabled != m_opensAtLogin) {
         m_opensAtLogin = enabled;
         Q_EMIT opensAtLoginChanged();
@@ -183,6 +249,11 @@ QByteArray Preferences::autostartEntry(const QString& executable) {
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(fromUtf8(AppIdentity::productName), execValue(executable));
     return entry.toUtf8();
+}
+
+bool Preferences::startsInstalledOrvane(const QByteArray& entry) {
+    return isEnabledEntry(entry) &&
+           isInstalledOrvane(execProgram(mainGroupValue(entry, QByteArrayLiteral("Exec"))));
 }
 
 bool Preferences::isEnabledEntry(const QByteArray& entry) {

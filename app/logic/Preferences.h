@@ -41,9 +41,11 @@ public:
     // applied.
     void setAppearance(Appearance appearance);
 
-    // Whether the autostart entry exists and is enabled, as last read from the disk.
+    // Whether the autostart entry exists, is enabled and starts an installed orvane, as last
+    // read from the disk.
     [[nodiscard]] bool opensAtLogin() const { return m_opensAtLogin; }
-    // Writes the autostart entry (on) or removes it (off). On success `loginError` is cleared;
+    // Writes the autostart entry (on) or removes it (off); turning it on fails, writing
+    // nothing, when the executable is not an installed orvane. On success `loginError` is cleared;
     // on failure it holds the system's description of what went wrong. Either way
     // `opensAtLogin` is then read again from the disk, so it shows the real state.
     void setOpensAtLogin(bool on);
@@ -65,6 +67,10 @@ public:
     // Whether the text of an autostart entry counts as enabled (the XDG Autostart standard):
     // it has a [Desktop Entry] group, is not Hidden=true and not X-GNOME-Autostart-enabled=false.
     [[nodiscard]] static bool isEnabledEntry(const QByteArray& entry);
+    // Whether an autostart entry is enabled and its Exec key starts an installed orvane: an
+    // executable file named "orvane", by absolute path or on PATH. Only then is `opensAtLogin`
+    // true, so the switch never shows on for an entry that would start nothing.
+    [[nodiscard]] static bool startsInstalledOrvane(const QByteArray& entry);
 
 Q_SIGNALS:
     void appearanceChanged();

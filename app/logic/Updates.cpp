@@ -2,7 +2,6 @@
 #include "app/logic/Updates.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -22,6 +21,7 @@
 
 #include "WindowSystem/AppIdentity.h"
 #include "app/logic/MainThread.h"
+#include "app/logic/ReleaseOpener.h"
 #include "app/logic/UserDefaults.h"
 #include "app/texts/Utf8Text.h"
 
@@ -77,9 +77,7 @@ Updates::Configuration Updates::Configuration::fromBuild() {
     configuration.feed = QUrl(QStringLiteral(ORVANE_UPDATE_FEED_URL), QUrl::StrictMode);
     configuration.download = QUrl(QStringLiteral(ORVANE_UPDATE_DOWNLOAD_URL), QUrl::StrictMode);
     configuration.publicKey = QStringLiteral(ORVANE_UPDATE_PUBLIC_KEY);
-    configuration.open = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
+    configuration.open = ReleaseOpener::open;
     return configuration;
 }
 
@@ -194,13 +192,19 @@ void Updates::check(bool manual) {
                 settle(manual ? Status(Failed{}) : previous);
                 return;
             }
-            if (update->isNewer(runningBuild(), systemVersion())) {
+            const auto build = m_configuration.build.empty() ? runningBuild()
+                                                             : std::optional(m_configuration.build);
+            if (update->isNewer(build, systemVersion())) {
                 const std::string version = update->version;
                 setFound(std::move(update));
                 settle(Available{version});
             } else {
                 setFound(std::nullopt);
-                settle(manual ? Status(UpToDate{}) : Status(Idle{}));
+                if (manual) {
+                    settle(UpToDate{});
+                } else {
+                    settle(Idle{});
+                }
             }
         });
 }
@@ -240,10 +244,16 @@ void Updates::download() {
                   setStatus(DownloadFailed{});
                   return;
               }
-              if (m_configuration.open) {
-                  m_configuration.open(path);
+              if (!m_configuration.open) {
+                  setStatus(Downloaded{});
+                  return;
               }
-              setStatus(Downloaded{});
+              m_configuration.open(
+                  path, this, [this, folder = QFileInfo(path).absolutePath()](bool opened) {
+                      setStatus(opened ? Status(Downloaded{})
+                                       : Status(DownloadFailed{
+                                             QDir::toNativeSeparators(folder).toStdString()}));
+                  });
           });
 }
 

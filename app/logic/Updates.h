@@ -1,5 +1,5 @@
 // Updates.h: the update checker: fetches the signed feed, offers a newer release, and downloads,
-// verifies and opens its disk image.
+// verifies and opens its package.
 #pragma once
 
 #include <QByteArray>
@@ -22,8 +22,8 @@ namespace orvane {
 // The observable update checker, created once at start-up and shared with the views. Main thread
 // only; every change signal fires only when its value really changed. It checks on its own only
 // when `isAutomatic` allows it and at most once a week, and only when `checkIfDue` is called:
-// there is no timer. Nothing is installed: a verified download is saved in the user's Downloads
-// folder and opened with the desktop's default application for it.
+// there is no timer. Nothing is installed: a verified package is saved in the user's Downloads
+// folder and handed to the desktop's package installer, or shown in the file manager.
 //
 //   Updates updates;             // the build's feed, download folder and key
 //   updates.checkIfDue();        // at start-up, when the panel shows, when the main window opens
@@ -55,7 +55,11 @@ public:
     struct Downloaded {  // verified, saved and opened
         friend bool operator==(const Downloaded&, const Downloaded&) = default;
     };
-    struct DownloadFailed {  // the download failed or did not verify
+    // The download failed or did not verify, and nothing was saved (`folder` empty); or the
+    // verified package was saved in `folder` (UTF-8) but neither the package installer nor the
+    // file manager could open it, so the user finds it there.
+    struct DownloadFailed {
+        std::string folder;
         friend bool operator==(const DownloadFailed&, const DownloadFailed&) = default;
     };
     using Status = std::variant<Available, Idle, Checking, UpToDate, Failed, Downloading,
@@ -65,16 +69,22 @@ public:
     // `fromBuild()`.
     struct Configuration {
         QUrl feed;          // the signed feed
-        QUrl download;      // an address in the folder of the disk images; its file name is unused
+        QUrl download;      // an address in the folder of the packages; its file name is unused
         QString publicKey;  // the maker's Ed25519 key, 32 bytes as 44 characters of base64
         // The longest wait for the next bytes of an answer, and for the whole transfer.
         std::chrono::milliseconds requestTimeout = std::chrono::seconds(60);
         std::chrono::milliseconds resourceTimeout = std::chrono::seconds(120);
-        // Opens a saved disk image with the desktop's default application for it.
-        std::function<void(const QString& path)> open;
+        // The build number releases are compared with; empty for the running program's own
+        // (runningBuild()).
+        std::string build;
+        // Opens a saved package and calls `done` on the main thread with whether that worked,
+        // unless `guard` is gone by then (ReleaseOpener::open). None: nothing is opened.
+        std::function<void(const QString& path, QObject* guard, std::function<void(bool)> done)>
+            open;
 
         // The build settings ORVANE_UPDATE_FEED_URL, ORVANE_UPDATE_DOWNLOAD_URL and
-        // ORVANE_UPDATE_PUBLIC_KEY, the standard time-outs, and opening through the desktop.
+        // ORVANE_UPDATE_PUBLIC_KEY, the standard time-outs, and opening through the desktop's
+        // package installer or file manager.
         [[nodiscard]] static Configuration fromBuild();
     };
 
@@ -124,10 +134,12 @@ public:
     // leaves `status` to the download. An automatic check never uses a metered network.
     void check(bool manual);
 
-    // Downloads the disk image of `found`, verifies its length and signature, writes it
+    // Downloads the package of `found`, verifies its length and signature, writes it
     // atomically into the user's Downloads folder under its own file name (replacing a file of
-    // that name) and opens it; `status` ends `downloaded`, or `downloadFailed` on any failure.
-    // An address that is not the application's disk image in the build's download folder fails
+    // that name) and opens it; `status` stays `downloading` until the opening answers and ends
+    // `downloaded`, or `downloadFailed` on any failure: with the folder when the saved package
+    // could not be opened, without one when nothing was saved.
+    // An address that is not the application's package in the build's download folder fails
     // without any request. Does nothing when `found` is none or a download runs.
     void download();
 

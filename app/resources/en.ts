@@ -430,6 +430,9 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="settings.login.failed">
         <translation>Opening at login could not be changed: %1</translation>
     </message>
+    <message id="settings.login.notInstalled">
+        <translation>%1 is not an installed Orvane, so it cannot open at login.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <translation>The “Orvane v1” shortcut could not be checked: %1</translation>
     </message>
@@ -526,6 +529,9 @@ Its icon and panel appear by themselves as soon as a system tray does (a desktop
     </message>
     <message id="updates.downloadFailed">
         <translation>The download failed.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <translation>The update was saved in %1 but could not be opened: install it from there.</translation>
     </message>
     <message id="updates.downloaded">
         <translation>Downloaded and opened.</translation>

@@ -430,6 +430,9 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="settings.login.failed">
         <translation>No se pudo cambiar la apertura al iniciar sesión: %1</translation>
     </message>
+    <message id="settings.login.notInstalled">
+        <translation>%1 no es un Orvane instalado, así que no puede abrirse al iniciar sesión.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <translation>No se pudo comprobar el atajo «Orvane v1»: %1</translation>
     </message>
@@ -526,6 +529,9 @@ Su icono y su panel aparecen solos en cuanto aparece una bandeja del sistema (un
     </message>
     <message id="updates.downloadFailed">
         <translation>La descarga ha fallado.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <translation>La actualización se ha guardado en %1, pero no se ha podido abrir: instálala desde allí.</translation>
     </message>
     <message id="updates.downloaded">
         <translation>Descargada y abierta.</translation>

@@ -28,8 +28,14 @@ QKeyEvent press(quint32 scanCode, quint32 keysym, Qt::KeyboardModifiers modifier
 // The layout the offscreen keymap is built with, for the length of one test.
 class KeyboardLayoutChoice {
 public:
-    explicit KeyboardLayoutChoice(const char* layout) { setenv("XKB_DEFAULT_LAYOUT", layout, 1); }
-    ~KeyboardLayoutChoice() { setenv("XKB_DEFAULT_LAYOUT", "us", 1); }
+    explicit KeyboardLayoutChoice(const char* layout) {
+        setenv("XKB_DEFAULT_LAYOUT", layout, 1);
+        KeyNames::forgetKeyboardLayout();
+    }
+    ~KeyboardLayoutChoice() {
+        setenv("XKB_DEFAULT_LAYOUT", "us", 1);
+        KeyNames::forgetKeyboardLayout();
+    }
 };
 
 TEST(KeyNamesTest, CombinationsFromKeyEvents) {
@@ -101,11 +107,24 @@ TEST(KeyNamesTest, ModifiersAreNamedInTheChosenLanguage) {
     EXPECT_EQ(spanish, QStringLiteral("Ctrl+Mayús+A"));
 }
 
-TEST(KeyNamesTest, TypedCharacterFollowsTheKeyboardLayout) {
-    // On a German layout the semicolon is shift and the comma key: that key types a comma.
+// Codes are physical keys: a name is what that key types on the layout, and a recorded key is
+// the key pressed, whatever it types.
+TEST(KeyNamesTest, KeysAreNamedByWhatTheyTypeOnTheLayout) {
     KeyboardLayoutChoice german("de");
-    EXPECT_EQ(KeyNames::name({41, Modifiers::command()}), QStringLiteral("Super+,"));
-    EXPECT_EQ(KeyNames::name({6, Modifiers::command()}), QStringLiteral("Super+Z"));
+    struct Case {
+        std::uint16_t keyCode;
+        const char16_t* name;
+    };
+    // The keys that type Y, Z and ; on a US layout, and the one right of P.
+    for (const Case& c : {Case{16, u"Z"}, Case{6, u"Y"}, Case{41, u"Ö"}, Case{33, u"Ü"}}) {
+        EXPECT_EQ(KeyNames::name({c.keyCode, Modifiers{}}), QString::fromUtf16(c.name));
+    }
+    constexpr quint32 scanY = 29, symZ = 0x7a;
+    EXPECT_EQ(KeyNames::combination(press(scanY, symZ, Qt::ControlModifier)),
+              (KeyCombination{16, Modifiers::control()}));
+    // A synthetic event names its key by keysym: the German key that types Z.
+    EXPECT_EQ(KeyNames::combination(press(0, symZ, Qt::ControlModifier)),
+              (KeyCombination{16, Modifiers::control()}));
 }
 
 TEST(KeyNamesTest, ConflictTexts) {

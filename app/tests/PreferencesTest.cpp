@@ -27,6 +27,8 @@ protected:
         m_savedConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         UserDefaults::open()->remove(QLatin1StringView(UserDefaults::appearance));
+        ASSERT_TRUE(m_programs.isValid());
+        m_orvane = installProgram(q("bin/orvane"));
     }
     void TearDown() override {
         qputenv("XDG_CONFIG_HOME", m_savedConfig);
@@ -47,6 +49,17 @@ protected:
         file.write(content);
     }
 
+    // An executable file at `relative` in the programs folder; its absolute path.
+    QString installProgram(const QString& relative,
+                           QFile::Permissions permissions = QFile::ReadOwner | QFile::ExeOwner) {
+        const QString path = m_programs.filePath(relative);
+        writeFile(path, "#!/bin/sh\n");
+        QFile::setPermissions(path, permissions);
+        return path;
+    }
+
+    QTemporaryDir m_programs;
+    QString m_orvane;  // an installed orvane
     QTemporaryDir m_config;
     QByteArray m_savedConfig;
 };
@@ -63,7 +76,7 @@ TEST_F(PreferencesTest, StoredAppearanceIsReadStrictly) {
 
 TEST_F(PreferencesTest, DarkThenSystemRemovesTheOverride) {
     const QPalette desktop = QGuiApplication::palette();
-    Preferences preferences(q("/usr/bin/orvane"));
+    Preferences preferences(m_orvane);
     int changes = 0;
     QObject::connect(&preferences, &Preferences::appearanceChanged, [&] { ++changes; });
 
@@ -91,13 +104,13 @@ TEST_F(PreferencesTest, DarkThenSystemRemovesTheOverride) {
 
 TEST_F(PreferencesTest, StoredAppearanceIsAppliedAtCreation) {
     UserDefaults::open()->setValue(QLatin1StringView(UserDefaults::appearance), q("dark"));
-    const Preferences preferences(q("/usr/bin/orvane"));
+    const Preferences preferences(m_orvane);
     EXPECT_EQ(preferences.appearance(), Appearance::dark);
     EXPECT_TRUE(Theme::isDark(QGuiApplication::palette()));
 }
 
 TEST_F(PreferencesTest, OpenAtLoginWritesAndRemovesTheAutostartEntry) {
-    Preferences preferences(q("/usr/bin/orvane"));
+    Preferences preferences(m_orvane);
     EXPECT_EQ(Preferences::autostartPath(), entryPath());
     EXPECT_FALSE(preferences.opensAtLogin());
     int changes = 0;
@@ -108,7 +121,7 @@ TEST_F(PreferencesTest, OpenAtLoginWritesAndRemovesTheAutostartEntry) {
     EXPECT_EQ(preferences.loginError(), std::nullopt);
     QFile entry(entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("\nExec=/usr/bin/orvane\n"));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=" + m_orvane.toUtf8() + "\n"));
     entry.close();
 
     preferences.setOpensAtLogin(false);
@@ -174,21 +187,59 @@ TEST_F(PreferencesTest, WhetherAnEntryIsEnabled) {
     }
 }
 
+TEST_F(PreferencesTest, AnEntryCountsOnlyWhenItStartsAnInstalledOrvane) {
+    const QString spaced = installProgram(q("My Apps/100% \"$HOME\\/orvane"));
+    const QString plain = installProgram(q("plain/orvane"), QFile::ReadOwner);
+    const QString other = installProgram(q("other/orvane-old"));
+    const struct {
+        QString program;
+        bool starts;
+    } cases[] = {
+        {m_orvane, true},
+        {spaced, true},                                  // quoted and escaped in the entry
+        {m_programs.filePath(q("gone/orvane")), false},  // removed since
+        {plain, false},                                  // not executable
+        {other, false},                                  // another program
+        {m_programs.path(), false},                      // a folder
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Preferences::startsInstalledOrvane(Preferences::autostartEntry(c.program)),
+                  c.starts)
+            << c.program.toStdString();
+    }
+    EXPECT_FALSE(Preferences::startsInstalledOrvane("[Desktop Entry]\nExec=" + m_orvane.toUtf8() +
+                                                    "\nHidden=true\n"));
+    EXPECT_FALSE(
+        Preferences::startsInstalledOrvane("[Desktop Entry]\nExec=\"" + m_orvane.toUtf8() + "\n"));
+
+    // The switch does not turn on for a program that is not installed, and says why.
+    Preferences preferences(m_programs.filePath(q("gone/orvane")));
+    preferences.setOpensAtLogin(true);
+    EXPECT_FALSE(preferences.opensAtLogin());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    ASSERT_TRUE(preferences.loginError().has_value());
+    EXPECT_TRUE(preferences.loginError()->contains(m_programs.filePath(q("gone/orvane"))));
+    // An entry left by a build that is gone since shows as off.
+    writeFile(entryPath(), Preferences::autostartEntry(m_programs.filePath(q("gone/orvane"))));
+    preferences.refreshOpensAtLogin();
+    EXPECT_FALSE(preferences.opensAtLogin());
+}
+
 TEST_F(PreferencesTest, OpensAtLoginIsReadAgainFromTheDisk) {
-    Preferences preferences(q("/usr/bin/orvane"));
+    Preferences preferences(m_orvane);
     preferences.setOpensAtLogin(true);
     // The desktop's own session settings turned it off.
     writeFile(entryPath(),
-              "[Desktop Entry]\nType=Application\nExec=/usr/bin/orvane\nHidden=true\n");
+              "[Desktop Entry]\nType=Application\nExec=" + m_orvane.toUtf8() + "\nHidden=true\n");
     preferences.refreshOpensAtLogin();
     EXPECT_FALSE(preferences.opensAtLogin());
-    writeFile(entryPath(), Preferences::autostartEntry(q("/usr/bin/orvane")));
-    const Preferences later(q("/usr/bin/orvane"));
+    writeFile(entryPath(), Preferences::autostartEntry(m_orvane));
+    const Preferences later(m_orvane);
     EXPECT_TRUE(later.opensAtLogin());
 }
 
 TEST_F(PreferencesTest, AFailureKeepsTheSystemsDescriptionAndTheRealState) {
-    Preferences preferences(q("/usr/bin/orvane"));
+    Preferences preferences(m_orvane);
     // A file where the autostart folder belongs: the entry cannot be written.
     writeFile(m_config.filePath(q("autostart")), "in the way");
     preferences.setOpensAtLogin(true);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/logic/MainThread.h"
 #include "app/logic/UserDefaults.h"
 #include "app/tests/LocalHttpServer.h"
 #include "updates/tests/FeedSigner.h"
@@ -92,7 +93,7 @@ protected:
                                     signer.signBase64(image) + "\"/>\n");
     }
     QString imageUrl(std::int64_t build, const std::string& version) const {
-        return server.url(QStringLiteral("/updates/Orvane-%1-%2.dmg")
+        return server.url(QStringLiteral("/updates/Orvane-%1-%2.deb")
                               .arg(QString::fromStdString(version))
                               .arg(build));
     }
@@ -105,11 +106,16 @@ protected:
     Updates::Configuration configuration() {
         Updates::Configuration configuration;
         configuration.feed = QUrl(server.url(QStringLiteral("/feed")));
-        configuration.download = QUrl(server.url(QStringLiteral("/updates/Orvane.dmg")));
+        configuration.download = QUrl(server.url(QStringLiteral("/updates/Orvane.deb")));
         configuration.publicKey = QString::fromStdString(signer.publicKeyBase64());
         configuration.requestTimeout = 2s;
         configuration.resourceTimeout = 5s;
-        configuration.open = [this](const QString& path) { opened.push_back(path); };
+        // Answers later on the main thread, as the desktop's opener does.
+        configuration.open = [this](const QString& path, QObject* guard,
+                                    std::function<void(bool)> done) {
+            opened.push_back(path);
+            MainThread::post([done = std::move(done), opens = opens] { done(opens); }, guard);
+        };
         return configuration;
     }
 
@@ -130,6 +136,7 @@ protected:
     std::int64_t newerBuild = 0;
     std::string image;
     std::vector<QString> opened;
+    bool opens = true;  // whether opening a saved package works
 
 private:
     QTemporaryDir m_home;
@@ -311,11 +318,11 @@ TEST_F(UpdatesTest, TheAutomaticChoiceIsStoredOnEveryAssignment) {
 }
 
 TEST_F(UpdatesTest, ADownloadIsVerifiedSavedOverAnOlderCopyAndOpened) {
-    server.serve("/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg",
+    server.serve("/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb",
                  {200, bytesOf(image), {}});
     ASSERT_TRUE(QDir().mkpath(downloads()));
     const QString path =
-        QDir(downloads()).filePath(QStringLiteral("Orvane-9.1-%1.dmg").arg(newerBuild));
+        QDir(downloads()).filePath(QStringLiteral("Orvane-9.1-%1.deb").arg(newerBuild));
     {
         QFile older(path);
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
@@ -333,12 +340,31 @@ TEST_F(UpdatesTest, ADownloadIsVerifiedSavedOverAnOlderCopyAndOpened) {
     EXPECT_EQ(QDir(downloads()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 }
 
+TEST_F(UpdatesTest, APackageThatCannotBeOpenedIsAFailureThatNamesItsFolder) {
+    server.serve("/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb",
+                 {200, bytesOf(image), {}});
+    opens = false;
+    Updates updates(configuration());
+    checkAndWait(updates, false);
+    std::vector<Updates::Status> seen;
+    QObject::connect(&updates, &Updates::statusChanged, [&] { seen.push_back(updates.status()); });
+    downloadAndWait(updates);
+    const std::vector<Updates::Status> expected{
+        Updates::Downloading{},
+        Updates::DownloadFailed{QDir::toNativeSeparators(downloads()).toStdString()}};
+    EXPECT_EQ(seen, expected);
+    // The verified package stays where the failure says it is.
+    QFile saved(QDir(downloads()).filePath(QStringLiteral("Orvane-9.1-%1.deb").arg(newerBuild)));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytesOf(image));
+}
+
 TEST_F(UpdatesTest, ADownloadThatIsNotTheAnnouncedImageFails) {
     const std::string longer = image + "!";
     const std::string shorter = image.substr(0, image.size() - 1);
     std::string altered = image;
     altered[5] ^= 1;
-    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg";
+    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb";
     struct Case {
         const char* name;
         LocalHttpServer::Response response;
@@ -371,12 +397,12 @@ TEST_F(UpdatesTest, AnAddressThatIsNotOurDiskImageFailsWithoutARequest) {
     const QString port = QString::number(QUrl(server.url(QStringLiteral("/"))).port());
     const std::string build = std::to_string(newerBuild);
     const std::string addresses[] = {
-        "http://localhost:" + port.toStdString() + "/updates/Orvane-9.1-" + build + ".dmg",
-        server.url(QStringLiteral("/other/Orvane-9.1-")).toStdString() + build + ".dmg",
-        server.url(QStringLiteral("/updates/Other-9.1-")).toStdString() + build + ".dmg",
+        "http://localhost:" + port.toStdString() + "/updates/Orvane-9.1-" + build + ".deb",
+        server.url(QStringLiteral("/other/Orvane-9.1-")).toStdString() + build + ".deb",
+        server.url(QStringLiteral("/updates/Other-9.1-")).toStdString() + build + ".deb",
         server.url(QStringLiteral("/updates/Orvane-9.1-")).toStdString() + build + ".zip",
-        server.url(QStringLiteral("/updates/Orvane-9.1.dmg")).toStdString(),
-        server.url(QStringLiteral("/updates/Orvane-9.1-")).toStdString() + build + ".dmg?x=1",
+        server.url(QStringLiteral("/updates/Orvane-9.1.deb")).toStdString(),
+        server.url(QStringLiteral("/updates/Orvane-9.1-")).toStdString() + build + ".deb?x=1",
     };
     for (const auto& address : addresses) {
         SCOPED_TRACE(address);
@@ -395,7 +421,7 @@ TEST_F(UpdatesTest, AnAddressThatIsNotOurDiskImageFailsWithoutARequest) {
 }
 
 TEST_F(UpdatesTest, ADownloadThatCannotBeWrittenFails) {
-    server.serve("/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg",
+    server.serve("/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb",
                  {200, bytesOf(image), {}});
     QFile blocker(downloads());  // a file where the Downloads folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -413,7 +439,7 @@ TEST_F(UpdatesTest, NothingToDownloadAndChecksDuringADownloadAreDropped) {
     EXPECT_EQ(updates.status(), Updates::Status(Updates::Idle{}));
     EXPECT_TRUE(server.requests().empty());
 
-    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg";
+    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb";
     server.serve(imagePath, {200, bytesOf(image), {}});
     checkAndWait(updates, true);
     updates.download();
@@ -433,7 +459,7 @@ TEST_F(UpdatesTest, ACheckThatEndsDuringADownloadLeavesItRunningAlone) {
     Updates updates(settings);
     checkAndWait(updates, true);
     // Announces the image's own length, sends its first bytes and then nothing.
-    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".dmg";
+    const QByteArray imagePath = "/updates/Orvane-9.1-" + QByteArray::number(newerBuild) + ".deb";
     server.serve(imagePath,
                  {200, bytesOf(image.substr(0, image.size() - 1000)), {}, Delivery::stall});
 

@@ -1,7 +1,9 @@
 // KeyNames.cpp: combinations from key events and their names, through the
-// key-code table and the current keyboard layout.
+// key-code table and the keyboard layout in use.
 #include "app/texts/KeyNames.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -36,26 +38,43 @@ constexpr std::array<NamedKey, 35> namedKeys{{
     {106, "F16"},      {64, "F17"},  {79, "F18"},  {80, "F19"},  {90, "F20"},
 }};
 
-// The keyboard layout in use now: the X server's when the application runs on
-// X11, else xkbcommon's default one.
-std::optional<x11::KeyboardLayout> currentLayout() {
-    if (xcb_connection_t* connection = qtX11Connection()) {
-        return x11::KeyboardLayout::fromServer(connection);
+// The one keyboard layout of the process, read once and kept current: on X11 from the events of
+// Qt's own connection (a keymap change, a switch of group), so that naming a key costs no round
+// trip to the server; without an X server xkbcommon's default layout.
+class KeyboardFollower final : public QAbstractNativeEventFilter {
+public:
+    KeyboardFollower() : m_cache(qtX11Connection()) {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->installNativeEventFilter(this);
+        }
     }
-    return x11::KeyboardLayout::fromDefaults();
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == QByteArrayLiteral("xcb_generic_event_t")) {
+            m_cache.handle(*static_cast<const xcb_generic_event_t*>(message));
+        }
+        return false;  // Qt needs the same events
+    }
+
+    x11::KeyboardLayoutCache& cache() { return m_cache; }
+
+private:
+    x11::KeyboardLayoutCache m_cache;
+};
+
+x11::KeyboardLayoutCache& keyboard() {
+    static KeyboardFollower follower;
+    return follower.cache();
 }
 
 // The character the key types with no modifier on the current layout.
 std::optional<QString> typedCharacter(std::uint16_t keyCode) {
-    const std::optional<std::uint32_t> keysym = KeyCodes::keysym(keyCode);
-    if (!keysym) {
+    const std::optional<std::uint8_t> keycode = KeyCodes::xKeycode(keyCode);
+    const x11::KeyboardLayout* layout = keyboard().layout();
+    if (!keycode || !layout) {
         return std::nullopt;
     }
-    const std::optional<x11::KeyboardLayout> layout = currentLayout();
-    if (!layout) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> text = layout->typedCharacter(*keysym);
+    const std::optional<std::string> text = layout->typedCharacter(*keycode);
     if (!text) {
         return std::nullopt;
     }
@@ -94,16 +113,19 @@ KeyCombination::Modifiers modifiers(Qt::KeyboardModifiers flags) {
 }
 
 std::optional<std::uint16_t> keyCode(const QKeyEvent& event) {
-    std::optional<std::uint32_t> keysym;
     if (event.nativeScanCode() != 0) {
-        if (const std::optional<x11::KeyboardLayout> layout = currentLayout()) {
-            keysym = layout->baseKeysym(event.nativeScanCode());
-        }
+        return KeyCodes::keyCode(event.nativeScanCode());
     }
-    if (!keysym && event.nativeVirtualKey() != 0) {
-        keysym = event.nativeVirtualKey();
+    const x11::KeyboardLayout* layout = keyboard().layout();
+    if (event.nativeVirtualKey() == 0 || !layout) {
+        return std::nullopt;
     }
-    return keysym ? KeyCodes::keyCode(*keysym) : std::nullopt;
+    const std::optional<std::uint32_t> keycode = layout->keycodeGiving(event.nativeVirtualKey());
+    return keycode ? KeyCodes::keyCode(*keycode) : std::nullopt;
+}
+
+void forgetKeyboardLayout() {
+    keyboard().forget();
 }
 
 std::optional<KeyCombination> combination(std::uint16_t keyCode,

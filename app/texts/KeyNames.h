@@ -30,11 +30,17 @@ inline constexpr std::array<std::uint16_t, 10> modifierKeys{54, 55, 56, 57, 58, 
 // modifiers of a combination.
 [[nodiscard]] KeyCombination::Modifiers modifiers(Qt::KeyboardModifiers flags);
 
-// The virtual key code of the key an event was typed on: its X keycode (the native scan code)
-// read on the current keyboard layout with no modifier gives a keysym, which the key-code table
-// turns into the code. An event without a scan code (a synthetic one) is read by its keysym.
-// nullopt when the table has no code for the key.
+// The virtual key code of the key an event was typed on: its X keycode (the native scan code),
+// a physical key, through the key-code table, whatever the keyboard layout. An event without a
+// scan code (a synthetic one) is read by its keysym: the key that gives it on the layout in use.
+// nullopt when the table has no code for the key. REQUIRES: the main thread.
 [[nodiscard]] std::optional<std::uint16_t> keyCode(const QKeyEvent& event);
+
+// Key names come from one copy of the keyboard layout, kept current from the X server's events
+// (a keymap change, a switch of group). This drops it, so that the next name reads the layout
+// again: for a process without an X server, whose layout comes from the XKB_DEFAULT_*
+// variables, after they changed. REQUIRES: the main thread.
+void forgetKeyboardLayout();
 
 // The combination a key-down gives: none unless control, option or command is held (shift
 // alone is no shortcut), none for a modifier key itself; shift is kept when held.

@@ -19,7 +19,7 @@ std::string feedOf(const FeedSigner& signer, std::size_t size) {
         items += FeedSigner::item(std::to_string(build), "1." + std::to_string(build),
                                   "<enclosure url=\"https://orvane.org/updates/Orvane-1." +
                                       std::to_string(build) + "-" + std::to_string(build) +
-                                      ".dmg\" length=\"4096\"/>\n");
+                                      ".deb\" length=\"4096\"/>\n");
     }
     return signer.signedFeed(FeedSigner::document(items));
 }

@@ -21,7 +21,7 @@ protected:
     FeedSigner signer;
     const std::string document = FeedSigner::document(
         FeedSigner::item("41", "1.4",
-                         "<enclosure url=\"https://orvane.org/updates/Orvane-1.4-41.dmg\" "
+                         "<enclosure url=\"https://orvane.org/updates/Orvane-1.4-41.deb\" "
                          "length=\"1234\" type=\"application/octet-stream\"/>\n"));
 };
 
@@ -30,7 +30,7 @@ TEST_F(SignedFeedTest, ReadsTheItemOfACorrectlySignedFeed) {
     ASSERT_TRUE(update);
     EXPECT_EQ(update->build, 41);
     EXPECT_EQ(update->version, "1.4");
-    EXPECT_EQ(update->download, "https://orvane.org/updates/Orvane-1.4-41.dmg");
+    EXPECT_EQ(update->download, "https://orvane.org/updates/Orvane-1.4-41.deb");
     EXPECT_EQ(update->length, 1234);
     EXPECT_TRUE(update->minimumSystem.empty());
     EXPECT_FALSE(update->signature);
@@ -293,20 +293,20 @@ TEST(AppUpdateOfferTest, AcceptsOnlyTheApplicationsDiskImageUnderThePrefix) {
         bool offered;
     };
     const Case cases[] = {
-        {prefix + "Orvane-1.2-34.dmg", true},
-        {prefix + "Orvane-1.2.3-34.dmg", true},
-        {prefix + "Orvane-1.2.dmg", false},
+        {prefix + "Orvane-1.2-34.deb", true},
+        {prefix + "Orvane-1.2.3-34.deb", true},
+        {prefix + "Orvane-1.2.deb", false},
         {prefix + "Orvane-1.2-34.zip", false},
-        {prefix + "Orvane-1.2-34.dmg?x=1", false},
-        {prefix + "Orvane-1.2-3a.dmg", false},
-        {prefix + "Orvane--34.dmg", false},
-        {prefix + "Orvane-1.2-.dmg", false},
-        {prefix + "Orvane-1.2-34-5.dmg", false},
-        {prefix + "Other-1.2-34.dmg", false},
-        {prefix + "sub/Orvane-1.2-34.dmg", false},
-        {prefix + "Orvane1.2-34.dmg", false},
-        {"https://elsewhere.example/updates/Orvane-1.2-34.dmg", false},
-        {"https://orvane.org.elsewhere.example/updates/Orvane-1.2-34.dmg", false},
+        {prefix + "Orvane-1.2-34.deb?x=1", false},
+        {prefix + "Orvane-1.2-3a.deb", false},
+        {prefix + "Orvane--34.deb", false},
+        {prefix + "Orvane-1.2-.deb", false},
+        {prefix + "Orvane-1.2-34-5.deb", false},
+        {prefix + "Other-1.2-34.deb", false},
+        {prefix + "sub/Orvane-1.2-34.deb", false},
+        {prefix + "Orvane1.2-34.deb", false},
+        {"https://elsewhere.example/updates/Orvane-1.2-34.deb", false},
+        {"https://orvane.org.elsewhere.example/updates/Orvane-1.2-34.deb", false},
     };
     for (const auto& [address, offered] : cases) {
         AppUpdate update;

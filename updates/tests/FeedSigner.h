@@ -2,13 +2,12 @@
 // with it.
 #pragma once
 
-#include <sodium.h>
-
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "updates/signing/SigningKey.h"
 
 namespace orvane::testing {
 
@@ -16,48 +15,28 @@ class FeedSigner {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    FeedSigner()
-        : m_publicKey(crypto_sign_PUBLICKEYBYTES), m_secretKey(crypto_sign_SECRETKEYBYTES) {
-        if (sodium_init() < 0) {
-            throw std::runtime_error("libsodium cannot start");
-        }
-        crypto_sign_keypair(m_publicKey.data(), m_secretKey.data());
-    }
+    FeedSigner() : m_key(SigningKey::generate().value()), m_publicKey(m_key.publicKey()) {}
 
     [[nodiscard]] const Bytes& publicKey() const { return m_publicKey; }
-    [[nodiscard]] std::string publicKeyBase64() const { return base64(m_publicKey); }
+    [[nodiscard]] std::string publicKeyBase64() const { return m_key.publicKeyBase64(); }
 
     // The 64-byte detached signature of `message`.
-    [[nodiscard]] Bytes sign(std::string_view message) const {
-        Bytes signature(crypto_sign_BYTES);
-        crypto_sign_detached(signature.data(), nullptr,
-                             reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                             m_secretKey.data());
-        return signature;
-    }
+    [[nodiscard]] Bytes sign(std::string_view message) const { return m_key.sign(bytes(message)); }
     [[nodiscard]] std::string signBase64(std::string_view message) const {
         return base64(sign(message));
     }
 
     // The signature block for a document of `length` bytes carrying `signature`.
     [[nodiscard]] static std::string block(std::string_view signature, std::size_t length) {
-        return "<!-- sparkle-signatures:\nedSignature: " + std::string(signature) +
-               "\nlength: " + std::to_string(length) + "\n-->\n";
+        return signatureBlock(signature, length);
     }
 
     // `document` followed by its correct signature block.
     [[nodiscard]] std::string signedFeed(std::string_view document) const {
-        return std::string(document) + block(signBase64(document), document.size());
+        return orvane::signedFeed(m_key, document);
     }
 
-    [[nodiscard]] static std::string base64(const Bytes& bytes) {
-        std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL),
-                         '\0');
-        sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(),
-                          sodium_base64_VARIANT_ORIGINAL);
-        text.resize(text.size() - 1);  // the terminating NUL
-        return text;
-    }
+    [[nodiscard]] static std::string base64(const Bytes& bytes) { return orvane::base64(bytes); }
 
     static Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
@@ -78,8 +57,8 @@ public:
     }
 
 private:
+    SigningKey m_key;
     Bytes m_publicKey;
-    Bytes m_secretKey;
 };
 
 }  // namespace orvane::testing

@@ -1,0 +1,17 @@
+// JsonText.cpp: strict JSON reading.
+#include "WindowSystem/JsonText.h"
+
+namespace orvane {
+
+std::optional<nlohmann::json> parsedJson(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace orvane
