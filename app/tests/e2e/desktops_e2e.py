@@ -182,7 +182,8 @@ def run_desktop(wm):
             except SessionError as error:
                 desktop.note("xclock maximized", "maximize", str(error), ok=False)
             else:
-                press(session, desktop, "xclock maximized", window, LEFT, taken, panel)
+                keys = LEFT if LEFT not in taken or panel else CENTER
+                press(session, desktop, "xclock maximized", window, keys, taken, panel)
 
         # i3 tiles what its rules do not float, and keeps a tiled window where it is: the
         # outcome must say that the window did not move.
