@@ -38,6 +38,8 @@ LEFT = ("ctrl+alt+Left", "Ctrl+Alt+←")
 RIGHT = ("ctrl+alt+Right", "Ctrl+Alt+→")
 FULL = ("ctrl+alt+Return", "Ctrl+Alt+↩")
 CENTER = ("ctrl+alt+c", "Ctrl+Alt+C")
+# How the notice of taken shortcuts begins (the matrix runs in English).
+TAKEN_NOTICE = "Orvane: another program"
 # The initial layouts in the order of the panel's rows.
 PANEL_ROWS = [LEFT, RIGHT, FULL, CENTER]
 
@@ -108,8 +110,17 @@ def press(session, desktop, kind, window, keys, taken, panel=True):
     wanted = target(keys, before)
     if keys in taken:
         how = "taken by the WM; from the panel:"
-        session.click_tray_icon()
-        wait_until("the panel", session.panel_window)
+        try:
+            session.click_tray_icon()
+            shown, _ = wait_until("the panel", session.panel_window, timeout=3)
+        except SessionError:
+            # Said in the table rather than hidden: the first click opened nothing.
+            how = "taken by the WM; from the panel at the second click:"
+            session.click_tray_icon()
+            shown, _ = wait_until("the panel", session.panel_window)
+        # Keys typed before the panel has the keyboard focus would reach the window under it.
+        wait_until("the panel to have the keyboard focus", lambda: session.run(
+            "xdotool", "getwindowfocus", check=False).strip() == shown)
         for _ in range(PANEL_ROWS.index(keys) + 1):
             session.run("xdotool", "key", "Tab")
         session.run("xdotool", "key", "space")
@@ -144,16 +155,20 @@ def run_desktop(wm):
     taken = named | SILENT.get(wm, set())
     panel = wm not in PANEL_UNREACHABLE
     with Session(ROOT, ORVANE, SHORTCUTS, tray=True, wm=wm, monitors="two") as session:
+        session.env["LANGUAGE"] = "en"
         orvane = session.start_orvane()
         session.install_mover_shortcut()
         wait_until("Orvane's tray icon", session.tray_icon, timeout=20)
         said = session.orvane_stderr()
-        told = {keys for keys in (LEFT, RIGHT, FULL, CENTER) if f"  {keys[1]}  " in said}
+        # The shortcuts listed under the notice of taken ones (a notice that no tray is there
+        # yet may come first, when the tray answers Qt late; the icon still comes).
+        notice = said[said.find(TAKEN_NOTICE):] if TAKEN_NOTICE in said else ""
+        notice = notice.split("\nChange", 1)[0]
+        told = {keys for keys in (LEFT, RIGHT, FULL, CENTER) if f"  {keys[1]}  " in notice}
         if told != named:
             desktop.problems.append(f"{wm}: the start names {sorted(k[1] for k in told)} as "
                                     f"taken, not {sorted(k[1] for k in named)}: {said!r}")
-        # A quiet start apart from that notice.
-        if not named and said:
+        if said and not said.startswith(("Orvane: another program", "Orvane: this desktop")):
             desktop.problems.append(f"{wm}: unexpected output at start: {said!r}")
 
         windows = {}
@@ -166,7 +181,7 @@ def run_desktop(wm):
             session.run("xdotool", "windowactivate", window, check=False)
             wait_until(f"the {kind} window to become active", lambda: session.run(
                 "xdotool", "getactivewindow", check=False).strip() == window)
-            for keys in (CENTER, LEFT, RIGHT, FULL):
+            for keys in (CENTER, FULL, LEFT, RIGHT):
                 press(session, desktop, kind, window, keys, taken, panel)
         session.screenshot(Path(ARTIFACTS) / f"desktop-{wm}.png")
 
