@@ -13,7 +13,7 @@ namespace {
 
 using Modifiers = KeyCombination::Modifiers;
 
-const KeyCombination controlOption(std::uint16_t keyCode) {
+KeyCombination controlOption(std::uint16_t keyCode) {
     return {keyCode, Modifiers{Modifiers::control(), Modifiers::option()}};
 }
 

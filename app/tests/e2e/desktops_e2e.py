@@ -1,9 +1,10 @@
 # desktops_e2e.py: the real orvane on the window managers people use, one after another, each on
 # the private two-monitor desktop with a tint2 tray on the first monitor. On each: Orvane
 # starts and names the shortcuts the window manager already holds; the Center, Full Screen and
-# half layouts' shortcuts place an xclock, a client-side decorated GTK 3 window
-# (gtk3-widget-factory) and a Qt window (Qt Linguist), and the frames read back from the X server
-# are the planner's targets; a maximized window is placed too. A table of window manager ×
+# half layouts' shortcuts (or, where the window manager holds them, the panel's rows) place an
+# xclock, a client-side decorated GTK 3 window (gtk3-widget-factory) and a Qt window (Qt
+# Linguist), and the frames read back from the X server are the planner's targets; a maximized
+# window is placed too. A table of window manager ×
 # window × result is printed at the end and a screenshot of each desktop kept.
 #
 #   python3 desktops_e2e.py <source dir> <orvane> <shortcuts> <artifact dir> [window manager …]
@@ -45,8 +46,8 @@ PANEL_ROWS = [LEFT, RIGHT, FULL, CENTER]
 
 # The combinations the window managers hold in their default configuration (they switch
 # workspaces with them, so they are never pressed here). Orvane's grab of them is refused and it
-# names them at its first start; mutter takes them through the X input extension, where the
-# server lets Orvane's grab succeed too, so Orvane cannot tell.
+# names them at its first start. mutter takes them too, yet Orvane's grab is not refused, so
+# Orvane cannot tell.
 NAMED = {
     "openbox-default": {LEFT, RIGHT},
     "xfwm4": {LEFT, RIGHT},
