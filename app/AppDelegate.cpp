@@ -27,6 +27,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/MainWindow.h"
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
@@ -63,6 +64,8 @@ AppDelegate::AppDelegate(Connections connections, QObject* parent)
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(*m_reader);
+    m_mainWindow = std::make_unique<MainWindow>(
+        SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
 
 AppDelegate::~AppDelegate() {
@@ -317,6 +320,7 @@ void AppDelegate::open(const MainSection& section) {
     }
     m_state->setSection(section);
     m_updates->checkIfDue();
+    m_mainWindow->open();
 }
 
 void AppDelegate::openSettings() {
@@ -326,6 +330,14 @@ void AppDelegate::openSettings() {
 void AppDelegate::checkForUpdates() {
     open(MainSection::general());
     m_updates->setConfirming(true);
+}
+
+void AppDelegate::showMainWindow() {
+    openSettings();
+}
+
+void AppDelegate::showGrid() {
+    m_panel->close();
 }
 
 void AppDelegate::quit() {

@@ -23,6 +23,7 @@ class CoreGraphicsWindowReader;
 class FileLayoutRepository;
 class LayoutRunner;
 class LayoutStore;
+class MainWindow;
 class MenuBarPanel;
 class Preferences;
 class ShortcutSetup;
@@ -73,8 +74,9 @@ public:
     // another program holds (at the first start only), X11 for every window (Wayland).
     void finishLaunching();
 
-    // Shows the main window at `section`. The main window does not exist yet: this closes the
-    // panel, makes `section` the current one and starts a due update check.
+    // Shows the main window at `section`: closes the panel, makes `section` the current one,
+    // starts a due update check, then builds the window if it is not open and brings it to the
+    // front.
     void open(const MainSection& section);
     // The tray menu's Settings: `open` at the current section, or at `general` when none.
     void openSettings();
@@ -86,12 +88,18 @@ public:
     void screensChanged();
     // Ends the process: the pending rename is committed first.
     void quit();
+    // What a second start and `orvane settings` show: the main window at the current section,
+    // or at `general` (openSettings).
+    void showMainWindow();
+    // What `orvane grid` shows: the grid overlay. It does not exist yet: this closes the panel.
+    void showGrid();
 
     [[nodiscard]] LayoutStore& store() const { return *m_store; }
     [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }
     [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+    [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
 
 protected:
     // Follows the palette, so that the tray icon keeps to the desktop's light or dark theme.
@@ -122,6 +130,7 @@ private:
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MenuBarPanel> m_panel;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;

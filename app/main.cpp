@@ -14,6 +14,12 @@
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/AppDelegate.h"
+#include "app/instance/CommandHandler.h"
+#include "app/instance/CommandLine.h"
+#include "app/instance/CommandLineClient.h"
+#include "app/instance/InstanceChannel.h"
+#include "app/logic/MainThread.h"
+#include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -35,6 +41,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    // Only a start with no arguments, grid or settings starts Orvane; the rest talk to it.
+    const auto command = orvane::CommandLine::parse(orvane::CommandLine::arguments(argc, argv));
+    if (!command || !command->startsOrvane()) {
+        const QCoreApplication client(argc, argv);
+        return orvane::CommandLineClient::run(command);
     }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
@@ -59,6 +71,18 @@ int main(int argc, char** argv) {
                          [] { QCoreApplication::quit(); });
     }
 
+    // One Orvane per session: a later start hands its request to the first.
+    auto claimed = orvane::Instance::claim();
+    if (!claimed) {
+        const QByteArray text = orvane::tr("cli.error.claim", claimed.error().description).toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
+    if (std::holds_alternative<orvane::Instance::Running>(*claimed)) {
+        return orvane::CommandLineClient::handOver(*command);
+    }
+    auto& channel = std::get<std::unique_ptr<orvane::InstanceChannel>>(*claimed);
+
     auto connections = orvane::AppDelegate::openConnections();
     if (!connections) {
         std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
@@ -68,6 +92,17 @@ int main(int argc, char** argv) {
     {
         orvane::AppDelegate delegate(std::move(*connections));
         delegate.finishLaunching();
+        orvane::CommandHandler commands(delegate.store(), delegate.runner(),
+                                        {[&] { delegate.showMainWindow(); },
+                                         [&] { delegate.showGrid(); }, [&] { delegate.quit(); }});
+        channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
+            commands.handle(words, reply);
+        });
+        // Started by grid or settings: shown once the loop runs, as a later start's would be.
+        if (!std::holds_alternative<orvane::Command::Show>(command->value)) {
+            orvane::MainThread::post(
+                [&] { commands.handle(command->words(), [](const orvane::InstanceReply&) {}); });
+        }
         status = QApplication::exec();
     }
     termination.reset();

@@ -1,6 +1,6 @@
 # demo.py: Orvane at work on a machine without a display: a private desktop, a sample window,
 # the initial layouts pressed through their real shortcuts, each outcome printed, and
-# screenshots of the panel and of the placed window.
+# screenshots of the panel, of the placed window and of the main window's general page.
 #
 #   python3 tools/demo.py <orvane> <shortcuts> <screenshot folder>
 import sys
@@ -25,6 +25,9 @@ def main():
         session.install_mover_shortcut()
         print("Installed the mover shortcut with the shortcuts stand-in, as Orvane's own install "
               "does.")
+        # The first start opens the main window's welcome page; the sample window comes after it.
+        welcome = wait_until("the welcome page", session.main_window, timeout=20)
+        print("The first start opened the main window on its welcome page.")
         window = session.start_clock()
         x, y, w, h = session.usable_area()
         print(f"Opened a sample window (xclock) at {session.frame(window)}; the usable area is "
@@ -46,11 +49,21 @@ def main():
                 print(f"  {glyphs}: {error}")
         placed = session.screenshot(folder / "placed-window.png")
         session.click_tray_icon()
-        wait_until("the panel", session.panel_window)
+        panel_window, _ = wait_until("the panel", session.panel_window)
         time.sleep(0.3)
         panel = session.screenshot(folder / "panel.png")
-        print(f"Saved screenshots: {placed} (the window after the last layout) and {panel} "
-              "(the panel dropped from the tray icon, with the last outcome).")
+        session.screenshot(folder / "panel-window.png", window=panel_window)
+        session.press("Escape")
+        wait_until("the panel to close", lambda: session.panel_window() is None)
+        # The main window, open since the first start showed its welcome page: General is the
+        # sidebar's seventh control (the add menu, the four layouts, Grid, General).
+        session.activate(welcome)
+        session.press(*["Tab"] * 7, "space")
+        time.sleep(0.5)
+        settings = session.screenshot(folder / "main-window.png", window=welcome)
+        print(f"Saved screenshots: {placed} (the window after the last layout), {panel} "
+              f"(the panel dropped from the tray icon, with the last outcome; panel-window.png "
+              f"holds the panel alone) and {settings} (the main window's general settings).")
         session.stop_orvane()
     print()
     print("On a real X11 desktop, run tools/run.sh from a terminal in your session: it adds the")

@@ -25,9 +25,11 @@ packages=(
   file
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
-  # the desktop matrix: the window managers users run, a session bus for those that need one, a
-  # client-side decorated GTK 3 window (Qt Linguist, from linguist-qt6 above, is the Qt one)
-  xfwm4 kwin-x11 mutter fluxbox i3-wm dbus gtk-3-examples wmctrl
+  # a private session bus for the single-instance tests
+  dbus-daemon dbus-bin
+  # the desktop matrix: the window managers users run, a client-side decorated GTK 3 window
+  # (Qt Linguist, from linguist-qt6 above, is the Qt one)
+  xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
   python3
 )
 

@@ -38,7 +38,8 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
 
 
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True, wm="openbox", monitors="one"):
+    def __init__(self, root, orvane, shortcuts, tray=True, bus=False, wm="openbox",
+                 monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -62,7 +63,12 @@ class Session:
         self.env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # Orvane claims its name on the session bus where there is one: only a private bus, when
+        # asked for, so that sessions never meet on the desktop's own.
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         try:
+            if bus:
+                self._start_bus()
             self._start_desktop(tray, wm, monitors)
         except BaseException:
             self.close()
@@ -85,12 +91,20 @@ class Session:
         values = dict(re.findall(r"^(DISPLAY|STATE|DBUS_SESSION_BUS_ADDRESS)=(.*)$", out.stdout,
                                  re.M))
         if "DBUS_SESSION_BUS_ADDRESS" in values:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = values["DBUS_SESSION_BUS_ADDRESS"]
+            self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", values["DBUS_SESSION_BUS_ADDRESS"])
         if "STATE" in values:
             self.state = values["STATE"]
         if out.returncode != 0 or "DISPLAY" not in values:
             raise SessionError(f"the desktop did not start: {out.stderr.strip()}")
         self.env["DISPLAY"] = values["DISPLAY"]
+
+    def _start_bus(self):
+        process = self.start("dbus-daemon", "--session", "--nofork", "--print-address",
+                             stdout=subprocess.PIPE, text=True)
+        address = process.stdout.readline().strip()
+        if not address:
+            raise SessionError("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def run(self, *args, check=True):
         """Runs a command on the desktop and returns its standard output."""
@@ -122,6 +136,13 @@ class Session:
                                          stderr=self.orvane_log)
         wait_until("the layout file", lambda: self.layout_file().exists() and self.layouts())
         return self.orvane_process
+
+    def orvane_command(self, *args, timeout=30):
+        """Runs `orvane <args>` to its end; returns (exit status, standard output, standard
+        error)."""
+        out = subprocess.run([str(self.orvane), *args], capture_output=True, text=True,
+                             env=self.env, stdin=subprocess.DEVNULL, timeout=timeout)
+        return out.returncode, out.stdout, out.stderr
 
     def layouts(self):
         try:
@@ -173,6 +194,33 @@ class Session:
         self.run("xdotool", "key", "Escape")
         wait_until("the panel to close", lambda: self.panel_window() is None)
         return tones
+
+    def main_window(self):
+        """Orvane's main window while it is shown (the visible window titled "Orvane"), or
+        None."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", "^Orvane$",
+                         check=False).split()
+        return found[0] if found else None
+
+    def activate(self, window):
+        """Makes the window the active one and waits until it is."""
+        self.run("xdotool", "windowactivate", window, check=False)
+        wait_until("the window to become active", lambda: self.run(
+            "xdotool", "getactivewindow", check=False).strip() == window)
+        time.sleep(0.3)  # the window's own focus handling
+
+    def close_window(self, window):
+        """Closes the window from the keyboard (Ctrl+W, as a user does) and waits until it is
+        gone."""
+        self.activate(window)
+        self.press("ctrl+w")
+        wait_until("the window to close", lambda: self.main_window() is None)
+
+    def press(self, *keys):
+        """Presses the keys one after another, as a user types them."""
+        for key in keys:
+            self.run("xdotool", "key", "--clearmodifiers", key)
+            time.sleep(0.05)
 
     def click_tray_icon(self, button=1):
         """Clicks Orvane's tray icon. A click sooner than Qt's double-click interval (400 ms)
@@ -242,9 +290,13 @@ class Session:
         except SessionError:
             raise SessionError(f"the window is at {self.frame(window)}, not at {frame}")
 
-    def screenshot(self, path):
+    def screenshot(self, path, window="root"):
+        """Saves the whole screen, or one window with its decorations, as a PNG."""
         Path(path).parent.mkdir(parents=True, exist_ok=True)
-        self.run("import", "-window", "root", str(path))
+        if window == "root":
+            self.run("import", "-window", "root", str(path))
+        else:
+            self.run("import", "-frame", "-window", window, str(path))
         return Path(path)
 
     def count_colour(self, path, rect, colour):

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace orvane {
@@ -120,12 +121,47 @@ QPainterPath power() {
     return stroked(ring, 0.08).simplified();
 }
 
+// The main window's sidebar: the add menu's "plus", and the grid, general and about pages.
+QPainterPath plus() {
+    QPainterPath cross = line({0.5, 0.18}, {0.5, 0.82});
+    cross.addPath(line({0.18, 0.5}, {0.82, 0.5}));
+    return stroked(cross, 0.11).simplified();
+}
+
+QPainterPath squareGrid3x3() {
+    QPainterPath cells;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            cells.addRoundedRect(QRectF(0.1 + column * 0.28, 0.1 + row * 0.28, 0.22, 0.22), 0.04,
+                                 0.04);
+        }
+    }
+    return cells;
+}
+
+QPainterPath gearshape() {
+    QPainterPath teeth;
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * 3.14159265358979 / 4;
+        teeth.addPath(line({0.5 + 0.3 * std::cos(angle), 0.5 + 0.3 * std::sin(angle)},
+                           {0.5 + 0.42 * std::cos(angle), 0.5 + 0.42 * std::sin(angle)}));
+    }
+    return stroked(teeth, 0.13).united(disc({0.5, 0.5}, 0.33)).subtracted(disc({0.5, 0.5}, 0.13));
+}
+
+QPainterPath infoCircle() {
+    QPainterPath ring = disc({0.5, 0.5}, 0.44).subtracted(disc({0.5, 0.5}, 0.36));
+    ring.addPath(stroked(line({0.5, 0.46}, {0.5, 0.72}), 0.09));
+    ring.addPath(disc({0.5, 0.31}, 0.055));
+    return ring.simplified();
+}
+
 struct Entry {
     std::string_view name;
     QPainterPath (*shape)();
 };
 
-constexpr std::array<Entry, 9> entries{{
+constexpr std::array<Entry, 13> entries{{
     {"checkmark.circle.fill", checkmarkCircleFill},
     {"arrow.down.right.and.arrow.up.left.circle.fill", arrowsInCircleFill},
     {"exclamationmark.triangle.fill", exclamationTriangleFill},
@@ -135,6 +171,10 @@ constexpr std::array<Entry, 9> entries{{
     {"slider.horizontal.3", sliderHorizontal3},
     {"power", power},
     {"xmark.circle.fill", xmarkCircleFill},
+    {"plus", plus},
+    {"square.grid.3x3", squareGrid3x3},
+    {"gearshape", gearshape},
+    {"info.circle", infoCircle},
 }};
 
 const Entry* find(std::string_view name) {

@@ -57,18 +57,24 @@ LayoutRunner::LayoutRunner(LayoutStore& store, WindowReader& reader, WindowMover
 
 LayoutRunner::~LayoutRunner() = default;
 
-void LayoutRunner::run(const Request& request) {
+void LayoutRunner::run(const Request& request, Done done) {
     if (m_isRunning) {
         if (m_queue.size() < queueLimit) {
-            m_queue.push_back(request);
+            m_queue.push_back(Pending{request, std::move(done)});
+        } else if (done) {
+            done(std::nullopt);
         }
         return;
     }
     setRunning(true);
-    MainThread::post([this, request] { process(request); }, this);
+    MainThread::post(
+        [this, pending = Pending{request, std::move(done)}]() mutable {
+            process(std::move(pending));
+        },
+        this);
 }
 
-void LayoutRunner::process(Request current) {
+void LayoutRunner::process(Pending current) {
     // A false carryOut() means the request waits for the mover: handleMoveFinished() carries on.
     while (carryOut(current)) {
         auto next = takeNext();
@@ -79,32 +85,38 @@ void LayoutRunner::process(Request current) {
     }
 }
 
-std::optional<LayoutRunner::Request> LayoutRunner::takeNext() {
+std::optional<LayoutRunner::Pending> LayoutRunner::takeNext() {
     if (m_queue.empty()) {
         setRunning(false);
         return std::nullopt;
     }
-    Request next = std::move(m_queue.front());
+    Pending next = std::move(m_queue.front());
     m_queue.pop_front();
     return next;
 }
 
-bool LayoutRunner::carryOut(const Request& request) {
-    auto prepared = prepare(request);
+bool LayoutRunner::carryOut(Pending& pending) {
+    auto prepared = prepare(pending.request);
     if (!prepared) {
+        if (pending.done) {
+            pending.done(std::nullopt);
+        }
         return true;
     }
     if (const auto* answer = std::get_if<Result>(&*prepared)) {
         setLast(*answer);
+        if (pending.done) {
+            pending.done(*answer);
+        }
         return true;
     }
     auto& job = std::get<Job>(*prepared);
     const std::string name = job.name;
-    const auto outcome = perform(std::move(job));
+    const auto outcome = perform(std::move(job), pending.done);
     if (!outcome) {
         return false;
     }
-    finish(name, *outcome);
+    finish(name, *outcome, pending.done);
     return true;
 }
 
@@ -219,7 +231,7 @@ std::optional<LayoutRunner::Prepared> LayoutRunner::prepareUndo() {
     return job;
 }
 
-std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job) {
+std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job, Done& done) {
     const auto displays = m_reader.displays();
     const Rect before = job.window.frame;
     const auto target = job.plan(job.window, displays);
@@ -232,7 +244,7 @@ std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job) {
     }
 
     std::vector<WindowMove> moves{WindowMove{job.window, *target}};
-    m_waiting = Waiting{std::move(job), *target};
+    m_waiting = Waiting{std::move(job), *target, std::move(done)};
     // The completion comes on the mover's worker thread. It only posts to the main thread; the
     // weak pointer is read there, so a runner destroyed meanwhile is never touched.
     QPointer<LayoutRunner> self(this);
@@ -252,7 +264,7 @@ void LayoutRunner::handleMoveFinished(const std::expected<void, MoverFailure>& m
     }
     Waiting waiting = std::move(*m_waiting);
     m_waiting.reset();
-    finish(waiting.job.name, readBack(waiting, moved));
+    finish(waiting.job.name, readBack(waiting, moved), waiting.done);
     if (auto next = takeNext()) {
         process(std::move(*next));
     }
@@ -286,8 +298,12 @@ LayoutRunner::Outcome LayoutRunner::readBack(const Waiting& waiting,
     return Outcome::adjusted(now->frame);
 }
 
-void LayoutRunner::finish(const std::string& name, const Outcome& outcome) {
-    setLast(Result{name, outcome});
+void LayoutRunner::finish(const std::string& name, const Outcome& outcome, const Done& done) {
+    const Result result{name, outcome};
+    setLast(result);
+    if (done) {
+        done(result);
+    }
     if (outcome == Outcome::failed(Failure::notInstalled()) && m_onShortcutMissing) {
         m_onShortcutMissing();
     }

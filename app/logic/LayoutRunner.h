@@ -200,9 +200,14 @@ public:
                  QObject* parent = nullptr);
     ~LayoutRunner() override;
 
+    // Called on the main thread once a request is over: with its result, or with none when the
+    // request was dropped (four already waiting) or ignored (its layout was deleted meanwhile).
+    using Done = std::function<void(const std::optional<Result>&)>;
+
     // Carries out `request` after every earlier one, or drops it when four are already waiting.
-    // Returns at once: even on an idle runner the work starts from the event loop. Main thread.
-    void run(const Request& request);
+    // Returns at once: even on an idle runner the work starts from the event loop; `done`, when
+    // given, hears how it ended (a dropped request's at once). Main thread.
+    void run(const Request& request, Done done = {});
 
     // True from the first run() on an idle runner until the queue is found empty.
     [[nodiscard]] bool isRunning() const { return m_isRunning; }
@@ -238,6 +243,11 @@ private:
                                                                   const std::vector<Display>&)>;
     using Record = std::function<void(const WindowSnapshot&, const Rect&)>;
 
+    // A request with whoever waits for its end.
+    struct Pending {
+        Request request;
+        Done done;
+    };
     // A move to carry out: named as the result will be, for the window as read when prepared.
     struct Job {
         std::string name;
@@ -249,14 +259,15 @@ private:
     struct Waiting {
         Job job;
         Rect target;
+        Done done;
     };
     using Prepared = std::variant<Job, Result>;
 
-    void process(Request current);
+    void process(Pending current);
     // The oldest waiting request; none, and the runner idle again, when nothing waits.
-    [[nodiscard]] std::optional<Request> takeNext();
+    [[nodiscard]] std::optional<Pending> takeNext();
     // Carries out one request up to its result; false when it waits for the mover.
-    bool carryOut(const Request& request);
+    bool carryOut(Pending& pending);
     [[nodiscard]] std::optional<Prepared> prepare(const Request& request);
     [[nodiscard]] std::optional<Prepared> prepareLayout(const Request::Layout& request,
                                                         const Spacing& spacing);
@@ -264,11 +275,11 @@ private:
                                                            const Spacing& spacing);
     [[nodiscard]] std::optional<Prepared> prepareUndo();
     // The outcome when none needs the mover; otherwise hands the move over and returns none.
-    [[nodiscard]] std::optional<Outcome> perform(Job job);
+    [[nodiscard]] std::optional<Outcome> perform(Job job, Done& done);
     void handleMoveFinished(const std::expected<void, MoverFailure>& moved);
     [[nodiscard]] Outcome readBack(const Waiting& waiting,
                                    const std::expected<void, MoverFailure>& moved);
-    void finish(const std::string& name, const Outcome& outcome);
+    void finish(const std::string& name, const Outcome& outcome, const Done& done);
 
     void remember(const WindowSnapshot& window, const Rect& movedTo);
     [[nodiscard]] std::optional<std::size_t> undoEntry(const WindowSnapshot& window,
@@ -283,7 +294,7 @@ private:
     bool m_isRunning = false;
     std::optional<Result> m_last;
     std::function<void()> m_onShortcutMissing;
-    std::deque<Request> m_queue;
+    std::deque<Pending> m_queue;
     std::vector<Past> m_history;
     std::optional<Applied> m_applied;
     std::optional<Waiting> m_waiting;

@@ -24,6 +24,65 @@
     <message id="action.title">
         <translation>Action</translation>
     </message>
+    <message id="cli.error.channel">
+        <translation>orvane: the running Orvane cannot be reached: %1</translation>
+    </message>
+    <message id="cli.error.claim">
+        <translation>orvane: Orvane cannot make sure that it runs only once in this session: %1</translation>
+    </message>
+    <message id="cli.error.extraArgument">
+        <translation>orvane: unexpected “%1”; put a name of several words in quotes. See orvane --help.</translation>
+    </message>
+    <message id="cli.error.missingName">
+        <translation>orvane: run needs the name or id of a layout. See orvane --help.</translation>
+    </message>
+    <message id="cli.error.noAnswer">
+        <translation>Orvane did not answer in time.</translation>
+    </message>
+    <message id="cli.error.otherUser">
+        <translation>Orvane answers only its own user.</translation>
+    </message>
+    <message id="cli.error.unknownCommand">
+        <translation>orvane: unknown command “%1”. See orvane --help.</translation>
+    </message>
+    <message id="cli.help">
+        <translation>Usage: orvane [command]
+
+Without a command, starts Orvane, or shows the running one.
+
+Commands:
+  run NAME    run the layout with this name or id on the active window, as its
+              shortcut would, and print the outcome
+  undo        put the active window back where it was before its last move
+  grid        show the grid
+  settings    show the settings
+  list        print the layouts, one a line: name, shortcut and id, separated by tabs
+  quit        quit Orvane
+  --help      print this text
+
+A name is matched exactly first, then without regard to case.
+
+Exit status: 0 done, or the window already in place; 1 the window was not placed,
+or no layout has that name; 2 Orvane is not running, or the command is wrong.</translation>
+    </message>
+    <message id="cli.notRunning">
+        <translation>orvane: Orvane is not running. Start it with orvane.</translation>
+    </message>
+    <message id="cli.run.ambiguous">
+        <translation>orvane: several layouts are named “%1”; run one by its id:</translation>
+    </message>
+    <message id="cli.run.closest">
+        <translation>The closest names:</translation>
+    </message>
+    <message id="cli.run.dropped">
+        <translation>orvane: Orvane is busy with earlier moves; this one was dropped.</translation>
+    </message>
+    <message id="cli.run.listHint">
+        <translation>orvane list prints the layouts.</translation>
+    </message>
+    <message id="cli.run.unknown">
+        <translation>orvane: no layout is named “%1”.</translation>
+    </message>
     <message id="direction.next">
         <translation>Next</translation>
     </message>

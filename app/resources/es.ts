@@ -24,6 +24,67 @@
     <message id="action.title">
         <translation>Acción</translation>
     </message>
+    <message id="cli.error.channel">
+        <translation>orvane: no se puede llegar al Orvane en marcha: %1</translation>
+    </message>
+    <message id="cli.error.claim">
+        <translation>orvane: Orvane no puede asegurarse de ejecutarse una sola vez en esta sesión: %1</translation>
+    </message>
+    <message id="cli.error.extraArgument">
+        <translation>orvane: «%1» sobra; pon entre comillas un nombre de varias palabras. Consulta orvane --help.</translation>
+    </message>
+    <message id="cli.error.missingName">
+        <translation>orvane: run necesita el nombre o el id de una disposición. Consulta orvane --help.</translation>
+    </message>
+    <message id="cli.error.noAnswer">
+        <translation>Orvane no respondió a tiempo.</translation>
+    </message>
+    <message id="cli.error.otherUser">
+        <translation>Orvane solo responde a su propio usuario.</translation>
+    </message>
+    <message id="cli.error.unknownCommand">
+        <translation>orvane: orden desconocida «%1». Consulta orvane --help.</translation>
+    </message>
+    <message id="cli.help">
+        <translation>Uso: orvane [orden]
+
+Sin orden, inicia Orvane o muestra el que ya está en marcha.
+
+Órdenes:
+  run NOMBRE  aplica a la ventana activa la disposición con ese nombre o id, como lo
+              haría su atajo, y muestra el resultado
+  undo        devuelve la ventana activa a donde estaba antes de su último movimiento
+  grid        muestra la cuadrícula
+  settings    muestra los ajustes
+  list        muestra las disposiciones, una por línea: nombre, atajo e id, separados
+              por tabuladores
+  quit        cierra Orvane
+  --help      muestra este texto
+
+Un nombre se busca primero tal cual y después sin distinguir mayúsculas.
+
+Estado de salida: 0 hecho, o la ventana ya estaba en su sitio; 1 la ventana no se
+colocó, o ninguna disposición tiene ese nombre; 2 Orvane no está en marcha, o la orden
+no es correcta.</translation>
+    </message>
+    <message id="cli.notRunning">
+        <translation>orvane: Orvane no está en marcha. Inícialo con orvane.</translation>
+    </message>
+    <message id="cli.run.ambiguous">
+        <translation>orvane: varias disposiciones se llaman «%1»; aplica una por su id:</translation>
+    </message>
+    <message id="cli.run.closest">
+        <translation>Los nombres más parecidos:</translation>
+    </message>
+    <message id="cli.run.dropped">
+        <translation>orvane: Orvane está ocupado con movimientos anteriores; este se ha descartado.</translation>
+    </message>
+    <message id="cli.run.listHint">
+        <translation>orvane list muestra las disposiciones.</translation>
+    </message>
+    <message id="cli.run.unknown">
+        <translation>orvane: ninguna disposición se llama «%1».</translation>
+    </message>
     <message id="direction.next">
         <translation>Siguiente</translation>
     </message>

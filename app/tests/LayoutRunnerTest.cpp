@@ -324,6 +324,39 @@ TEST(LayoutRunner, QueuesWhileTheMoverWorksAndKeepsTheEventLoopServing) {
     EXPECT_EQ(rig.runner.history().size(), 5u);
 }
 
+// Whoever asked for a request hears how it ended, once, in order: its own result even when an
+// equal one was published before (so no change was), none when it was dropped or ignored.
+TEST(LayoutRunner, TellsEachAskerHowItsRequestEnded) {
+    Rig rig;
+    rig.mover.script(Step::movesToTarget().heldUntilReleased());
+    std::vector<std::pair<int, std::optional<Result>>> heard;
+    const auto asker = [&](int n) {
+        return [&heard, n](const std::optional<Result>& result) { heard.emplace_back(n, result); };
+    };
+    rig.runner.run(Request::layout(leftHalf.id, true), asker(0));
+    ASSERT_TRUE(test::waitUntil([&] { return rig.mover.started() == 1; }));
+    rig.runner.run(Request::layout(leftHalf.id, false), asker(1));    // already there: no move
+    rig.runner.run(Request::layout(Uuid::random(), true), asker(2));  // no such layout
+    rig.runner.run(Request::undo(), asker(3));
+    rig.runner.run(Request::layout(rightHalf.id, false), asker(4));
+    rig.runner.run(Request::layout(rightHalf.id, false), asker(5));  // a fifth waiting one
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::pair(5, std::optional<Result>()));
+
+    rig.mover.release();
+    ASSERT_TRUE(test::waitUntil([&] { return !rig.runner.isRunning(); }));
+    const Result placedLeft{leftHalf.name, Outcome::placed()};
+    const std::vector<std::pair<int, std::optional<Result>>> expected{
+        {5, std::nullopt},
+        {0, placedLeft},
+        {1, placedLeft},
+        {2, std::nullopt},
+        {3, Result{tr("undo.title").toStdString(), Outcome::placed()}},
+        {4, Result{rightHalf.name, Outcome::placed()}},
+    };
+    EXPECT_EQ(heard, expected);
+}
+
 // The mover may finish after the runner is gone (at quit): its completion then touches nothing.
 TEST(LayoutRunner, AMoveFinishingAfterTheRunnerIsGoneIsDropped) {
     Reader reader;

@@ -161,6 +161,8 @@ def run_desktop(wm):
         session.install_mover_shortcut()
         wait_until("Orvane's tray icon", session.tray_icon, timeout=20)
         said = session.orvane_stderr()
+        # A fresh library opens the welcome page; closed before a window is placed.
+        session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
         # The shortcuts listed under the notice of taken ones (a notice that no tray is there
         # yet may come first, when the tray answers Qt late; the icon still comes).
         notice = said[said.find(TAKEN_NOTICE):] if TAKEN_NOTICE in said else ""

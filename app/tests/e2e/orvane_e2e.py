@@ -25,6 +25,8 @@ class FirstStartAndShortcuts(unittest.TestCase):
             self.assertEqual(len(names), 4, names)
 
             session.install_mover_shortcut()
+            # A fresh library opens the welcome page; closed before a window is placed.
+            session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
             clock = session.start_clock()
             x, y, width, height = session.usable_area()
             self.assertLess(height, 900, "the tray panel reserves its strut")

@@ -19,6 +19,7 @@ class SizeIncrements(unittest.TestCase):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             session.start_orvane()
             session.install_mover_shortcut()
+            session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
             xterm = session.start_window("xterm", "-geometry", "70x20+40+40", classname="xterm")
             hints = session.run("xprop", "-id", xterm, "WM_NORMAL_HINTS")
             step = [int(n) for n in re.search(r"resize increment: (\d+) by (\d+)", hints).groups()]

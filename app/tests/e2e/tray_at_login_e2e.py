@@ -35,6 +35,7 @@ class TrayAtLogin(unittest.TestCase):
 
             # Until a tray exists the shortcuts work.
             session.install_mover_shortcut()
+            session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
             clock = session.start_clock()
             session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+Return")
             session.wait_for_frame(clock, session.usable_area())

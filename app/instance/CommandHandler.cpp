@@ -1,0 +1,122 @@
+// CommandHandler.cpp: running, listing and the rest for the command line, inside Orvane.
+#include "app/instance/CommandHandler.h"
+
+#include <type_traits>
+
+#include "app/instance/CommandLine.h"
+#include "app/instance/LayoutMatch.h"
+#include "app/logic/LayoutStore.h"
+#include "app/texts/KeyNames.h"
+#include "app/texts/Localization.h"
+#include "app/texts/OutcomeText.h"
+
+namespace orvane {
+
+namespace {
+
+QString line(const QString& text) {
+    return text + QLatin1Char('\n');
+}
+
+// A name as one field of a line: no tab or line break of its own.
+QString field(const std::string& name) {
+    QString text = QString::fromStdString(name);
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+CommandHandler::CommandHandler(LayoutStore& store, LayoutRunner& runner, Actions actions)
+    : m_store(store), m_runner(runner), m_actions(std::move(actions)) {}
+
+void CommandHandler::handle(const QStringList& words, const InstanceChannel::Reply& reply) {
+    const auto command = CommandLine::parse(words);
+    if (!command) {
+        reply({CommandLine::unavailable, {}, line(CommandLine::text(command.error()))});
+        return;
+    }
+    std::visit(
+        [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, Command::Run>) {
+                runLayout(c.name, reply);
+            } else if constexpr (std::is_same_v<C, Command::Undo>) {
+                m_runner.run(LayoutRunner::Request::undo(),
+                             [reply](const auto& result) { reply(CommandHandler::reply(result)); });
+            } else if constexpr (std::is_same_v<C, Command::List>) {
+                reply({CommandLine::succeeded, listing(m_store.layouts()), {}});
+            } else if constexpr (std::is_same_v<C, Command::Help>) {
+                reply({CommandLine::succeeded, line(CommandLine::help()), {}});
+            } else if constexpr (std::is_same_v<C, Command::Grid>) {
+                m_actions.showGrid();
+                reply({});
+            } else if constexpr (std::is_same_v<C, Command::Quit>) {
+                reply({});
+                m_actions.quit();
+            } else {
+                static_assert(std::is_same_v<C, Command::Show> ||
+                              std::is_same_v<C, Command::Settings>);
+                m_actions.showMainWindow();
+                reply({});
+            }
+        },
+        command->value);
+}
+
+void CommandHandler::runLayout(const std::string& typed, const InstanceChannel::Reply& reply) {
+    const auto match = LayoutMatch::find(m_store.layouts(), typed);
+    if (const auto* found = std::get_if<LayoutMatch::Found>(&match.value)) {
+        // As the layout's own shortcut: pressed again on the same window it steps the size.
+        m_runner.run(LayoutRunner::Request::layout(found->id, true),
+                     [reply](const auto& result) { reply(CommandHandler::reply(result)); });
+        return;
+    }
+    QString errors;
+    if (const auto* ambiguous = std::get_if<LayoutMatch::Ambiguous>(&match.value)) {
+        errors = line(orvane::tr("cli.run.ambiguous", typed));
+        for (const WindowLayout& layout : ambiguous->layouts) {
+            errors +=
+                line(QStringLiteral("  %1\t%2")
+                         .arg(field(layout.name), QString::fromStdString(layout.id.string())));
+        }
+    } else {
+        const auto& unknown = std::get<LayoutMatch::Unknown>(match.value);
+        errors = line(orvane::tr("cli.run.unknown", typed));
+        if (unknown.closest.empty()) {
+            errors += line(orvane::tr("cli.run.listHint"));
+        } else {
+            errors += line(orvane::tr("cli.run.closest"));
+            for (const std::string& name : unknown.closest) {
+                errors += line(QStringLiteral("  ") + field(name));
+            }
+        }
+    }
+    reply({CommandLine::failed, {}, errors});
+}
+
+InstanceReply CommandHandler::reply(const std::optional<LayoutRunner::Result>& result) {
+    if (!result) {
+        return {CommandLine::failed, {}, line(orvane::tr("cli.run.dropped"))};
+    }
+    const bool placed =
+        std::holds_alternative<LayoutRunner::Outcome::Placed>(result->outcome.value);
+    return {placed ? CommandLine::succeeded : CommandLine::failed, line(outcomeText(*result)), {}};
+}
+
+QString CommandHandler::listing(const std::vector<WindowLayout>& layouts) {
+    QString text;
+    for (const WindowLayout& layout : layouts) {
+        text += line(QStringLiteral("%1\t%2\t%3")
+                         .arg(field(layout.name),
+                              layout.keys ? KeyNames::name(*layout.keys) : QString(),
+                              QString::fromStdString(layout.id.string())));
+    }
+    return text;
+}
+
+}  // namespace orvane

@@ -1,0 +1,242 @@
+// MainView.cpp: the effective section, the page for it and the measurement of the pages.
+#include "app/mainwindow/MainView.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStringList>
+
+#include <memory>
+
+#include "WindowSystem/LayoutDocument.h"
+#include "app/components/Theme.h"
+#include "app/logic/LayoutStore.h"
+#include "app/logic/Preferences.h"
+#include "app/logic/ShortcutSetup.h"
+#include "app/logic/Updates.h"
+#include "app/mainwindow/LayoutPage.h"
+#include "app/mainwindow/Sidebar.h"
+#include "app/settings/AboutView.h"
+#include "app/settings/GeneralView.h"
+#include "app/settings/GridSettingsView.h"
+#include "app/settings/WelcomeView.h"
+#include "app/texts/Localization.h"
+
+namespace orvane {
+
+namespace {
+
+// The detail column's background in the theme colour, following light and dark.
+class Detail final : public QScrollArea {
+public:
+    Detail() {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        paint();
+    }
+
+    void paint() {
+        QPalette own = palette();
+        own.setColor(QPalette::Window, Theme::background().resolved(QWidget::palette()));
+        viewport()->setPalette(own);
+        viewport()->setAutoFillBackground(true);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            paint();
+        }
+        QScrollArea::changeEvent(event);
+    }
+};
+
+QString text(const Rect& rect) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(rect.x, 0, 'g', 17)
+        .arg(rect.y, 0, 'g', 17)
+        .arg(rect.width, 0, 'g', 17)
+        .arg(rect.height, 0, 'g', 17);
+}
+
+QString problemText(const std::optional<LayoutStore::FileProblem>& problem) {
+    if (!problem) {
+        return {};
+    }
+    return std::visit(
+        [](const auto& p) -> QString {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, LayoutStore::FileProblem::Unreadable>) {
+                return QStringLiteral("unreadable:%1:%2")
+                    .arg(static_cast<int>(p.error.kind))
+                    .arg(p.error.version);
+            } else if constexpr (std::is_same_v<P, LayoutStore::FileProblem::Unsaved>) {
+                return QStringLiteral("unsaved:") + p.description;
+            } else {
+                return QStringLiteral("notSetAside:") + p.description;
+            }
+        },
+        problem->value);
+}
+
+}  // namespace
+
+MainView::MainView(SettingsServices services, QWidget* parent)
+    : QWidget(parent),
+      m_services(services),
+      m_sidebar(new Sidebar(services.store, services.state)),
+      m_detail(new Detail),
+      m_follow(this, [this] { follow(); }) {
+    setMinimumSize(760, 540);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(m_sidebar);
+    columns->addWidget(m_detail, 1);
+    m_sidebar->setFocusPolicy(Qt::NoFocus);
+    connect(m_sidebar, &Sidebar::rebuilt, this, &MainView::orderFocus);
+    m_detail->setFocusPolicy(Qt::NoFocus);
+    // The window's Close, as on every desktop.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
+    connect(&services.store, &LayoutStore::layoutsChanged, this,
+            [this] { scheduleRebuild(false); });
+    connect(&Language::shared(), &Language::stringsChanged, this,
+            [this] { scheduleRebuild(true); });
+    connect(&services.preferences, &Preferences::appearanceChanged, this,
+            [this] { scheduleRebuild(true); });
+    showPage();
+}
+
+MainSection MainView::section(const LayoutStore& store, const AppState& state) {
+    if (const auto& chosen = state.section()) {
+        const Uuid* id = chosen->layoutId();
+        if (!id || store.layout(*id)) {
+            return *chosen;
+        }
+    }
+    const auto& layouts = store.layouts();
+    return layouts.empty() ? MainSection::general() : MainSection::layout(layouts.front().id);
+}
+
+QWidget* MainView::makePage(const SettingsServices& services, const MainSection& section,
+                            std::function<void()> done) {
+    return std::visit(
+        [&](const auto& s) -> QWidget* {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, MainSection::Layout>) {
+                // The page of a selected layout.
+                return new LayoutPage(services.store, services.state, s.id);
+            } else if constexpr (std::is_same_v<S, MainSection::Welcome>) {
+                return new WelcomeView(services.store, services.setup, std::move(done));
+            } else if constexpr (std::is_same_v<S, MainSection::Grid>) {
+                return new GridSettingsView(services.store, services.state);
+            } else if constexpr (std::is_same_v<S, MainSection::General>) {
+                return new GeneralView(services);
+            } else {
+                return new AboutView;
+            }
+        },
+        section.value);
+}
+
+void MainView::scheduleRebuild(bool rebuildAll) {
+    m_pendingAll = m_pendingAll || rebuildAll;
+    m_follow.request();
+}
+
+void MainView::follow() {
+    const bool all = std::exchange(m_pendingAll, false);
+    if (all) {
+        m_sidebar->rebuild();
+        static_cast<Detail*>(m_detail)->paint();
+    }
+    if (all || m_shown != section(m_services.store, m_services.state)) {
+        showPage();
+    }
+}
+
+void MainView::showPage() {
+    const MainSection shown = section(m_services.store, m_services.state);
+    m_shown = shown;
+    SettingsServices services = m_services;
+    auto done = [services] {
+        const auto& layouts = services.store.layouts();
+        services.state.setSection(layouts.empty() ? MainSection::general()
+                                                  : MainSection::layout(layouts.front().id));
+    };
+    m_page = makePage(m_services, shown, done);
+    m_detail->setWidget(m_page);  // deletes the page shown before
+    orderFocus();
+}
+
+void MainView::orderFocus() {
+    // Rebuilt rows and pages join the end of the window's focus chain; Tab goes through the
+    // sidebar from top to bottom, then through the page.
+    QWidget* previous = nullptr;
+    for (QWidget* column : {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_detail)}) {
+        for (QWidget* widget : column->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                if (previous) {
+                    QWidget::setTabOrder(previous, widget);
+                }
+                previous = widget;
+            }
+        }
+    }
+}
+
+QString MainView::heightConditions(const SettingsServices& services, int width) {
+    const LayoutStore& store = services.store;
+    const auto document =
+        LayoutDocument::write({store.layouts(), store.spacing(), store.grid(), store.gridKeys(),
+                               store.undoKeys(), store.repeatResizes()});
+    const auto status = services.setup.status();
+    QString displays;
+    for (const Display& display : services.state.displays()) {
+        displays += text(display.frame) + text(display.usableFrame);
+    }
+    // The library's spacing, grid, layouts and both shortcuts, as its stored document: equal
+    // settings give the same text, and any difference shows.
+    const QString library = document ? QString::fromStdString(*document) : QString();
+    const QStringList items{
+        QString::fromStdString(Updates::runningBuild().value_or(std::string())),
+        QString::number(width),
+        QLocale::system().uiLanguages().value(0),
+        Language::shared().code().value_or(QString()),
+        status ? QString::number(static_cast<int>(*status)) : QString(),
+        // The setup keeps no check error of its own: a check always answers with a status.
+        QString(),
+        services.setup.installError().value_or(QString()),
+        problemText(store.fileProblem()),
+        store.setAsideFile() ? QString::fromStdString(store.setAsideFile()->string()) : QString(),
+        library,
+        QString::number(store.conflicts().size()),
+        displays,
+    };
+    return items.join(QLatin1Char('|'));
+}
+
+int MainView::tallestPage(const SettingsServices& services, int width) {
+    int tallest = 0;
+    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
+                                       MainSection::about(), MainSection::welcome()}) {
+        std::unique_ptr<QWidget> page(makePage(services, section, [] {}));
+        page->setAttribute(Qt::WA_DontShowOnScreen);
+        page->ensurePolished();
+        if (auto* content = qobject_cast<PageContent*>(page.get())) {
+            tallest = std::max(tallest, content->fittingHeight(width));
+        } else {
+            tallest =
+                std::max(tallest, page->heightForWidth(width) > 0 ? page->heightForWidth(width)
+                                                                  : page->sizeHint().height());
+        }
+    }
+    return tallest;
+}
+
+}  // namespace orvane

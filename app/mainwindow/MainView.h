@@ -1,0 +1,70 @@
+// MainView.h: the main window's content: the sidebar and the page of the shown section.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "app/logic/AppState.h"
+#include "app/mainwindow/PostedOnce.h"
+#include "app/settings/SettingsView.h"
+
+class QScrollArea;
+
+namespace orvane {
+
+class Sidebar;
+
+// Two columns: the 240-point sidebar and the page of the effective section, scrolling when it
+// is taller than the window, on the theme's `background`. At least 760 × 540. The page follows
+// the application state's section and the library; a change of language or appearance builds
+// the sidebar and the page again at once. Pages are replaced on the next turn of the event loop,
+// so a page whose own button changed the section is not deleted while it handles the click.
+// REQUIRES: the services outlive the view.
+class MainView final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainView)
+
+public:
+    explicit MainView(SettingsServices services, QWidget* parent = nullptr);
+
+    // The section shown for the state's section: a page section as it is; a layout's section
+    // while the store has that layout; otherwise the first layout's section, or `general`
+    // without layouts.
+    [[nodiscard]] static MainSection section(const LayoutStore& store, const AppState& state);
+
+    // The page of a section, the one place pages are made. `done` is the welcome page's action.
+    [[nodiscard]] static QWidget* makePage(const SettingsServices& services,
+                                           const MainSection& section, std::function<void()> done);
+
+    // What a measurement of the pages' height depends on, as one text: the build, the width, the
+    // system's and the chosen language, the mover shortcut's state, the file problem, the set-aside
+    // file, the library's settings and layouts, the number of conflicts and the displays.
+    [[nodiscard]] static QString heightConditions(const SettingsServices& services, int width);
+    // The largest height, at `width`, of the grid, general, about and welcome pages built off
+    // screen; 0 when none could be measured.
+    [[nodiscard]] static int tallestPage(const SettingsServices& services, int width);
+
+    [[nodiscard]] Sidebar* sidebar() const { return m_sidebar; }
+    // The page shown now, and its section.
+    [[nodiscard]] QWidget* page() const { return m_page; }
+    [[nodiscard]] const std::optional<MainSection>& shownSection() const { return m_shown; }
+
+    // Builds the page for the effective section now, also when it is the one shown.
+    void showPage();
+
+private:
+    void follow();
+    void orderFocus();
+    void scheduleRebuild(bool rebuildAll);
+
+    SettingsServices m_services;
+    Sidebar* m_sidebar;
+    QScrollArea* m_detail;
+    QWidget* m_page = nullptr;
+    std::optional<MainSection> m_shown;
+    PostedOnce m_follow;
+    bool m_pendingAll = false;
+};
+
+}  // namespace orvane

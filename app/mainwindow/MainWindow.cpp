@@ -1,0 +1,84 @@
+// MainWindow.cpp: building, placing, showing and releasing the main window.
+#include "app/mainwindow/MainWindow.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "app/logic/LayoutStore.h"
+#include "app/logic/ShortcutSetup.h"
+#include "app/mainwindow/MainView.h"
+#include "app/mainwindow/MainWindowFrame.h"
+
+namespace orvane {
+
+MainWindow::MainWindow(SettingsServices services, QObject* parent)
+    : QObject(parent), m_services(services), m_save(this, [this] {
+          if (m_window) {
+              MainWindowFrame::save(*m_window, m_contentHeight);
+          }
+      }) {}
+
+MainWindow::~MainWindow() {
+    delete m_window.data();
+}
+
+void MainWindow::open() {
+    if (!m_window) {
+        create();
+    } else if (m_window->isMinimized()) {
+        m_window->showNormal();
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void MainWindow::create() {
+    m_services.setup.refresh();
+    auto* view = new MainView(m_services);
+    m_window = view;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(QStringLiteral("Orvane"));
+    const SettingsServices services = m_services;
+    m_contentHeight = MainWindowFrame::place(*view, [services](int width) {
+        return MainWindowFrame::remembered(MainView::heightConditions(services, width), [&] {
+            return MainView::tallestPage(services, width - 240);
+        });
+    });
+    view->installEventFilter(this);
+    connect(view, &QObject::destroyed, this, [this] {
+        m_services.store.finishRenaming();
+        Q_EMIT closed();
+    });
+    // No control has the focus at first.
+    view->setFocus();
+}
+
+void MainWindow::setOverlayShowing(bool showing) {
+    if (!m_window) {
+        return;
+    }
+    m_window->setWindowOpacity(showing ? 0 : 1);
+    m_window->setAttribute(Qt::WA_TransparentForMouseEvents, showing);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window.data()) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (m_window->isVisible()) {
+                    m_save.request();
+                }
+                break;
+            case QEvent::Close:
+                MainWindowFrame::save(*m_window, m_contentHeight);
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvane

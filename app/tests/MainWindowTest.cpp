@@ -1,0 +1,320 @@
+// MainWindowTest.cpp: the main window offscreen: the sidebar (adding, reordering, its menu,
+// selection), the section shown, and the window's frame memory.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include "app/logic/AppState.h"
+#include "app/logic/LayoutStore.h"
+#include "app/logic/Preferences.h"
+#include "app/logic/ShortcutSetup.h"
+#include "app/logic/Updates.h"
+#include "app/logic/UserDefaults.h"
+#include "app/mainwindow/AddLayoutMenu.h"
+#include "app/mainwindow/LayoutPage.h"
+#include "app/mainwindow/MainView.h"
+#include "app/mainwindow/MainWindowFrame.h"
+#include "app/mainwindow/Sidebar.h"
+#include "app/mainwindow/SidebarLayoutRow.h"
+#include "app/mainwindow/SidebarPageRow.h"
+#include "app/settings/GeneralView.h"
+#include "app/settings/GridSettingsView.h"
+#include "app/tests/MainWindowFixture.h"
+#include "app/tests/QtTesting.h"
+
+namespace orvane {
+namespace {
+
+using test::q;
+
+class MainWindowTest : public test::MainWindowFixture {};
+
+// Lets the posted rebuilds of the sidebar and the page run.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+QAction* actionTitled(QMenu* menu, const QString& title) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == title) {
+            return action;
+        }
+        if (action->menu()) {
+            if (QAction* found = actionTitled(action->menu(), title)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> names(const LayoutStore& store) {
+    std::vector<std::string> names;
+    for (const auto& layout : store.layouts()) {
+        names.push_back(layout.name);
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, AddingFromTheMenuCreatesSelectsAndRenamesTheLayout) {
+    struct Case {
+        const char* label;
+        const char* name;
+        WindowAction action;
+    };
+    const std::vector<Case> cases{
+        {"new.center", "name.center", WindowAction::center()},
+        {"new.next", "name.next", WindowAction::moveToDisplay(DisplayDirection::next)},
+        {"new.previous", "name.previous", WindowAction::moveToDisplay(DisplayDirection::previous)},
+        {"new.place", "layout.new",
+         WindowAction::place({Length::fraction(0.25), Length::fraction(0), Length::fraction(0.5),
+                              Length::fraction(1)})},
+        {placements().front().templates.front().label, placements().front().templates.front().name,
+         placements().front().templates.front().action},
+    };
+    MainView view(services());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QAction* action = actionTitled(view.sidebar()->addMenu()->menu(), orvane::tr(c.label));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        settle();
+        const WindowLayout& added = store().layouts().back();
+        EXPECT_EQ(added.name, orvane::tr(c.name).toStdString());
+        EXPECT_EQ(added.action, c.action);
+        EXPECT_EQ(state.renaming(), added.id);
+        EXPECT_EQ(state.section(), MainSection::layout(added.id));
+        ASSERT_FALSE(view.sidebar()->layoutRows().empty());
+        EXPECT_TRUE(view.sidebar()->layoutRows().back()->isSelected());
+        const auto* page = qobject_cast<LayoutPage*>(view.page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->id(), added.id);
+    }
+}
+
+TEST_F(MainWindowTest, TheAddMenuIsOffWhileTheFileCannotBeSaved) {
+    MainView view(services());
+    EXPECT_TRUE(view.sidebar()->addMenu()->isEnabled());
+    makeUnreadable();
+    settle();
+    EXPECT_FALSE(view.sidebar()->addMenu()->isEnabled());
+}
+
+TEST_F(MainWindowTest, DroppingARowMovesItToTheTargetsPlace) {
+    MainView view(services());
+    const auto before = names(store());  // Left Half, Right Half, Full Screen, Center
+    ASSERT_EQ(before.size(), 4u);
+    const auto rows = view.sidebar()->layoutRows();
+    const QString first = QString::fromStdString(rows[0]->layout().id.string());
+
+    // Refused: not a layout id, an unknown id, the row's own id.
+    EXPECT_FALSE(rows[2]->drop(q("not an id")));
+    EXPECT_FALSE(rows[2]->drop(QString::fromStdString(Uuid::random().string())));
+    EXPECT_FALSE(rows[0]->drop(first));
+    EXPECT_EQ(names(store()), before);
+
+    // A real drop event on the third row, carrying the first row's id.
+    QMimeData data;
+    data.setText(first);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows[2], &enter);
+    EXPECT_TRUE(rows[2]->isTargeted());
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(rows[2], &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[2], before[0], before[3]}));
+    ASSERT_EQ(view.sidebar()->layoutRows().size(), 4u);
+    EXPECT_EQ(view.sidebar()->layoutRows()[2]->layout().name, before[0]);
+    EXPECT_FALSE(view.sidebar()->layoutRows()[2]->isTargeted());
+}
+
+TEST_F(MainWindowTest, TheContextMenuMovesByOneWithinTheList) {
+    MainView view(services());
+    const auto before = names(store());
+    const auto menuOf = [&](std::size_t row) {
+        return std::unique_ptr<QMenu>(view.sidebar()->layoutRows()[row]->contextMenu());
+    };
+    const auto items = [](QMenu& menu) {
+        const auto actions = menu.actions();
+        return std::pair{actions.at(0), actions.at(1)};
+    };
+    auto first = menuOf(0);
+    EXPECT_EQ(items(*first).first->text(), orvane::tr("layout.moveUp"));
+    EXPECT_FALSE(items(*first).first->isEnabled());
+    EXPECT_TRUE(items(*first).second->isEnabled());
+    auto last = menuOf(3);
+    EXPECT_TRUE(items(*last).first->isEnabled());
+    EXPECT_FALSE(items(*last).second->isEnabled());
+
+    items(*first).second->trigger();  // the first one down
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[2], before[3]}));
+    auto lastAgain = menuOf(3);
+    items(*lastAgain).first->trigger();  // the last one up
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[3], before[2]}));
+}
+
+TEST_F(MainWindowTest, ADeletedSelectionFallsBackToTheFirstLayoutThenGeneral) {
+    MainView view(services());
+    // No section yet: the first layout.
+    EXPECT_EQ(view.shownSection(), MainSection::layout(store().layouts().front().id));
+    const Uuid second = store().layouts()[1].id;
+    view.sidebar()->layoutRows()[1]->click();
+    settle();
+    EXPECT_EQ(state.section(), MainSection::layout(second));
+    EXPECT_TRUE(view.sidebar()->layoutRows()[1]->isSelected());
+
+    store().deleteLayout(second);
+    settle();
+    EXPECT_EQ(view.shownSection(), MainSection::layout(store().layouts().front().id));
+    EXPECT_TRUE(view.sidebar()->layoutRows().front()->isSelected());
+
+    while (!store().layouts().empty()) {
+        store().deleteLayout(store().layouts().front().id);
+    }
+    settle();
+    EXPECT_EQ(view.shownSection(), MainSection::general());
+    EXPECT_NE(qobject_cast<GeneralView*>(view.page()), nullptr);
+    EXPECT_TRUE(view.sidebar()->pageRows()[1]->isSelected());
+}
+
+TEST_F(MainWindowTest, PageRowsShowTheirPages) {
+    MainView view(services());
+    view.sidebar()->pageRows()[0]->click();
+    settle();
+    EXPECT_NE(qobject_cast<GridSettingsView*>(view.page()), nullptr);
+    EXPECT_TRUE(view.sidebar()->pageRows()[0]->isSelected());
+    for (const auto* row : view.sidebar()->layoutRows()) {
+        EXPECT_FALSE(row->isSelected());
+    }
+}
+
+TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
+    state.setSection(MainSection::general());
+    MainView view(services());
+    const QWidget* before = view.page();
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_NE(view.page(), before);
+    EXPECT_EQ(view.sidebar()->pageRows()[1]->text(), orvane::tr("nav.general"));
+    EXPECT_EQ(orvane::tr("nav.general"), Language::shared().text("nav.general").value());
+    EXPECT_NE(orvane::tr("nav.general"), q("General"));
+}
+
+TEST_F(MainWindowTest, TheHeightConditionsFollowWhatChangesAPagesHeight) {
+    const QString first = MainView::heightConditions(services(), 520);
+    EXPECT_EQ(MainView::heightConditions(services(), 520), first);
+    EXPECT_NE(MainView::heightConditions(services(), 600), first);
+    store().setSpacing({12, true});
+    const QString spaced = MainView::heightConditions(services(), 520);
+    EXPECT_NE(spaced, first);
+    store().update(store().layouts().front().id, [](WindowLayout& l) { l.name = "Other"; });
+    EXPECT_NE(MainView::heightConditions(services(), 520), spaced);
+    EXPECT_GT(MainView::tallestPage(services(), 520), 300);
+}
+
+// The frame memory.
+
+using MainWindowFrame::Plan;
+using MainWindowFrame::Saved;
+
+TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
+    const QRect screen(0, 30, 1440, 840);
+    const QRect other(1440, 0, 1920, 1080);
+    const auto content = [](int height) { return [height](int) { return height; }; };
+    struct Case {
+        const char* title;
+        std::optional<Saved> saved;
+        int content;
+        QList<QRect> screens;
+        QRect expected;
+    };
+    const std::vector<Case> cases{
+        {"first launch: 760 wide, centred", std::nullopt, 600, {screen}, {340, 150, 760, 600}},
+        {"first launch: at least 540 tall", std::nullopt, 300, {screen}, {340, 180, 760, 540}},
+        {"first launch: clamped to the screen", std::nullopt, 2000, {screen}, {340, 30, 760, 840}},
+        {"the user's size wins",
+         Saved{{100, 60, 900, 700}, 600},
+         600,
+         {screen},
+         {100, 60, 900, 700}},
+        {"grown content: taller, same top",
+         Saved{{100, 60, 900, 700}, 600},
+         650,
+         {screen},
+         {100, 60, 900, 650}},
+        {"a narrow record is widened",
+         Saved{{100, 60, 500, 700}, 600},
+         600,
+         {screen},
+         {100, 60, 760, 700}},
+        {"on the second screen",
+         Saved{{1500, 100, 900, 700}, 600},
+         600,
+         {screen, other},
+         {1500, 100, 900, 700}},
+        {"a display that is gone: onto the main one",
+         Saved{{4000, 100, 900, 700}, 600},
+         600,
+         {screen},
+         {540, 100, 900, 700}},
+        {"no screen at all", std::nullopt, 600, {}, {0, 0, 760, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(MainWindowFrame::plan(c.saved, content(c.content), 0, c.screens).frame,
+                  c.expected);
+    }
+    // The decorations count on top of the content.
+    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(600), 22, {screen}),
+              (Plan{{340, 139, 760, 622}, 600}));
+}
+
+TEST(MainWindowFrameTest, RecordsRoundTripAndBadOnesCountAsNone) {
+    const Saved saved{{-20, 40, 900, 700}, 610};
+    EXPECT_EQ(MainWindowFrame::decodeSaved(MainWindowFrame::encode(saved)), saved);
+    for (const char* bad :
+         {"", "not json", "[]", R"({"frame": [[1, 2], [3]], "contentHeight": 4})",
+          R"({"frame": [[1, 2], [0, 4]], "contentHeight": 4})", R"({"frame": [[1, 2], [3, 4]]})",
+          R"({"frame": [["1", 2], [3, 4]], "contentHeight": 4})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(MainWindowFrame::decodeSaved(QByteArray(bad)), std::nullopt);
+    }
+    EXPECT_EQ(MainWindowFrame::decodeMeasure(QByteArray(R"({"conditions": 3, "height": 4})")),
+              std::nullopt);
+}
+
+TEST(MainWindowFrameTest, MeasuresAgainOnlyWhenTheConditionsChange) {
+    int measured = 0;
+    const auto measure = [&] {
+        ++measured;
+        return 500 + measured;
+    };
+    EXPECT_EQ(MainWindowFrame::remembered(q("a"), measure), 501);
+    EXPECT_EQ(MainWindowFrame::remembered(q("a"), measure), 501);
+    EXPECT_EQ(measured, 1);
+    EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 502);
+    // An unreadable record is measured again.
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindowContent), QByteArray("{"));
+    EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 503);
+    EXPECT_EQ(measured, 3);
+}
+
+TEST(MainWindowFrameTest, SavesTheWindowsFrame) {
+    QWidget window;
+    window.setGeometry(50, 70, 800, 600);
+    MainWindowFrame::save(window, 580);
+    const auto saved = MainWindowFrame::saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->frame.size(), QSize(800, 600));
+    EXPECT_EQ(saved->contentHeight, 580);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,144 @@
+# instance_e2e.py: one Orvane per session and the command line that drives it, with the real
+# orvane on a private desktop: without a session bus (the lock and socket in $XDG_RUNTIME_DIR)
+# and with a private one (the name org.orvane.Orvane).
+#
+#   python3 instance_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import os
+import re
+import signal
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import IDENTIFIER, Session, wait_until  # noqa: E402
+
+
+def tray_icons(session):
+    """Orvane's icons in the tray: its small viewable windows."""
+    icons = []
+    for window in session.run("xdotool", "search", "--classname", "orvane", check=False).split():
+        info = session.run("xwininfo", "-id", window, check=False)
+        size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
+        if size and int(size.group(1)) <= 64 and int(size.group(2)) <= 64 and \
+                "Map State: IsViewable" in info:
+            icons.append(window)
+    return icons
+
+
+class CommandLine:
+    """The scenario, on a session with or without a bus, in English or Spanish."""
+
+    bus = False
+    language = None
+    done = "done"
+
+    def test_one_instance_and_its_command_line(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True, bus=self.bus) as session:
+            if self.language:
+                settings = session.home / "config" / IDENTIFIER / "Orvane.ini"
+                settings.parent.mkdir(parents=True, exist_ok=True)
+                settings.write_text(f"[General]\nlanguage={self.language}\n")
+            # The first start opens the welcome page once its check of the mover shortcut ends,
+            # which would close the panel shown below: the scenario runs on a later start.
+            session.start_orvane()
+            session.install_mover_shortcut()
+            self.assertEqual(session.stop_orvane(), 0)
+            orvane = session.start_orvane()
+            wait_until("Orvane's tray icon", session.tray_icon)
+
+            # A second start hands over to the first and ends: the first shows its main window.
+            status, out, err = session.orvane_command()
+            self.assertEqual((status, out, err), (0, "", ""))
+            window = wait_until("the main window of the first Orvane", session.main_window)
+            self.assertIsNone(orvane.poll())
+            self.assertEqual(len(tray_icons(session)), 1, "one tray icon")
+            session.close_window(window)
+
+            # The list: the four initial layouts, with their shortcuts and ids.
+            layouts = session.layouts()
+            status, out, err = session.orvane_command("list")
+            self.assertEqual((status, err), (0, ""))
+            rows = [line.split("\t") for line in out.splitlines()]
+            self.assertEqual([row[0] for row in rows], [layout["name"] for layout in layouts])
+            self.assertEqual([row[2] for row in rows], [layout["id"] for layout in layouts])
+            self.assertEqual(rows[0][1], "⌃⌥←")
+            left, right = layouts[0]["name"], layouts[1]["name"]
+
+            # Another user gets no answer (tried where the test may take another user's id).
+            if os.geteuid() == 0:
+                other = subprocess.run(
+                    ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                     str(session.orvane), "list"],
+                    env=session.env, capture_output=True, text=True, timeout=30)
+                self.assertIn(other.returncode, (1, 2), other.stderr)
+                self.assertEqual(other.stdout, "")
+
+            # A run moves the active window and prints its outcome.
+            clock = session.start_clock()
+            x, y, width, height = session.usable_area()
+            status, out, err = session.orvane_command("run", right)
+            self.assertEqual((status, err), (0, ""))
+            self.assertIn(right, out)
+            self.assertIn(self.done, out)
+            right_half = (x + width // 2, y, width - width // 2, height)
+            session.wait_for_frame(clock, right_half)
+
+            # Case does not matter when no name matches exactly; an id works as well.
+            status, out, err = session.orvane_command("run", left.upper())
+            self.assertEqual(status, 0, err)
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+            status, out, err = session.orvane_command("run", layouts[1]["id"].lower())
+            self.assertEqual(status, 0, err)
+            session.wait_for_frame(clock, right_half)
+            status, _, _ = session.orvane_command("undo")
+            self.assertEqual(status, 0)
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+
+            # An unknown name lists the closest ones and moves nothing.
+            status, out, err = session.orvane_command("run", right[:-1] + "x")
+            self.assertEqual((status, out), (1, ""))
+            self.assertIn(f"  {right}\n", err)
+            self.assertEqual(session.frame(clock), (x, y, width // 2, height))
+
+            # A killed Orvane leaves its lock or name behind: nothing answers, and a new start
+            # comes up all the same.
+            orvane.send_signal(signal.SIGKILL)
+            orvane.wait(10)
+            if not self.bus:
+                self.assertTrue((session.home / "runtime" / IDENTIFIER / "instance.lock").exists())
+            status, out, err = session.orvane_command("run", right)
+            self.assertEqual((status, out), (2, ""))
+            self.assertTrue(err)
+            again = session.start(str(session.orvane), stderr=subprocess.PIPE, text=True)
+            wait_until("the new Orvane to answer",
+                       lambda: session.orvane_command("list")[0] == 0, timeout=30)
+            if self.bus:
+                names = session.run("dbus-send", "--session", "--print-reply",
+                                    "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus.ListNames")
+                self.assertIn('"org.orvane.Orvane"', names)
+
+            # quit returns once that Orvane has ended.
+            status, out, err = session.orvane_command("quit")
+            self.assertEqual((status, out, err), (0, "", ""))
+            self.assertEqual(again.wait(10), 0)
+            self.assertEqual(again.stderr.read(), "")
+            self.assertEqual(session.orvane_command("list")[0], 2)
+
+
+class WithoutABus(CommandLine, unittest.TestCase):
+    pass
+
+
+class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
+    bus = True
+    language = "es"
+    done = "hecho"
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -1,0 +1,89 @@
+# main_window_e2e.py: the real orvane's main window on a private desktop: the welcome page at
+# the first start and its install button, the panel's Settings, and a spacing typed on the
+# general page that the next move keeps. The window is driven from the keyboard as a user
+# without a mouse does: Tab walks the sidebar from the top, then the page.
+#
+#   python3 main_window_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import json
+import sys
+import time
+import unittest
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import SHORTCUT_NAME, Session, wait_until  # noqa: E402
+
+# The sidebar's controls before the page's, on a fresh library: the add menu, the four initial
+# layouts, then Grid, General and About.
+SIDEBAR_CONTROLS = 8
+GENERAL_ROW = 7
+
+
+def mover_installed(session):
+    listed = session.run(str(session.shortcuts), "list", "--show-identifiers", check=False)
+    return SHORTCUT_NAME in listed
+
+
+class MainWindow(unittest.TestCase):
+    def test_first_start_opens_welcome_whose_install_makes_shortcuts_move_windows(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            orvane = session.start_orvane()
+            window = wait_until("the welcome page", session.main_window, timeout=20)
+            self.assertFalse(mover_installed(session))
+            session.activate(window)
+            session.screenshot(Path(ARTIFACTS) / "e2e-welcome.png")
+
+            # The page's first control is the mover shortcut's install button.
+            session.press(*["Tab"] * (SIDEBAR_CONTROLS + 1), "space")
+            wait_until("the mover shortcut to be installed", lambda: mover_installed(session))
+            time.sleep(0.5)
+            session.screenshot(Path(ARTIFACTS) / "e2e-welcome-installed.png")
+
+            clock = session.start_clock()
+            x, y, width, height = session.usable_area()
+            session.press("ctrl+alt+Left")
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+            self.assertIsNone(orvane.poll())
+            self.assertEqual(session.stop_orvane(), 0)
+            self.assertEqual(session.orvane_stderr(), "")
+
+    def test_the_panels_settings_open_the_window_and_a_spacing_set_there_shows_in_moves(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            # Installed before the start, so that the panel never shows the card of a missing
+            # mover shortcut (a check that ran before the install would have found none).
+            session.install_mover_shortcut()
+            orvane = session.start_orvane()
+            session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
+
+            # The panel's footer: Settings at its lower left.
+            session.click_tray_icon()
+            panel, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
+            session.run("xdotool", "mousemove", str(px + 40), str(py + ph - 22), "click", "1")
+            window = wait_until("the main window", session.main_window, timeout=20)
+            self.assertIsNone(session.panel_window(), "opening the window closes the panel")
+            session.activate(window)
+            session.screenshot(Path(ARTIFACTS) / "e2e-settings-from-panel.png")
+
+            # General, then its first field: the spacing.
+            session.press(*["Tab"] * GENERAL_ROW, "space")
+            time.sleep(0.5)
+            session.press(*["Tab"] * (SIDEBAR_CONTROLS + 1), "ctrl+a", "1", "0", "Return")
+            spacing = wait_until("the spacing in the layout file", lambda: json.loads(
+                session.layout_file().read_text()).get("spacing", {}).get("points") == 10)
+            self.assertTrue(spacing)
+            session.screenshot(Path(ARTIFACTS) / "e2e-general-spacing.png")
+
+            clock = session.start_clock()
+            x, y, width, height = session.usable_area()
+            session.press("ctrl+alt+Left")
+            frame = wait_until("the window to move",
+                               lambda: (f := session.frame(clock)) and f[0] == x + 10 and f)
+            self.assertEqual((frame[0], frame[1], frame[3]), (x + 10, y + 10, height - 20))
+            self.assertIsNone(orvane.poll())
+            self.assertEqual(session.stop_orvane(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
