@@ -1,5 +1,6 @@
 // ChildProcess.cpp: posix_spawn, pipes, a pidfd and ppoll racing a monotonic deadline.
 #include "WindowSystem/ChildProcess.h"
+#include "WindowSystem/Trace.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -270,6 +271,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
                                          argv.data(), environ)) {
         return std::unexpected(SystemError::fromErrno(failed));
     }
+    Trace::mark(Trace::Point::spawned);
     const auto deadline = deadlineAfter(timeout);
     output->write.reset();
     FileDescriptor pidfd(::pidfd_open(pid, 0));
@@ -360,6 +362,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
     }
 
     reap(pid);
+    Trace::mark(Trace::Point::exited);
     if (readError) {
         return std::unexpected(SystemError::fromErrno(*readError));
     }

@@ -129,12 +129,15 @@ std::vector<Display> CoreGraphicsWindowReader::displays() {
     }
 
     std::vector<Display> result;
-    for (const Screen& screen : m_server.screens()) {
+    const std::vector<Screen> screens = m_server.screens();
+    // The main display's height, read once for the whole list.
+    const double mainHeight = screens.empty() ? 0 : m_server.mainDisplayBounds().height;
+    for (const Screen& screen : screens) {
         if (!screen.number) {
             continue;
         }
-        const Rect frame = ScreenCoordinates::global(screen.frame, m_server);
-        Rect usable = ScreenCoordinates::global(screen.visibleFrame, m_server);
+        const Rect frame = ScreenCoordinates::global(screen.frame, mainHeight);
+        Rect usable = ScreenCoordinates::global(screen.visibleFrame, mainHeight);
         std::optional<double> bottom;
         for (const Rect& bar : bars) {
             if (bar.minX() == frame.minX() && bar.minY() == frame.minY() &&

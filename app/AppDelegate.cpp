@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QToolTip>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "WindowSystem/CoreGraphicsWindowReader.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
+#include "WindowSystem/Trace.h"
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "app/components/Theme.h"
@@ -28,9 +31,11 @@
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/panel/GridGlyph.h"
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
+#include "app/panel/TrayMenu.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 #include "app/texts/StartupNotices.h"
@@ -137,6 +142,7 @@ void AppDelegate::finishLaunching() {
             self->m_store->finishRenaming();
             self->refresh();
             self->m_updates->checkIfDue();
+            self->updatePanelView(true);
         }
     });
 
@@ -160,6 +166,8 @@ void AppDelegate::finishLaunching() {
     sayWhatTheDesktopLacks();
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
+    // Once the tray has placed the icon, its background beside the icon can be seen.
+    QTimer::singleShot(std::chrono::seconds(1), this, &AppDelegate::paintTrayIcon);
 
     m_updates->checkIfDue();
 
@@ -174,12 +182,20 @@ void AppDelegate::finishLaunching() {
 }
 
 QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
-    // Whether undo is possible is fixed when the panel opens; the rest follows the objects.
-    const bool canUndo = m_runner->canUndo(m_state->displays());
     PanelView::Pieces pieces;
     pieces.keyName = [](const KeyCombination& keys) { return KeyNames::name(keys); };
-    auto* view = new PanelView(panelContent(canUndo), actions, pieces);
-    const auto follow = [this, view, canUndo] { view->setContent(panelContent(canUndo)); };
+    pieces.gridGlyph = [] { return GridGlyph::make(); };
+    auto* view = new PanelView(panelContent(m_panelCanUndo), actions, pieces);
+    m_panelView = view;
+    if (m_panel && m_panel->panel().roundsCorners()) {
+        view->setCornerRadius(12);
+    }
+    // While closed the view waits: the next opening brings it up to date at once.
+    const auto follow = [this] {
+        if (m_panel && m_panel->isOpen()) {
+            updatePanelView(false);
+        }
+    };
     for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
                          &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
                          &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
@@ -190,6 +206,19 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
     QObject::connect(m_state.get(), &AppState::displaysChanged, view, follow);
     QObject::connect(m_updates.get(), &Updates::statusChanged, view, follow);
     return view;
+}
+
+void AppDelegate::updatePanelView(bool opening) {
+    // Whether undo is possible is fixed each time the panel opens; the rest follows the objects.
+    if (opening) {
+        m_panelCanUndo = m_runner->canUndo(m_state->displays());
+    }
+    if (m_panelView) {
+        m_panelView->setContent(panelContent(m_panelCanUndo));
+        if (opening) {
+            m_panelView->refreshKeyNames();
+        }
+    }
 }
 
 PanelView::Content AppDelegate::panelContent(bool canUndo) const {
@@ -213,6 +242,7 @@ PanelView::Content AppDelegate::panelContent(bool canUndo) const {
 }
 
 void AppDelegate::dispatch(const KeyCommand& command) {
+    Trace::mark(Trace::Point::pressed);
     if (const Uuid* id = command.layoutId()) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
@@ -221,8 +251,10 @@ void AppDelegate::dispatch(const KeyCommand& command) {
 }
 
 void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason) {
+    paintTrayIcon();  // the tray may have changed its background since
     switch (reason) {
         case QSystemTrayIcon::Trigger:
+            Trace::mark(Trace::Point::panelClicked);
             m_panel->toggle(m_tray->geometry());
             break;
         case QSystemTrayIcon::Context:
@@ -236,7 +268,7 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
 
 void AppDelegate::showTrayMenu() {
     delete m_trayMenu;
-    m_trayMenu = new QMenu;
+    m_trayMenu = new TrayMenu;
     QAction* settings =
         m_trayMenu->addAction(orvane::tr("nav.settings.menu"), this, &AppDelegate::openSettings);
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
@@ -254,12 +286,32 @@ void AppDelegate::showTrayMenu() {
 }
 
 void AppDelegate::paintTrayIcon() {
-    const bool dark = Theme::isDark(QGuiApplication::palette());
-    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(dark)));
+    // Drawn for the tray's own background, seen beside the icon; the application's palette
+    // says nothing about a panel that another program draws. Until the tray has placed the
+    // icon (or where the screen cannot be read) the palette is all there is.
+    std::optional<bool> dark;
+    const QRect icon = m_tray->geometry();
+    if (QScreen* screen = icon.isEmpty() ? nullptr : QGuiApplication::screenAt(icon.center())) {
+        const QRect around = icon.adjusted(-1, -1, 1, 1);
+        const QPoint origin = around.topLeft() - screen->geometry().topLeft();
+        const QImage picture =
+            screen->grabWindow(0, origin.x(), origin.y(), around.width(), around.height())
+                .toImage();
+        dark = MenuBarIcon::isDarkAround(picture, around.topLeft(), icon);
+    }
+    const bool onDark = dark.value_or(Theme::isDark(QGuiApplication::palette()));
+    if (m_trayIconDark == onDark) {
+        return;
+    }
+    m_trayIconDark = onDark;
+    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(onDark)));
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        // Tooltips keep the palette they were first given unless told; they follow the theme
+        // (a conflict's tooltip in the panel is drawn in its colours).
+        QToolTip::setPalette(QApplication::palette());
         paintTrayIcon();
     }
     return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <expected>
@@ -108,6 +109,8 @@ protected:
 private:
     QWidget* makePanelView(const PanelView::Actions& actions);
     [[nodiscard]] PanelView::Content panelContent(bool canUndo) const;
+    // Brings the kept panel view up to date; undo's availability only when it is `opening`.
+    void updatePanelView(bool opening);
     void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
@@ -131,9 +134,14 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MenuBarPanel> m_panel;
     std::unique_ptr<MainWindow> m_mainWindow;
+    // The panel's view, made at its first opening and kept; whether it offers undo.
+    QPointer<PanelView> m_panelView;
+    bool m_panelCanUndo = false;
     std::unique_ptr<QSocketNotifier> m_registrarEvents;
     std::unique_ptr<QSocketNotifier> m_serverEvents;
     QMenu* m_trayMenu = nullptr;
+    // Whether the tray icon is drawn for a dark background; none before it is first drawn.
+    std::optional<bool> m_trayIconDark;
 };
 
 }  // namespace orvane

@@ -24,11 +24,21 @@ std::optional<std::vector<xcb_window_t>> clientList(XConnection& connection, Cli
     connection.internAtoms({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
     if (order == ClientOrder::frontToBack) {
         if (auto list = listed(connection, "_NET_CLIENT_LIST_STACKING")) {
-            std::ranges::reverse(*list);
-            return list;
+            return clientList(order, list, std::nullopt);
         }
     }
     return listed(connection, "_NET_CLIENT_LIST");
+}
+
+std::optional<std::vector<xcb_window_t>> clientList(
+    ClientOrder order, const std::optional<std::vector<xcb_window_t>>& stacking,
+    const std::optional<std::vector<xcb_window_t>>& mapped) {
+    if (order == ClientOrder::frontToBack && stacking) {
+        auto list = *stacking;
+        std::ranges::reverse(list);
+        return list;
+    }
+    return mapped;
 }
 
 }  // namespace orvane::x11

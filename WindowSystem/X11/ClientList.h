@@ -26,4 +26,11 @@ enum class ClientOrder {
 [[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(XConnection& connection,
                                                                   ClientOrder order);
 
+// The same choice made from the two lists as read (none: absent or not WINDOW-typed), for a
+// reader that keeps them: the stacking list reversed for frontToBack when there is one, else
+// the client list.
+[[nodiscard]] std::optional<std::vector<xcb_window_t>> clientList(
+    ClientOrder order, const std::optional<std::vector<xcb_window_t>>& stacking,
+    const std::optional<std::vector<xcb_window_t>>& mapped);
+
 }  // namespace orvane::x11

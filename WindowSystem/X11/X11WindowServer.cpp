@@ -9,7 +9,6 @@
 
 #include "WindowSystem/ScreenCoordinates.h"
 #include "WindowSystem/X11/ApplicationName.h"
-#include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/Struts.h"
 
 namespace orvane::x11 {
@@ -104,19 +103,66 @@ X11WindowServer::X11WindowServer(XConnection connection) : m_connection(std::mov
     m_lastActive = activeProcess();
 }
 
-void X11WindowServer::handleEvents() {
-    bool activeChanged = false;
+void X11WindowServer::readEvents() {
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            activeChanged =
-                activeChanged || (notify->window == m_connection.root() &&
-                                  notify->atom == m_connection.atom("_NET_ACTIVE_WINDOW"));
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+            continue;
+        }
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (notify->window == m_connection.root()) {
+            m_root.erase(notify->atom);
+            m_activeChanged =
+                m_activeChanged || notify->atom == m_connection.atom("_NET_ACTIVE_WINDOW");
         }
     }
-    if (!activeChanged) {
+}
+
+std::vector<X11WindowServer::RootValue> X11WindowServer::rootValues(
+    std::initializer_list<std::string_view> names) {
+    readEvents();
+    std::vector<xcb_atom_t> atoms;
+    std::vector<std::pair<xcb_atom_t, xcb_get_property_cookie_t>> asked;
+    for (std::string_view name : names) {
+        const xcb_atom_t atom = m_connection.atom(name);
+        atoms.push_back(atom);
+        if (!m_root.contains(atom) &&
+            std::ranges::find(asked, atom, &decltype(asked)::value_type::first) == asked.end()) {
+            asked.emplace_back(atom, m_connection.requestProperty(m_connection.root(), atom));
+        }
+    }
+    for (const auto& [atom, cookie] : asked) {
+        auto reply = m_connection.propertyReply(cookie);
+        if (!reply) {
+            continue;  // the connection failed: asked again next time
+        }
+        m_root.insert_or_assign(atom, RootValue{reply->type, XConnection::values32(reply.get())});
+    }
+    std::vector<RootValue> values;
+    values.reserve(atoms.size());
+    for (xcb_atom_t atom : atoms) {
+        const auto kept = m_root.find(atom);
+        values.push_back(kept != m_root.end() ? kept->second : RootValue{});
+    }
+    return values;
+}
+
+std::optional<std::vector<xcb_window_t>> X11WindowServer::clients(ClientOrder order) {
+    const auto lists = rootValues({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
+    const auto windows = [](const RootValue& value) -> std::optional<std::vector<xcb_window_t>> {
+        if (value.type != XCB_ATOM_WINDOW) {
+            return std::nullopt;
+        }
+        return value.values;
+    };
+    return clientList(order, windows(lists[0]), windows(lists[1]));
+}
+
+void X11WindowServer::handleEvents() {
+    readEvents();
+    if (!m_activeChanged) {
         return;
     }
+    m_activeChanged = false;
     const auto active = activeProcess();
     if (!active || active == m_lastActive) {
         return;
@@ -276,23 +322,27 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t
     if (options & WindowListOption::includingWindow) {
         windows.push_back(relativeTo);
     } else {
-        auto list = clientList(m_connection, ClientOrder::frontToBack);
+        // The lists and the current desktop, read together unless kept.
+        const auto current = rootValues(
+            {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP"})[2];
+        auto list = clients(ClientOrder::frontToBack);
         if (!list) {
             return std::nullopt;
         }
         windows = std::move(*list);
-        const auto current =
-            m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CURRENT_DESKTOP"));
-        if (!current.empty()) {
-            currentDesktop = current.front();
+        if (current.type == XCB_ATOM_CARDINAL && !current.values.empty()) {
+            currentDesktop = current.values.front();
         }
     }
 
     const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
     const std::int32_t desktopLevel = windowLevel(WindowLevelKey::desktop);
     std::vector<WindowInfo> result;
-    for (const Client& client : readClients(windows, identity | state | desktop | appearance,
-                                            !(options & WindowListOption::includingWindow))) {
+    // State and desktop only decide what is on screen.
+    const unsigned fields =
+        identity | appearance | ((options & WindowListOption::onScreenOnly) ? state | desktop : 0u);
+    for (const Client& client :
+         readClients(windows, fields, !(options & WindowListOption::includingWindow))) {
         if (!client.parts) {
             continue;  // gone since the list was read
         }
@@ -320,13 +370,25 @@ std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t
     return result;
 }
 
+xcb_randr_get_monitors_cookie_t X11WindowServer::requestMonitors() {
+    xcb_randr_get_monitors_cookie_t cookie{};
+    if (m_hasMonitors) {
+        cookie = xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1);
+    }
+    return cookie;
+}
+
 std::vector<X11WindowServer::Monitor> X11WindowServer::monitors() {
+    return collectMonitors(requestMonitors());
+}
+
+std::vector<X11WindowServer::Monitor> X11WindowServer::collectMonitors(
+    xcb_randr_get_monitors_cookie_t cookie) {
     std::vector<Monitor> result;
     std::size_t primary = 0;
     if (m_hasMonitors) {
-        Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(
-            m_connection.get(), xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1),
-            nullptr));
+        Reply<xcb_randr_get_monitors_reply_t> reply(
+            xcb_randr_get_monitors_reply(m_connection.get(), cookie, nullptr));
         if (reply) {
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
                  xcb_randr_monitor_info_next(&it)) {
@@ -365,20 +427,25 @@ Rect X11WindowServer::mainDisplayBounds() {
 }
 
 std::vector<Screen> X11WindowServer::screens() {
-    const auto all = monitors();
-    if (all.empty()) {
-        return {};
-    }
+    // The root's size, the monitors and every client's struts are asked for before any reply
+    // is read: one round trip.
+    const auto mapped = clients(ClientOrder::mapping);
+    const auto rootGeometry = xcb_get_geometry(m_connection.get(), m_connection.root());
+    const auto monitorsAsked = requestMonitors();
     std::vector<Strut> reserved;
-    Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
-        m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()), nullptr));
-    if (auto clients = clientList(m_connection, ClientOrder::mapping); clients && root) {
+    if (mapped) {
         const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
-        for (const Client& client : readClients(*clients, struts, true)) {
+        for (const Client& client : readClients(*mapped, struts, true)) {
             if (client.strut && contains(client.types, dock)) {
                 reserved.push_back(*client.strut);
             }
         }
+    }
+    Reply<xcb_get_geometry_reply_t> root(
+        xcb_get_geometry_reply(m_connection.get(), rootGeometry, nullptr));
+    const auto all = collectMonitors(monitorsAsked);
+    if (all.empty()) {
+        return {};
     }
     const double mainHeight = all.front().frame.height;
     std::vector<Screen> result;
@@ -392,12 +459,17 @@ std::vector<Screen> X11WindowServer::screens() {
 }
 
 std::optional<std::int32_t> X11WindowServer::activeProcess() {
-    const auto active =
-        m_connection.windows(m_connection.root(), m_connection.atom("_NET_ACTIVE_WINDOW"));
-    if (active.empty() || active.front() == XCB_WINDOW_NONE) {
+    const auto active = rootValues({"_NET_ACTIVE_WINDOW"}).front();
+    if (active.type != XCB_ATOM_WINDOW || active.values.empty() ||
+        active.values.front() == XCB_WINDOW_NONE) {
         return std::nullopt;
     }
-    const auto pid = m_connection.cardinals(active.front(), m_connection.atom("_NET_WM_PID"));
+    // A client's process does not change while it is listed.
+    if (const auto known = m_identities.find(active.values.front()); known != m_identities.end()) {
+        return known->second.pid;
+    }
+    const auto pid =
+        m_connection.cardinals(active.values.front(), m_connection.atom("_NET_WM_PID"));
     if (pid.empty()) {
         return std::nullopt;
     }
@@ -412,8 +484,8 @@ std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
 std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID,
                                                                          unsigned fields) {
     std::vector<Client> mine;
-    if (auto clients = clientList(m_connection, ClientOrder::frontToBack)) {
-        for (Client& client : readClients(*clients, identity | fields, true)) {
+    if (auto listed = clients(ClientOrder::frontToBack)) {
+        for (Client& client : readClients(*listed, identity | fields, true)) {
             if (client.pid == processID) {
                 mine.push_back(std::move(client));
             }

@@ -1,10 +1,12 @@
 // X11WindowServer.h: the window server read from an EWMH window manager and RandR over xcb.
 #pragma once
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "WindowSystem/WindowServer.h"
+#include "WindowSystem/X11/ClientList.h"
 #include "WindowSystem/X11/WindowFrame.h"
 #include "WindowSystem/X11/XConnection.h"
 #include "model/SystemError.h"
@@ -38,6 +41,10 @@ namespace orvane::x11 {
 //   are iconified and terminated when none is left. X11 clients carry no reverse-DNS identifier;
 // - the active application owns _NET_ACTIVE_WINDOW; an activation is reported when that owner
 //   changes to another process.
+//
+// The root window's lists and values (the client lists, the current desktop, the active window)
+// are read once and then kept until a PropertyNotify says they changed, so that a request
+// asks the server only for what events do not tell: each window's own state and frame.
 //
 // Main thread only (its connection is not shared).
 class X11WindowServer final : public WindowServer {
@@ -83,14 +90,31 @@ private:
         std::uint32_t number = 0;
         Rect frame;
     };
+    // A root window property as last read; `type` is XCB_ATOM_NONE when it is absent.
+    struct RootValue {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        std::vector<std::uint32_t> values;
+    };
+
+    // Takes every waiting event: a changed root property is forgotten (and a change of the
+    // active window noted for handleEvents()). Never blocks.
+    void readEvents();
+    // The root properties named, in order: those kept as they are, the rest read together in
+    // one round trip. Waiting events are taken first, so nothing already announced is missed.
+    [[nodiscard]] std::vector<RootValue> rootValues(std::initializer_list<std::string_view> names);
+    // The client list in `order`, from the kept root lists (see clientList()).
+    [[nodiscard]] std::optional<std::vector<xcb_window_t>> clients(ClientOrder order);
 
     // The asked-for properties of each window, in order. `listed`: the windows are the whole
     // client list, so the identities of windows no longer in it are forgotten.
     [[nodiscard]] std::vector<Client> readClients(const std::vector<xcb_window_t>& windows,
                                                   unsigned fields, bool listed);
     [[nodiscard]] std::vector<Client> applicationClients(std::int32_t processID, unsigned fields);
-    // The monitors, the main display first.
+    // The monitors, the main display first; also as a request sent now and its reply collected
+    // later, so that other requests can share the round trip.
     [[nodiscard]] std::vector<Monitor> monitors();
+    [[nodiscard]] xcb_randr_get_monitors_cookie_t requestMonitors();
+    [[nodiscard]] std::vector<Monitor> collectMonitors(xcb_randr_get_monitors_cookie_t cookie);
     [[nodiscard]] std::optional<std::int32_t> activeProcess();
     [[nodiscard]] std::int32_t levelOf(const Client& client);
 
@@ -100,6 +124,10 @@ private:
     bool m_hasMonitors = false;
     // Identities of the clients in the latest client list, so that each is read once.
     std::unordered_map<xcb_window_t, Identity> m_identities;
+    // The root properties read since they last changed, by atom.
+    std::unordered_map<xcb_atom_t, RootValue> m_root;
+    // A PropertyNotify of _NET_ACTIVE_WINDOW was taken and not yet reported.
+    bool m_activeChanged = false;
 };
 
 }  // namespace orvane::x11

@@ -1,6 +1,9 @@
 // XConnection.cpp: opening the display, interning atoms and reading properties.
 #include "WindowSystem/X11/XConnection.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -153,6 +156,25 @@ std::vector<xcb_atom_t> XConnection::atoms(xcb_window_t window, xcb_atom_t prope
 std::optional<std::string> XConnection::string(xcb_window_t window, xcb_atom_t property) const {
     auto reply = propertyReply(requestProperty(window, property));
     return text(reply.get());
+}
+
+Reply<xcb_generic_event_t> XConnection::nextEvent(
+    std::chrono::steady_clock::time_point until) const {
+    for (;;) {
+        if (Reply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection)); event) {
+            return event;
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                .count();
+        if (hasError() || left <= 0) {
+            return nullptr;
+        }
+        pollfd entry{fileDescriptor(), POLLIN, 0};
+        if (::poll(&entry, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+            return nullptr;
+        }
+    }
 }
 
 }  // namespace orvane::x11

@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <expected>
@@ -61,6 +62,10 @@ public:
     [[nodiscard]] bool hasError() const;
     // Sends every buffered request.
     void flush() const;
+    // The next event, waiting for one until `until` on the steady clock; null once that has
+    // passed or the connection has failed.
+    [[nodiscard]] Reply<xcb_generic_event_t> nextEvent(
+        std::chrono::steady_clock::time_point until) const;
 
     // The atom named `name`, interned once and then cached. XCB_ATOM_NONE when the server
     // refuses (the connection has failed).

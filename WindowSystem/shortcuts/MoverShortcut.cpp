@@ -1,7 +1,6 @@
 // MoverShortcut.cpp: decoding the request, matching windows by application and frame on X11.
 #include "WindowSystem/shortcuts/MoverShortcut.h"
 
-#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -109,24 +108,6 @@ xcb_window_t findWindow(x11::XConnection& connection, const std::string& app, co
     return match;
 }
 
-// The next event, or null once `until` has passed or the connection has failed.
-x11::Reply<xcb_generic_event_t> nextEvent(x11::XConnection& connection, Clock::time_point until) {
-    for (;;) {
-        if (x11::Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection.get())); event) {
-            return event;
-        }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (connection.hasError() || left <= 0) {
-            return nullptr;
-        }
-        pollfd entry{connection.fileDescriptor(), POLLIN, 0};
-        if (::poll(&entry, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
-            return nullptr;
-        }
-    }
-}
-
 // The states in which a window manager holds a window's frame to the screen and ignores moves.
 constexpr std::string_view fillingStates[] = {
     "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
@@ -179,7 +160,7 @@ bool leaveFillingStates(x11::XConnection& connection, xcb_window_t window) {
     connection.flush();
     auto until = Clock::now() + firstAnswer;
     bool left = false;
-    while (auto event = nextEvent(connection, until)) {
+    while (auto event = connection.nextEvent(until)) {
         const auto type = event->response_type & 0x7F;
         if (type == XCB_DESTROY_NOTIFY) {
             return false;
@@ -216,7 +197,7 @@ bool moveAndSettle(x11::XConnection& connection, xcb_window_t window, const Rect
     // synthetic one for a move alone); once the frame is the target, or no more answers come,
     // the move is over.
     auto until = Clock::now() + firstAnswer;
-    while (auto event = nextEvent(connection, until)) {
+    while (auto event = connection.nextEvent(until)) {
         const auto type = event->response_type & 0x7F;
         if (type == XCB_DESTROY_NOTIFY) {
             return false;

@@ -1,26 +1,38 @@
 # press_to_place.py: how fast a shortcut puts a window at its target, against xdotool moving the
-# same window directly, and what the idle orvane costs (resident memory, wake-ups per minute).
+# same window directly and a _NET_MOVERESIZE_WINDOW sent directly, and what the idle orvane costs
+# (resident memory, wake-ups per minute).
 #
-#   python3 press_to_place.py <orvane> <shortcuts> [presses=50] [idle seconds=60]
+#   python3 press_to_place.py <orvane> <shortcuts> <PressToPlace> [presses=50] [idle seconds=60]
 #
-# Both timings are taken the same way: from just before the xdotool command starts until the
-# window's frame, polled with xwininfo, is the target; so the ratio compares Orvane's whole path
-# (the key grab, the runner, the mover shortcut's child process, the move) with a plain move.
+# It starts a private desktop (Xvfb, openbox, tint2) with orvane and an xclock; the timings are
+# taken by the PressToPlace program (built with the benchmarks), which sends the key events
+# through XTEST and watches the window's ConfigureNotify on its own connection. orvane runs with
+# ORVANE_TRACE=1, so the time it spends outside the mover's child is read from its trace (the
+# program pauses between moves, so the requests never overlap).
 import statistics
+import subprocess
 import sys
 import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
-from orvane_session import Session, wait_until  # noqa: E402
+from orvane_session import Session  # noqa: E402
 
 
-def timed(session, command, window, target):
-    start = time.monotonic()
-    session.run(*command)
-    wait_until(f"frame {target}", lambda: session.frame(window) == target, 10, 0.0005)
-    return time.monotonic() - start
+def traced(stderr):
+    """The trace's requests: for each, the times of its points in milliseconds."""
+    requests, current = [], {}
+    for line in stderr.splitlines():
+        parts = line.split()
+        if len(parts) != 4 or parts[0] != "orvane-trace:":
+            continue
+        point, ms = parts[2], float(parts[3])
+        if point == "pressed":
+            current = {}
+            requests.append(current)
+        current[point] = ms
+    return [r for r in requests if "published" in r and "spawned" in r and "exited" in r]
 
 
 def wakeups(pid):
@@ -44,37 +56,22 @@ def resident_kib(pid):
 
 
 def main():
-    orvane, shortcuts = sys.argv[1:3]
-    presses = int(sys.argv[3]) if len(sys.argv) > 3 else 50
-    idle_seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 60.0
+    orvane, shortcuts, program = sys.argv[1:4]
+    presses = int(sys.argv[4]) if len(sys.argv) > 4 else 50
+    idle_seconds = float(sys.argv[5]) if len(sys.argv) > 5 else 60.0
     with Session(ROOT, orvane, shortcuts, tray=True) as session:
+        session.env["ORVANE_TRACE"] = "1"
         process = session.start_orvane()
         session.install_mover_shortcut()
         window = session.start_clock()
         x, y, w, h = session.usable_area()
         left, right = (x, y, w // 2, h), (x + w - w // 2, y, w // 2, h)
-
-        # Alternating left and right so that every press moves the window (a repeated press of
-        # one layout would step through other sizes instead).
-        session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+Right")
-        session.wait_for_frame(window, right)
-        orvane_times = []
-        for i in range(presses):
-            keys, target = ("ctrl+alt+Left", left) if i % 2 == 0 else ("ctrl+alt+Right", right)
-            orvane_times.append(timed(session, ["xdotool", "key", "--clearmodifiers", keys],
-                                      window, target))
-
-        # The same moves made directly. xdotool places the client area, so its targets are
-        # the frames above less the window manager's extents.
-        frame = session.frame(window)
-        client = session.client_geometry(window)
-        dw, dh = frame[2] - client[2], frame[3] - client[3]
-        direct_times = []
-        for i in range(presses):
-            fx, fy, fw, fh = left if i % 2 == 0 else right
-            command = ["xdotool", "windowmove", window, str(fx), str(fy),
-                       "windowsize", window, str(fw - dw), str(fh - dh)]
-            direct_times.append(timed(session, command, window, (fx, fy, fw, fh)))
+        out = subprocess.run([program, window, str(presses), ",".join(map(str, left)),
+                              ",".join(map(str, right))], capture_output=True, text=True,
+                             env=session.env, timeout=600)
+        if out.returncode != 0:
+            sys.stderr.write(out.stderr)
+            return 1
 
         # Idle: nothing happens on the desktop; count what wakes orvane.
         time.sleep(2)
@@ -85,15 +82,28 @@ def main():
         woken = sum(count - before.get(thread, 0) for thread, count in after.items())
         rss = resident_kib(process.pid)
         session.stop_orvane()
+        requests = traced(session.orvane_stderr())
 
-    orvane_ms = statistics.median(orvane_times) * 1000
-    direct_ms = statistics.median(direct_times) * 1000
-    print(f"key press to window at target, median of {presses}: {orvane_ms:.1f} ms")
-    print(f"xdotool windowmove + windowsize, median of {presses}: {direct_ms:.1f} ms")
-    print(f"ratio: {orvane_ms / direct_ms:.2f}")
+    if requests:
+        def span(a, b):
+            return statistics.median(r[b] - r[a] for r in requests)
+        # Orvane's own work: from the press to the plan, and from the child's exit to the
+        # outcome. Handing the plan to the child (the mover's thread, its pipes and the spawn
+        # call, which waits for the exec) is shown on its own.
+        own = statistics.median((r["planned"] - r["pressed"]) + (r["published"] - r["exited"])
+                                for r in requests)
+        print(f"trace, median of {len(requests)} requests (ms): "
+              f"pressed→planned {span('pressed', 'planned'):.3f}, "
+              f"planned→spawned {span('planned', 'spawned'):.3f}, "
+              f"spawned→exited {span('spawned', 'exited'):.3f}, "
+              f"exited→read back {span('exited', 'readBack'):.3f}, "
+              f"read back→published {span('readBack', 'published'):.3f}")
+        print(f"orvane's own time outside the child (press to plan, exit to outcome), "
+              f"median: {own:.3f} ms")
     print(f"idle resident memory: {rss / 1024:.1f} MiB")
     print(f"idle wake-ups per minute: {woken * 60 / idle_seconds:.1f} "
           f"(over {idle_seconds:.0f} s)")
+    sys.stdout.write(out.stdout)
     return 0
 
 

@@ -83,6 +83,10 @@ public:
     // length, equal elements in the same order count as no change).
     void refreshDisplays();
 
+    // The window reader the displays come from; the layout editor's capture asks it for the
+    // frontmost window.
+    [[nodiscard]] WindowReader& reader() const { return m_reader; }
+
 Q_SIGNALS:
     void sectionChanged();
     void renamingChanged();

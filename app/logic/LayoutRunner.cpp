@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "WindowSystem/Trace.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/MainThread.h"
 #include "app/texts/Localization.h"
@@ -243,6 +244,7 @@ std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job, Done& done) 
         return Outcome::placed();
     }
 
+    Trace::mark(Trace::Point::planned);
     std::vector<WindowMove> moves{WindowMove{job.window, *target}};
     m_waiting = Waiting{std::move(job), *target, std::move(done)};
     // The completion comes on the mover's worker thread. It only posts to the main thread; the
@@ -282,6 +284,7 @@ LayoutRunner::Outcome LayoutRunner::readBack(const Waiting& waiting,
         }
     }
     const auto now = m_reader.window(job.window.id);
+    Trace::mark(Trace::Point::readBack);
     if (!now) {
         return Outcome::failed(Failure::windowClosed());
     }
@@ -301,6 +304,7 @@ LayoutRunner::Outcome LayoutRunner::readBack(const Waiting& waiting,
 void LayoutRunner::finish(const std::string& name, const Outcome& outcome, const Done& done) {
     const Result result{name, outcome};
     setLast(result);
+    Trace::mark(Trace::Point::published);
     if (done) {
         done(result);
     }

@@ -11,11 +11,11 @@
 
 #include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
+#include "app/editors/LayoutEditor.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
-#include "app/mainwindow/LayoutPage.h"
 #include "app/mainwindow/Sidebar.h"
 #include "app/settings/AboutView.h"
 #include "app/settings/GeneralView.h"
@@ -130,7 +130,7 @@ QWidget* MainView::makePage(const SettingsServices& services, const MainSection&
             using S = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<S, MainSection::Layout>) {
                 // The page of a selected layout.
-                return new LayoutPage(services.store, services.state, s.id);
+                return new LayoutEditor(s.id, services.store, services.state);
             } else if constexpr (std::is_same_v<S, MainSection::Welcome>) {
                 return new WelcomeView(services.store, services.setup, std::move(done));
             } else if constexpr (std::is_same_v<S, MainSection::Grid>) {

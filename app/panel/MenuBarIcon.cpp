@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace orvane::MenuBarIcon {
 
@@ -49,6 +51,31 @@ QIcon icon(const QColor& label) {
 
 QColor labelColour(bool darkDesktop) {
     return darkDesktop ? QColor::fromRgbF(1, 1, 1, 0.85f) : QColor::fromRgbF(0, 0, 0, 0.85f);
+}
+
+std::optional<bool> isDarkAround(const QImage& picture, QPoint origin, const QRect& icon) {
+    const QRect ring = icon.adjusted(-1, -1, 1, 1);
+    std::vector<float> lightness;
+    const auto sample = [&](int x, int y) {
+        const QPoint at = QPoint(x, y) - origin;
+        if (picture.rect().contains(at)) {
+            lightness.push_back(picture.pixelColor(at).lightnessF());
+        }
+    };
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        sample(x, ring.top());
+        sample(x, ring.bottom());
+    }
+    for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+        sample(ring.left(), y);
+        sample(ring.right(), y);
+    }
+    if (lightness.empty()) {
+        return std::nullopt;
+    }
+    const auto middle = lightness.begin() + static_cast<std::ptrdiff_t>(lightness.size() / 2);
+    std::nth_element(lightness.begin(), middle, lightness.end());
+    return *middle < 0.5f;
 }
 
 }  // namespace orvane::MenuBarIcon

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include <optional>
+
 class QPainter;
 
 namespace orvane::MenuBarIcon {
@@ -26,5 +28,12 @@ void paint(QPainter& painter, const QRectF& rect, const QColor& label);
 
 // The label colour on a light or a dark tray: near-black or near-white, as text is drawn there.
 [[nodiscard]] QColor labelColour(bool darkDesktop);
+
+// Whether the tray around an icon at `icon` is dark, from `picture`, a picture of the screen
+// around it whose top-left corner is at `origin`: the median lightness of the pixels on the ring
+// one pixel outside the icon (the tray's own background beside it) is below one half. None when
+// no pixel of that ring is in the picture.
+[[nodiscard]] std::optional<bool> isDarkAround(const QImage& picture, QPoint origin,
+                                               const QRect& icon);
 
 }  // namespace orvane::MenuBarIcon

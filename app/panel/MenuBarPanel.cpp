@@ -4,8 +4,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
@@ -13,9 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WindowSystem/Trace.h"
+#include "WindowSystem/X11/Compositor.h"
 #include "WindowSystem/X11/TaskbarHint.h"
 #include "WindowSystem/X11/X11MouseDowns.h"
-#include "app/logic/MainThread.h"
 #include "app/logic/X11Native.h"
 
 namespace orvane {
@@ -23,7 +22,6 @@ namespace orvane {
 namespace {
 constexpr int screenInset = 8;
 constexpr int iconGap = 6;
-constexpr double cornerRadius = 12;
 }  // namespace
 
 KeyablePanel::KeyablePanel(QWidget* parent)
@@ -35,6 +33,13 @@ KeyablePanel::KeyablePanel(QWidget* parent)
     // window's own size constraint does not do.
     box->setSizeConstraint(QLayout::SetNoConstraint);
     setFocusPolicy(Qt::StrongFocus);
+    // Round corners need a compositor: it blends the window's transparent corners with what
+    // lies behind, so the content draws them smooth. Without one, transparent pixels show as
+    // black and a window mask cuts jagged steps, so the panel is a plain rectangle.
+    m_roundsCorners = x11::hasCompositor(qtX11Connection());
+    if (m_roundsCorners) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
 }
 
 void KeyablePanel::setContent(QWidget* content) {
@@ -55,14 +60,30 @@ QSize KeyablePanel::fittingSize() const {
     if (!m_content) {
         return {};
     }
-    const int width = std::max(m_content->sizeHint().width(), m_content->minimumWidth());
-    const int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
-                                                      : m_content->sizeHint().height();
+    // The content's own bounds hold: a fixed-width view stays that wide whatever its items ask.
+    const int width = std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(),
+                                 std::max(m_content->minimumWidth(), m_content->maximumWidth()));
+    int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
+                                                : m_content->sizeHint().height();
+    if (m_heightLimit) {
+        height = std::min(height, *m_heightLimit);
+    }
     return {width, std::max(height, m_content->minimumHeight())};
+}
+
+void KeyablePanel::setHeightLimit(std::optional<int> limit) {
+    m_heightLimit = limit;
 }
 
 bool KeyablePanel::event(QEvent* event) {
     const bool handled = QWidget::event(event);
+    // The first update after showing has drawn the panel and handed it to the X server.
+    if (event->type() == QEvent::UpdateRequest && m_drawnSinceShow == false && isVisible()) {
+        m_drawnSinceShow = true;
+        Trace::mark(Trace::Point::panelShown);
+    } else if (event->type() == QEvent::Hide) {
+        m_drawnSinceShow = false;
+    }
     // The content asked for another size (a row or an outcome line came or went).
     if (event->type() == QEvent::LayoutRequest && m_content) {
         const QSize fitting = fittingSize();
@@ -91,10 +112,6 @@ void KeyablePanel::changeEvent(QEvent* event) {
 
 void KeyablePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Round corners without relying on a compositor: a window mask works on every X server.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     if (onResize) {
         onResize();
     }
@@ -125,15 +142,20 @@ void MenuBarPanel::open(const QRect& icon) {
     if (m_onShow) {
         m_onShow();
     }
-    m_panel.setContent(m_makeContent ? m_makeContent() : nullptr);
-    const QSize size = m_panel.fittingSize();
-    m_panel.resize(size);
+    // Warm start: the content is made at the first opening and then kept; it follows what it
+    // shows by itself, and onShow brings it up to date.
+    if (!m_panel.content() && m_makeContent) {
+        m_panel.setContent(m_makeContent());
+    }
     std::optional<QRect> available;
     if (const QScreen* screen = QGuiApplication::screenAt(icon.center())) {
         available = screen->availableGeometry();
     } else if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         available = primary->availableGeometry();
     }
+    m_panel.setHeightLimit(heightLimit(icon, available));
+    const QSize size = m_panel.fittingSize();
+    m_panel.resize(size);
     m_icon = icon;
     m_placement = place(icon, size, available);
     keepAnchor();
@@ -190,15 +212,6 @@ void MenuBarPanel::close() {
         return;
     }
     m_panel.hide();
-    // The view tree is released while closed, on the next turn of the event loop; a panel
-    // opened again in between has new content, which stays.
-    MainThread::post(
-        [this] {
-            if (!m_panel.isVisible()) {
-                m_panel.setContent(nullptr);
-            }
-        },
-        this);
 }
 
 void MenuBarPanel::handleResignKey() {
@@ -241,6 +254,19 @@ MenuBarPanel::Placement MenuBarPanel::place(const QRect& icon, QSize size,
         return {{x, icon.top() - iconGap}, anchor};
     }
     return {{x, iconBottom + iconGap}, anchor};
+}
+
+std::optional<int> MenuBarPanel::heightLimit(const QRect& icon,
+                                             const std::optional<QRect>& available) {
+    if (!available) {
+        return std::nullopt;
+    }
+    const Placement at = place(icon, {0, 0}, available);
+    const int limit = at.anchor == Anchor::top
+                          ? available->top() + available->height() - screenInset - at.corner.y()
+                          : at.corner.y() - available->top() - screenInset;
+    // An icon outside the area (a tray beside it) leaves the whole area's height.
+    return std::clamp(limit, 0, available->height() - 2 * screenInset);
 }
 
 bool MenuBarPanel::isClickOnIcon(const std::optional<QRect>& icon, Anchor anchor, bool buttonDown,

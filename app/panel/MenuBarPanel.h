@@ -19,8 +19,9 @@ namespace x11 {
 class X11MouseDowns;
 }
 
-// The panel's window: frameless, always on top, a tool window (no taskbar entry), with its
-// corners cut round (radius 12). It takes keyboard focus so that Escape reaches it.
+// The panel's window: frameless, always on top, a tool window (no taskbar entry). Where a
+// compositor runs it is translucent, so that its content can draw round corners; elsewhere it is
+// a plain rectangle. It takes keyboard focus so that Escape reaches it.
 class KeyablePanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeyablePanel)
@@ -31,10 +32,17 @@ public:
     // Shows `content` as the window's only child, deleting the one before; nullptr removes it.
     void setContent(QWidget* content);
     [[nodiscard]] QWidget* content() const { return m_content; }
+    // Whether the window is translucent, for content with round corners (a compositor ran when
+    // it was made).
+    [[nodiscard]] bool roundsCorners() const { return m_roundsCorners; }
 
     // The size the content asks for: its preferred width, and the height it needs at that width.
     // An empty size without content.
+    // The content's width is held within its minimum and maximum (a fixed-width content keeps
+    // its width whatever its items ask for); the height is at most the height limit.
     [[nodiscard]] QSize fittingSize() const;
+    // The most height the panel takes (the space its screen leaves); none: no limit.
+    void setHeightLimit(std::optional<int> limit);
 
     // Escape was pressed while the panel had focus.
     std::function<void()> onCancel;
@@ -51,15 +59,19 @@ protected:
 
 private:
     QPointer<QWidget> m_content;
+    std::optional<int> m_heightLimit;
+    bool m_roundsCorners = false;
+    // Whether the panel was drawn since it was last shown (for the trace).
+    bool m_drawnSinceShow = false;
 };
 
-// Opens the panel under the tray icon and closes it again. The content is built afresh each
-// time the panel opens (so it shows the state of that moment and then follows what it
-// observes), and released soon after it closes. It closes on Escape, when it loses the focus
-// and, while it is open on an X display, on a mouse press anywhere outside it (seen through
-// X11MouseDowns, since a click on the desktop or on a window that takes no focus moves no
-// focus); a press on the tray icon is left to the icon, which toggles the panel itself.
-// Main thread only.
+// Opens the panel under the tray icon and closes it again. The content is made at the first
+// opening and kept while the panel is closed, so that later openings are quick: it follows what
+// it observes by itself, and the onShow callback brings what is fixed at opening up to date. It
+// closes on Escape, when it loses the focus and, while it is open on an X display, on a mouse press
+// anywhere outside it (seen through X11MouseDowns, since a click on the desktop or on a window that
+// takes no focus moves no focus); a press on the tray icon is left to the icon, which toggles the
+// panel itself. Main thread only.
 //
 //   MenuBarPanel panel([&] { return new PanelView(...); });
 //   connect(&tray, &QSystemTrayIcon::activated, ... panel.toggle(tray.geometry()); ...);
@@ -80,8 +92,8 @@ public:
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
-    // `makeContent` is called on every opening; the panel owns what it returns. A function that
-    // returns nullptr opens an empty panel.
+    // `makeContent` is called at the first opening (and again while it returns nullptr); the
+    // panel owns what it returns. A function that returns nullptr opens an empty panel.
     explicit MenuBarPanel(std::function<QWidget*()> makeContent, QObject* parent = nullptr);
     ~MenuBarPanel() override;
 
@@ -108,6 +120,11 @@ public:
     // it: a tray at the bottom of the screen).
     [[nodiscard]] static Placement place(const QRect& icon, QSize size,
                                          const std::optional<QRect>& available);
+
+    // The most height a panel opened for an icon at `icon` may take: from the edge it is
+    // anchored at to 8 inside the far edge of the available area (none: no limit).
+    [[nodiscard]] static std::optional<int> heightLimit(const QRect& icon,
+                                                        const std::optional<QRect>& available);
 
     // Whether focus left the panel for a click on the tray icon itself, which toggles the panel
     // on its own: a button is held, and the pointer is within the icon's columns on the icon's

@@ -313,6 +313,30 @@ OutcomeLine::OutcomeLine(const LayoutRunner::Result& result, QWidget* parent)
     row->addWidget(m_label, 1);
 }
 
+// --- RowsArea ---
+
+PanelView::RowsArea::RowsArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    // Never taller than its rows; shorter when the panel is.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // The panel's background shows through.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+}
+
+QSize PanelView::RowsArea::sizeHint() const {
+    // All of its rows: the panel is as tall as they need, unless its screen is shorter.
+    return widget() ? widget()->sizeHint() : QSize();
+}
+
+QSize PanelView::RowsArea::minimumSizeHint() const {
+    const int all = widget() ? widget()->sizeHint().height() : 0;
+    return {0, std::min(all, minimumRowsHeight)};
+}
+
 // --- PanelView ---
 
 PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* parent)
@@ -323,14 +347,69 @@ PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* p
     setFixedWidth(panelWidth);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
+    // Its height is the height for its width (sizeHint), also when it is a window of its own;
+    // the minimum of its wrapped texts at their narrowest would make it taller.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
+    auto* body = new QWidget(this);
+    root->addWidget(body);
+    auto* stack = new QVBoxLayout(body);
+    stack->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
+    stack->setSpacing(itemSpacing);
+    const auto part = [&](QWidget* widget) {
+        auto* column = new QVBoxLayout(widget);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(itemSpacing);
+        // As tall as their items: when the screen is short, only the rows give way.
+        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return widget;
+    };
+    m_head = part(new QWidget(body));
+    m_rows = new RowsArea(body);
+    m_tail = part(new QWidget(body));
+    stack->addWidget(m_head);
+    stack->addWidget(m_rows);
+    stack->addWidget(m_tail);
+    rebuildRows();
     rebuild();
+    // Kept between openings, so it follows the language itself.
+    connect(&Language::shared(), &Language::stringsChanged, this, [this] {
+        rebuildRows();
+        rebuild();
+    });
+}
+
+void PanelView::refreshKeyNames() {
+    // The names come from the keyboard layout in use, which may have changed meanwhile.
+    const QList<PanelRow*> shown = rows();
+    bool changed = shown.size() < static_cast<qsizetype>(m_content.layouts.size());
+    for (std::size_t i = 0; !changed && i < m_content.layouts.size(); ++i) {
+        changed =
+            shown[static_cast<qsizetype>(i)]->texts().keys != keysText(m_content.layouts[i].keys);
+    }
+    for (qsizetype i = static_cast<qsizetype>(m_content.layouts.size());
+         !changed && i < shown.size(); ++i) {
+        const bool isGrid = i == static_cast<qsizetype>(m_content.layouts.size());
+        changed =
+            shown[i]->texts().keys != keysText(isGrid ? m_content.gridKeys : m_content.undoKeys);
+    }
+    if (changed) {
+        rebuildRows();
+        rebuild();
+    }
 }
 
 void PanelView::setContent(Content content) {
     if (content == m_content) {
         return;
     }
+    // The rows depend on these alone; the rest is a few widgets, made again at once.
+    const Content& c = m_content;
+    const bool rowsChanged = content.layouts != c.layouts || content.displays != c.displays ||
+                             content.spacing != c.spacing || content.conflicts != c.conflicts;
     m_content = std::move(content);
+    if (rowsChanged) {
+        rebuildRows();
+    }
     rebuild();
 }
 
@@ -371,21 +450,72 @@ void PanelView::open(const MainSection& section) const {
 }
 
 QList<PanelRow*> PanelView::rows() const {
-    return m_body ? m_body->findChildren<PanelRow*>() : QList<PanelRow*>{};
+    QList<PanelRow*> all;
+    if (m_rows->widget()) {
+        all = m_rows->widget()->findChildren<PanelRow*>();
+    }
+    all += m_tail->findChildren<PanelRow*>();
+    return all;
+}
+
+QSize PanelView::sizeHint() const {
+    // The height the items need at the fixed width, every row included.
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(panelWidth)
+                                                     : layout()->totalSizeHint().height();
+    return {panelWidth, height};
+}
+
+namespace {
+
+// Empties a column; its widgets go later, since emptying may follow from a click on one of them.
+void clear(QWidget* part) {
+    while (QLayoutItem* item = part->layout()->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+void PanelView::rebuildRows() {
+    if (QWidget* old = m_rows->takeWidget()) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(list);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(itemSpacing);
+    const Content& c = m_content;
+    if (c.layouts.empty()) {
+        stack->addWidget(new Note(orvane::tr("layouts.empty")));
+    }
+    for (const auto& layout : c.layouts) {
+        const Uuid id = layout.id;
+        auto* thumbnail = new LayoutThumbnail({layout.action, c.displays, c.spacing, 3, false});
+        stack->addWidget(new PanelRow({QString::fromStdString(layout.name), keysText(layout.keys),
+                                       unavailability(layout.action, c.displays, c.spacing),
+                                       conflictText(KeyCommand::runLayout(id))},
+                                      thumbnail, [this, id] {
+                                          if (m_actions.run) {
+                                              m_actions.run(id);
+                                          }
+                                      }));
+    }
+    m_rows->setWidget(list);
+    m_rows->updateGeometry();
 }
 
 void PanelView::rebuild() {
-    // The old items go later: rebuilding may follow from a click on one of them.
-    if (m_body) {
-        m_body->hide();
-        layout()->removeWidget(m_body);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto* stack = new QVBoxLayout(m_body);
-    stack->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
-    stack->setSpacing(itemSpacing);
+    clear(m_head);
+    clear(m_tail);
+    QLayout* stack = m_head->layout();
     const Content& c = m_content;
 
     // 1. The mover shortcut is missing, or whether it is there cannot be found out.
@@ -415,22 +545,9 @@ void PanelView::rebuild() {
         stack->addWidget(card);
     }
 
-    // 3. The layouts, in library order.
-    if (c.layouts.empty()) {
-        stack->addWidget(new Note(orvane::tr("layouts.empty")));
-    }
-    for (const auto& layout : c.layouts) {
-        const Uuid id = layout.id;
-        auto* thumbnail = new LayoutThumbnail({layout.action, c.displays, c.spacing, 3, false});
-        stack->addWidget(new PanelRow({QString::fromStdString(layout.name), keysText(layout.keys),
-                                       unavailability(layout.action, c.displays, c.spacing),
-                                       conflictText(KeyCommand::runLayout(id))},
-                                      thumbnail, [this, id] {
-                                          if (m_actions.run) {
-                                              m_actions.run(id);
-                                          }
-                                      }));
-    }
+    // 3. The layouts, in library order: rebuildRows().
+    m_head->setVisible(stack->count() > 0);
+    stack = m_tail->layout();
 
     // 4. The grid overlay and, when there is something to undo, undo.
     auto* group = new PanelGroup;
@@ -488,9 +605,23 @@ void PanelView::rebuild() {
     stack->addWidget(footer);
 }
 
+void PanelView::setCornerRadius(double radius) {
+    m_cornerRadius = radius;
+    update();
+}
+
 void PanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Theme::background().resolved(palette()));
+    const QColor background = Theme::background().resolved(palette());
+    if (m_cornerRadius <= 0) {
+        painter.fillRect(rect(), background);
+        return;
+    }
+    // Antialiased: the compositor blends the edge's partly covered pixels.
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    painter.fillPath(shape, background);
 }
 
 }  // namespace orvane

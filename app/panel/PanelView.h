@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -184,6 +185,10 @@ public:
     [[nodiscard]] const Content& content() const { return m_content; }
     // Shows new values; rebuilds only when they differ from those shown.
     void setContent(Content content);
+    // Looks the shortcuts' names up again and rebuilds the rows whose names changed (the
+    // keyboard layout may have changed while the view was kept). The view follows a change of
+    // language by itself.
+    void refreshKeyNames();
 
     // Why a layout cannot run on these displays: the planner's failure text when its action,
     // planned for the main display's usable frame with step 0, fails; none when it plans, and
@@ -196,11 +201,32 @@ public:
     // for keyboard navigation.
     [[nodiscard]] QList<PanelRow*> rows() const;
 
+    // 300 wide, and as tall as every item needs; a panel given less height scrolls its layout
+    // rows (the cards above them and the group, outcome, notice and footer below stay).
+    [[nodiscard]] QSize sizeHint() const override;
+
+    // Draws the background as a rectangle with corners of `radius` (0, the default: square
+    // corners), for a translucent window.
+    void setCornerRadius(double radius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The layout rows' scrolling area: it asks for the height of all its rows and gives way down
+    // to `minimumRowsHeight` when the panel is shorter.
+    class RowsArea final : public QScrollArea {
+    public:
+        explicit RowsArea(QWidget* parent);
+        [[nodiscard]] QSize sizeHint() const override;
+        [[nodiscard]] QSize minimumSizeHint() const override;
+    };
+    static constexpr int minimumRowsHeight = 100;
+
+    // The cards, and the items after the rows, made again from m_content.
     void rebuild();
+    // The layout rows (or the note that there are none), made again from m_content.
+    void rebuildRows();
     [[nodiscard]] std::optional<QString> keysText(const std::optional<KeyCombination>& keys) const;
     [[nodiscard]] std::optional<QString> conflictText(const KeyCommand& command) const;
     void open(const MainSection& section) const;
@@ -208,7 +234,10 @@ private:
     Content m_content;
     Actions m_actions;
     Pieces m_pieces;
-    QWidget* m_body = nullptr;
+    QWidget* m_head = nullptr;
+    RowsArea* m_rows = nullptr;
+    QWidget* m_tail = nullptr;
+    double m_cornerRadius = 0;
 };
 
 }  // namespace orvane

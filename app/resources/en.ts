@@ -201,6 +201,9 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="layout.delete">
         <translation>Delete Layout</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancel</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>Delete “%1”?</translation>
     </message>

@@ -203,6 +203,9 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="layout.delete">
         <translation>Eliminar disposición</translation>
     </message>
+    <message id="layout.delete.cancel">
+        <translation>Cancelar</translation>
+    </message>
     <message id="layout.delete.confirm">
         <translation>¿Eliminar «%1»?</translation>
     </message>

@@ -111,5 +111,26 @@ TEST(MenuBarIcon, ASolidLeftHalfAGapAndAFaintRightHalf) {
               250);
 }
 
+TEST(MenuBarIcon, IsDrawnForTheTraysBackgroundBesideIt) {
+    // A 24-pixel picture at (100, 0) of a tray with a light icon in its middle.
+    const QRect icon(102, 2, 20, 20);
+    const auto picture = [&](QColor tray) {
+        QImage image(24, 24, QImage::Format_RGB32);
+        image.fill(tray);
+        QPainter painter(&image);
+        painter.fillRect(icon.translated(-100, 0), Qt::white);
+        return image;
+    };
+    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(Qt::black), {100, 0}, icon), true);
+    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(QColor(40, 40, 60)), {100, 0}, icon), true);
+    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(QColor(235, 235, 235)), {100, 0}, icon), false);
+    // A neighbour's pixels on part of the ring do not outvote the tray.
+    QImage mixed = picture(Qt::black);
+    QPainter(&mixed).fillRect(QRect(0, 0, 2, 24), Qt::white);
+    EXPECT_EQ(MenuBarIcon::isDarkAround(mixed, {100, 0}, icon), true);
+    // Nothing of the ring in the picture: nothing is known.
+    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(Qt::black), {500, 500}, icon), std::nullopt);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "app/editors/LayoutEditor.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
@@ -13,7 +14,6 @@
 #include "app/logic/Updates.h"
 #include "app/logic/UserDefaults.h"
 #include "app/mainwindow/AddLayoutMenu.h"
-#include "app/mainwindow/LayoutPage.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/Sidebar.h"
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, AddingFromTheMenuCreatesSelectsAndRenamesTheLayout) {
         EXPECT_EQ(state.section(), MainSection::layout(added.id));
         ASSERT_FALSE(view.sidebar()->layoutRows().empty());
         EXPECT_TRUE(view.sidebar()->layoutRows().back()->isSelected());
-        const auto* page = qobject_cast<LayoutPage*>(view.page());
+        const auto* page = qobject_cast<LayoutEditor*>(view.page());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->id(), added.id);
     }

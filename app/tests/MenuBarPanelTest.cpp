@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/panel/MenuBarPanel.h"
+#include "app/panel/TrayMenu.h"
 
 namespace orvane {
 namespace {
@@ -93,7 +94,7 @@ protected:
     MenuBarPanel panel;
 };
 
-TEST_F(MenuBarPanelTest, ToggleOpensWithFreshContentAndClosesAgain) {
+TEST_F(MenuBarPanelTest, ToggleOpensAndClosesAndKeepsTheContentForTheNextOpening) {
     panel.toggle(icon());
     EXPECT_TRUE(panel.isOpen());
     EXPECT_EQ(shown, 1);
@@ -101,29 +102,21 @@ TEST_F(MenuBarPanelTest, ToggleOpensWithFreshContentAndClosesAgain) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(panel.panel().geometry().right(), area.right() - 8);
     EXPECT_EQ(panel.panel().y(), icon().bottom() + 1 + 6);
+    QWidget* const content = panel.panel().content();
 
     panel.toggle(icon());
     EXPECT_FALSE(panel.isOpen());
     EXPECT_FALSE(panel.placement());
-    // The content is released on the next turn of the event loop.
-    EXPECT_NE(panel.panel().content(), nullptr);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(panel.panel().content(), nullptr);
+    EXPECT_EQ(panel.panel().content(), content);
 
+    // The next opening tells its owner (who brings the content up to date) and makes nothing.
     panel.toggle(icon());
-    EXPECT_EQ(made, 2);
-    EXPECT_EQ(shown, 2);
-}
-
-TEST_F(MenuBarPanelTest, AReopeningBeforeTheReleaseKeepsTheNewContent) {
-    panel.toggle(icon());
-    panel.close();
-    panel.toggle(icon());
-    QApplication::processEvents();
     EXPECT_TRUE(panel.isOpen());
-    EXPECT_NE(panel.panel().content(), nullptr);
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(panel.panel().content(), content);
 }
 
 TEST_F(MenuBarPanelTest, KeepsItsTopEdgeWhenTheContentGrows) {
@@ -165,6 +158,37 @@ TEST_F(MenuBarPanelTest, LosingFocusCloses) {
     QApplication::setActiveWindow(&elsewhere);
     QApplication::processEvents();
     EXPECT_FALSE(panel.isOpen());
+}
+
+TEST(TrayMenu, ItsShortcutsWorkWhileItIsOpen) {
+    TrayMenu menu;
+    int settings = 0;
+    int quits = 0;
+    int updates = 0;
+    menu.addAction(QStringLiteral("Settings…"), [&] { ++settings; })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    menu.addAction(QStringLiteral("Check for Updates…"), [&] { ++updates; });
+    QAction* quit = menu.addAction(QStringLiteral("Quit"), [&] { ++quits; });
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settings, 1);
+    EXPECT_FALSE(menu.isVisible());
+
+    // A key without its modifier, or another one, is the menu's own business.
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Q);
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ShiftModifier);
+    EXPECT_EQ(quits, 0);
+    quit->setEnabled(false);
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 0);
+    quit->setEnabled(true);
+    menu.popup({100, 100});
+    QTest::keyClick(&menu, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(updates, 0);
 }
 
 }  // namespace

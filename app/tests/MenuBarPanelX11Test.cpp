@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +157,46 @@ TEST_F(MenuBarPanelX11Test, AClickOnTheIconClosesAndDoesNotReopen) {
     // Nothing reopens it afterwards.
     settleUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_FALSE(panel.isOpen());
+}
+
+TEST_F(MenuBarPanelX11Test, WithoutACompositorItIsAPlainRectangle) {
+    clickAt(1410, 12);
+    ASSERT_TRUE(openAndFocused());
+    EXPECT_FALSE(panel.panel().roundsCorners());
+    EXPECT_FALSE(panel.panel().testAttribute(Qt::WA_TranslucentBackground));
+    // No mask cuts steps into its corners.
+    EXPECT_TRUE(panel.panel().mask().isEmpty());
+}
+
+TEST(KeyablePanelX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
+    // A stand-in compositing manager: a window of another connection owning _NET_WM_CM_S0.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t owner = xcb_generate_id(other);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::string name = "_NET_WM_CM_S0";
+    auto* atom = xcb_intern_atom_reply(
+        other, xcb_intern_atom(other, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+        nullptr);
+    ASSERT_NE(atom, nullptr);
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    xcb_set_selection_owner(other, owner, selection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+    {
+        KeyablePanel translucent;
+        EXPECT_TRUE(translucent.roundsCorners());
+        EXPECT_TRUE(translucent.testAttribute(Qt::WA_TranslucentBackground));
+    }
+    // The compositor gives the selection up; the round trip makes sure the server has done so.
+    xcb_set_selection_owner(other, XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    KeyablePanel plain;
+    EXPECT_FALSE(plain.roundsCorners());
+    xcb_disconnect(other);
 }
 
 }  // namespace

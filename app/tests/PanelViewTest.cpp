@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <vector>
@@ -17,6 +20,7 @@
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
+#include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
 #include "app/texts/Localization.h"
 #include "app/texts/PlanningErrorText.h"
@@ -62,7 +66,9 @@ protected:
             [](const KeyCombination& keys) { return QStringLiteral("keys %1").arg(keys.keyCode); },
             {}};
         auto view = std::make_unique<PanelView>(std::move(content), actions, pieces);
-        view->show();  // lays the items out
+        view->show();                    // lays the items out
+        view->resize(view->sizeHint());  // as the panel's window sizes it
+        QApplication::processEvents();   // and lays it out at that size
         return view;
     }
 
@@ -300,6 +306,86 @@ TEST_F(PanelViewTest, IsThreeHundredPointsWideOnTheThemeBackground) {
         }
     }
     QApplication::setPalette(QPalette());
+}
+
+// The panel's window around a view: as the tray opens it, under an icon at the top of the
+// screen.
+struct OpenedPanel {
+    explicit OpenedPanel(std::function<QWidget*()> make) : panel(std::move(make)) {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        panel.toggle({area.right() - 30, area.top(), 22, 22});
+        QApplication::processEvents();
+    }
+    MenuBarPanel panel;
+};
+
+TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {
+    auto content = basic();
+    content.layouts.push_back(layout(std::string(80, 'W').c_str(), WindowAction::center()));
+    OpenedPanel opened([&] { return make(content).release(); });
+    EXPECT_EQ(opened.panel.panel().width(), 300);
+    EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+}
+
+TEST_F(PanelViewTest, ALongListScrollsInsideAPanelThatFitsItsScreen) {
+    auto content = basic();
+    for (int i = 0; i < 44; ++i) {
+        content.layouts.push_back(layout("Another", WindowAction::center()));
+    }
+    PanelView* view = nullptr;
+    OpenedPanel opened([&] { return view = make(content).release(); });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = opened.panel.panel().geometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.height() << " in " << area.height();
+    EXPECT_GT(view->sizeHint().height(), area.height());
+
+    // The rows scroll; the footer stays in sight.
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    const auto footer = view->findChildren<FooterButton*>();
+    ASSERT_FALSE(footer.empty());
+    const QRect footerFrame(footer.front()->mapTo(view, QPoint(0, 0)), footer.front()->size());
+    EXPECT_TRUE(view->rect().contains(footerFrame));
+
+    // The last row can be reached.
+    PanelRow* last = view->rows()[static_cast<int>(content.layouts.size()) - 1];
+    scroll->ensureWidgetVisible(last);
+    const QPoint inViewport = last->mapTo(scroll->viewport(), QPoint(0, 0));
+    EXPECT_GE(inViewport.y(), 0);
+    EXPECT_LE(inViewport.y() + last->height(), scroll->viewport()->height());
+}
+
+TEST_F(PanelViewTest, AShortListDoesNotScroll) {
+    PanelView* view = nullptr;
+    OpenedPanel opened([&] { return view = make(basic()).release(); });
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(opened.panel.panel().height(), view->sizeHint().height());
+}
+
+TEST_F(PanelViewTest, AKeptViewFollowsTheKeyboardLayoutAndTheLanguage) {
+    QString arrow = QStringLiteral("⌃⌥←");
+    PanelView::Pieces pieces{[&](const KeyCombination&) { return arrow; }, {}};
+    auto content = basic();
+    content.gridKeys = controlOptionLeft;
+    PanelView view(content, {}, pieces);
+    PanelRow* first = view.rows().front();
+    view.refreshKeyNames();
+    EXPECT_EQ(view.rows().front(), first);  // nothing changed: nothing made again
+
+    arrow = QStringLiteral("⌃⌥Ä");
+    view.refreshKeyNames();
+    ASSERT_EQ(view.rows().size(), 3);
+    EXPECT_EQ(view.rows()[0]->texts().keys, arrow);
+    EXPECT_EQ(view.rows()[2]->texts().keys, arrow);  // the grid row too
+
+    Language::shared().setCode(QStringLiteral("es"));
+    EXPECT_EQ(view.rows()[2]->texts().name, orvane::tr("grid.title"));
+    EXPECT_NE(orvane::tr("grid.title"), QStringLiteral("Grid"));
+    Language::shared().setCode(QStringLiteral("en"));
+    EXPECT_EQ(view.rows()[2]->texts().name, orvane::tr("grid.title"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Trace.h: the times of a request's steps, printed when ORVANE_TRACE is set.
+#pragma once
+
+namespace orvane::Trace {
+
+// The steps of one request, from the key press to the published outcome; and the panel's opening,
+// from the click on the tray icon to the panel drawn on screen.
+enum class Point { pressed, planned, spawned, exited, readBack, published, panelClicked, panelShown };
+
+// Whether the environment variable ORVANE_TRACE was set to a nonempty value at the first call.
+[[nodiscard]] bool enabled();
+
+// With the trace on, prints "orvane-trace: <request> <point> <milliseconds>" on standard error:
+// the number of the request (counted by its `pressed` point) and the monotonic clock's time.
+// Thread-safe; costs one test of a flag when the trace is off.
+void mark(Point point);
+
+}  // namespace orvane::Trace

@@ -1,0 +1,101 @@
+# panel_e2e.py: the tray icon, its menu and the panel on a private desktop with tint2's black
+# tray, and the trace of a shortcut's request.
+#
+#   python3 panel_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import json
+import subprocess
+import sys
+import unittest
+import uuid
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import Session, wait_until  # noqa: E402
+
+
+def mean_lightness(path, rect):
+    """The mean grey level (0 to 1) of the screenshot inside rect (x, y, w, h)."""
+    x, y, w, h = rect
+    out = subprocess.run(["convert", str(path), "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                          "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                         capture_output=True, text=True, check=True)
+    return float(out.stdout)
+
+
+def start_with_layouts(session, names):
+    """Starts orvane on a library of the initial layouts followed by layouts named `names`."""
+    session.start_orvane()
+    session.stop_orvane()
+    session.orvane_log.close()
+    library = json.loads(session.layout_file().read_text())
+    for name in names:
+        library["layouts"].append({"id": str(uuid.uuid4()).upper(), "name": name,
+                                   "action": {"type": "center"}})
+    session.layout_file().write_text(json.dumps(library))
+    session.start_orvane()
+
+
+class TrayAndPanel(unittest.TestCase):
+    def test_the_icon_is_light_on_a_black_tray(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            session.start_orvane()
+            icon = wait_until("the tray icon", session.tray_icon)
+            x, y, w, h = session.client_geometry(icon)
+            # The icon's solid left half, drawn once the tray has placed it.
+            left = (x + w * 20 // 100, y + h * 35 // 100, w * 20 // 100, h * 30 // 100)
+            shot = Path(ARTIFACTS) / "panel-e2e-tray.png"
+            wait_until("a light icon", lambda: mean_lightness(session.screenshot(shot), left) > 0.6,
+                       10, 0.2)
+            self.assertLess(mean_lightness(shot, (x - 40, y, 20, h)), 0.2, "tint2's tray is black")
+
+    def test_a_long_list_scrolls_in_a_panel_of_300_that_fits_the_screen(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            start_with_layouts(session, ["W" * 80] + [f"Layout {i}" for i in range(44)])
+            wait_until("the tray icon", session.tray_icon)
+            session.click_tray_icon()
+            window, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
+            session.screenshot(Path(ARTIFACTS) / "panel-e2e-long-list.png")
+            screen = session.run("xdotool", "getdisplaygeometry").split()
+            self.assertEqual(pw, 300)
+            self.assertGreaterEqual(py, 0)
+            self.assertLessEqual(py + ph, int(screen[1]))
+
+    def test_the_tray_menus_quit_shortcut_works_while_it_is_open(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            orvane = session.start_orvane()
+            wait_until("the tray icon", session.tray_icon)
+            session.click_tray_icon(button=3)
+            wait_until("the menu", lambda: session.run(
+                "xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                check=False).split().__len__() >= 2)
+            session.run("xdotool", "key", "ctrl+q")
+            wait_until("orvane to quit", lambda: orvane.poll() is not None, 10)
+            self.assertEqual(orvane.returncode, 0)
+
+
+class Trace(unittest.TestCase):
+    def test_a_shortcut_press_prints_its_steps_in_order(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            session.env["ORVANE_TRACE"] = "1"
+            session.start_orvane()
+            session.install_mover_shortcut()
+            clock = session.start_clock()
+            x, y, width, height = session.usable_area()
+            session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+Left")
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+            wait_until("the outcome in the trace", lambda: "published" in session.orvane_stderr())
+            points = [line.split() for line in session.orvane_stderr().splitlines()
+                      if line.startswith("orvane-trace: 1 ")]
+            names = [p[2] for p in points]
+            times = [float(p[3]) for p in points]
+            # The first move also lists the shortcuts (spawned, exited) before running one.
+            self.assertEqual(names[:2], ["pressed", "planned"], names)
+            self.assertEqual(names[-4:], ["spawned", "exited", "readBack", "published"], names)
+            self.assertEqual(times, sorted(times))
+
+
+if __name__ == "__main__":
+    Path(ARTIFACTS).mkdir(parents=True, exist_ok=True)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
