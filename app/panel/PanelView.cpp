@@ -325,6 +325,8 @@ PanelView::RowsArea::RowsArea(QWidget* parent) : QScrollArea(parent) {
     // The panel's background shows through.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    // Tab goes from row to row; the area itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize PanelView::RowsArea::sizeHint() const {
