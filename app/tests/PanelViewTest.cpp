@@ -136,7 +136,7 @@ TEST_F(PanelViewTest, RowsFollowTheLibraryAndRunTheirLayout) {
     ASSERT_EQ(rows.size(), 3);  // two layouts, then the grid row
     EXPECT_EQ(rows[0]->texts().name, QStringLiteral("Left"));
     EXPECT_EQ(rows[0]->texts().keys, QStringLiteral("keys 123"));
-    EXPECT_EQ(rows[0]->toolTip(), QStringLiteral("taken"));
+    EXPECT_EQ(rows[0]->toolTip(), QStringLiteral("<p>taken</p>"));
     EXPECT_EQ(rows[0]->accessibleValue(), QStringLiteral("keys 123, taken"));
     EXPECT_EQ(rows[1]->texts().name, QStringLiteral("Centre"));
     EXPECT_FALSE(rows[1]->texts().keys);

@@ -178,7 +178,7 @@ class TheUpdate(unittest.TestCase):
         orvane = self.session.start_orvane()
         self.assertEqual(len(self.session.layouts()), 4, "it wrote the initial layouts")
         text = wait_until("the message on standard error", self.session.orvane_stderr)
-        self.assertIn("⌃⌥←", text)
+        self.assertIn("Ctrl+Alt+←", text)
         self.assertIsNone(orvane.poll())
         self.assertEqual(self.session.stop_orvane(), 0)
 
