@@ -219,6 +219,35 @@ TEST_F(MainWindowTest, TheHeightConditionsFollowWhatChangesAPagesHeight) {
     EXPECT_GT(MainView::tallestPage(services(), 520), 300);
 }
 
+TEST_F(MainWindowTest, TheTallestPageHoldsAnEditorOfEachKindOfAction) {
+    // Without layouts the editors are measured all the same, at the page width of a new window
+    // (760 less the sidebar), where the editor of a place is taller than any settings page.
+    while (!store().layouts().empty()) {
+        store().deleteLayout(store().layouts().front().id);
+    }
+    const int width = 520;
+    const int tallest = MainView::tallestPage(services(), width);
+    int pages = 0;
+    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
+                                       MainSection::about(), MainSection::welcome()}) {
+        std::unique_ptr<QWidget> page(MainView::makePage(services(), section, [] {}));
+        pages = std::max(pages, static_cast<PageContent*>(page.get())->fittingHeight(width));
+    }
+    // The editor of one layout of the user's, switched through the three kinds.
+    store().add(WindowAction::center(), "Centre");
+    int editors = 0;
+    for (const WindowAction& action :
+         {WindowAction::place({Length::fraction(0.25), Length::fraction(0), Length::fraction(0.5),
+                               Length::fraction(1)}),
+          WindowAction::center(), WindowAction::moveToDisplay(DisplayDirection::next)}) {
+        const Uuid id = store().layouts().front().id;
+        store().update(id, [&action](WindowLayout& l) { l.action = action; });
+        LayoutEditor editor(id, store(), state);
+        editors = std::max(editors, editor.fittingHeight(width));
+    }
+    EXPECT_EQ(tallest, std::max(pages, editors));
+}
+
 // The frame memory.
 
 using MainWindowFrame::Plan;
