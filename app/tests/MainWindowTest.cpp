@@ -2,6 +2,7 @@
 // selection), the section shown, and the window's frame memory.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -156,6 +157,34 @@ TEST_F(MainWindowTest, TheContextMenuMovesByOneWithinTheList) {
     EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[2], before[3]}));
     auto lastAgain = menuOf(3);
     items(*lastAgain).first->trigger();  // the last one up
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[3], before[2]}));
+}
+
+TEST_F(MainWindowTest, AssistiveTechnologiesMoveRowsWithTheContextMenusTitles) {
+    MainView view(services());
+    const auto before = names(store());
+    const QString up = orvane::tr("layout.moveUp");
+    const QString down = orvane::tr("layout.moveDown");
+    const auto actionsOf = [&](std::size_t row) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(view.sidebar()->layoutRows()[row]);
+        return accessible ? accessible->actionInterface() : nullptr;
+    };
+    QAccessibleActionInterface* first = actionsOf(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->actionNames().contains(down));
+    EXPECT_FALSE(first->actionNames().contains(up));
+    EXPECT_TRUE(first->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_FALSE(actionsOf(3)->actionNames().contains(down));
+
+    first->doAction(up);  // refused on the first row
+    settle();
+    EXPECT_EQ(names(store()), before);
+    first->doAction(down);
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[2], before[3]}));
+    actionsOf(3)->doAction(up);
     settle();
     EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[3], before[2]}));
 }
