@@ -31,6 +31,7 @@
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/overlay/GridOverlay.h"
 #include "app/panel/GridGlyph.h"
 #include "app/panel/MenuBarIcon.h"
 #include "app/panel/MenuBarPanel.h"
@@ -68,6 +69,7 @@ AppDelegate::AppDelegate(Connections connections, QObject* parent)
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(*m_reader);
+    m_grid = std::make_unique<GridOverlay>(*m_reader, *m_runner, *m_store);
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -77,8 +79,10 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::finishLaunching() {
-    // Shortcut dispatch. The grid overlay does not exist yet: its shortcut does nothing.
+    // Shortcut dispatch.
     m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
+    // While the grid overlay shows it holds the keyboard and passes the shortcuts on.
+    m_grid->setOnShortcut([this](const KeyCommand& command) { dispatch(command); });
     // Presses arrive on the hot keys' own connection; xcb may also have read some off the
     // socket while waiting for a reply, so they are looked for before the loop waits as well.
     m_registrarEvents =
@@ -110,18 +114,21 @@ void AppDelegate::finishLaunching() {
     actions.run = [self](const Uuid& id) {
         if (self) {
             self->m_panel->close();
+            self->m_grid->close();
             self->m_runner->run(LayoutRunner::Request::layout(id, false));
         }
     };
     actions.undo = [self] {
         if (self) {
             self->m_panel->close();
+            self->m_grid->close();
             self->m_runner->run(LayoutRunner::Request::undo());
         }
     };
     actions.showGrid = [self] {
         if (self) {
             self->m_panel->close();
+            self->m_grid->show();
         }
     };
     actions.open = [self](const MainSection& section) {
@@ -142,6 +149,13 @@ void AppDelegate::finishLaunching() {
             self->refresh();
             self->m_updates->checkIfDue();
             self->updatePanelView(true);
+        }
+    });
+
+    // While the grid overlay shows, the main window is invisible and lets clicks through.
+    m_grid->setOnVisibilityChange([self](bool shown) {
+        if (self) {
+            self->m_mainWindow->setOverlayShowing(shown);
         }
     });
 
@@ -244,6 +258,11 @@ PanelView::Content AppDelegate::panelContent(bool canUndo) const {
 
 void AppDelegate::dispatch(const KeyCommand& command) {
     Trace::mark(Trace::Point::pressed);
+    if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+        m_grid->isShowing() ? m_grid->close() : m_grid->show();
+        return;
+    }
+    m_grid->close();
     if (const Uuid* id = command.layoutId()) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
@@ -252,6 +271,7 @@ void AppDelegate::dispatch(const KeyCommand& command) {
 }
 
 void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason) {
+    m_grid->close();
     paintTrayIcon();  // the tray may have changed its background since
     switch (reason) {
         case QSystemTrayIcon::Trigger:
@@ -363,6 +383,7 @@ void AppDelegate::open(const MainSection& section) {
     if (m_panel) {
         m_panel->close();
     }
+    m_grid->close();
     m_state->setSection(section);
     m_updates->checkIfDue();
     m_mainWindow->open();
@@ -383,6 +404,11 @@ void AppDelegate::showMainWindow() {
 
 void AppDelegate::showGrid() {
     m_panel->close();
+    m_grid->show();
+}
+
+void AppDelegate::closeGrid() {
+    m_grid->close();
 }
 
 void AppDelegate::quit() {

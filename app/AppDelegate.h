@@ -22,6 +22,7 @@ namespace orvane {
 class CarbonKeyRegistrar;
 class CoreGraphicsWindowReader;
 class FileLayoutRepository;
+class GridOverlay;
 class LayoutRunner;
 class LayoutStore;
 class MainWindow;
@@ -64,7 +65,8 @@ public:
     // Builds, in this order: the preferences, the update checker, the tray icon (not shown
     // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
     // layout repository at its default file, the store (which loads the library and registers
-    // its shortcuts), the runner, the mover-shortcut setup and the application state.
+    // its shortcuts), the runner, the mover-shortcut setup, the application state and the grid
+    // overlay.
     // REQUIRES: a QApplication on the X11 platform; both connections.
     explicit AppDelegate(Connections connections, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -91,14 +93,18 @@ public:
     // What a second start and `orvane settings` show: the main window at the current section,
     // or at `general` (openSettings).
     void showMainWindow();
-    // What `orvane grid` shows: the grid overlay. It does not exist yet: this closes the panel.
+    // What `orvane grid` shows: the grid overlay, in place of the panel.
     void showGrid();
+    // What a layout's shortcut closes before it runs: the grid overlay. `orvane run` and `orvane
+    // undo` close it too.
+    void closeGrid();
 
     [[nodiscard]] LayoutStore& store() const { return *m_store; }
     [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }
     [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
     [[nodiscard]] AppState& state() const { return *m_state; }
     [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+    [[nodiscard]] GridOverlay& grid() const { return *m_grid; }
     [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
 
 protected:
@@ -131,6 +137,7 @@ private:
     std::unique_ptr<LayoutRunner> m_runner;
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
+    std::unique_ptr<GridOverlay> m_grid;
     std::unique_ptr<MenuBarPanel> m_panel;
     std::unique_ptr<MainWindow> m_mainWindow;
     // The panel's view, made at its first opening and kept; whether it offers undo.

@@ -86,9 +86,10 @@ int main(int argc, char** argv) {
     {
         orvane::AppDelegate delegate(std::move(*connections));
         delegate.finishLaunching();
-        orvane::CommandHandler commands(delegate.store(), delegate.runner(),
-                                        {[&] { delegate.showMainWindow(); },
-                                         [&] { delegate.showGrid(); }, [&] { delegate.quit(); }});
+        orvane::CommandHandler commands(
+            delegate.store(), delegate.runner(),
+            {[&] { delegate.showMainWindow(); }, [&] { delegate.showGrid(); },
+             [&] { delegate.quit(); }, [&] { delegate.closeGrid(); }});
         channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
             commands.handle(words, reply);
         });

@@ -1,6 +1,7 @@
 # demo.py: Orvane at work on a machine without a display: a private desktop, a sample window,
 # the initial layouts pressed through their real shortcuts, each outcome printed, and
-# screenshots of the panel, of the placed window and of the main window's general page.
+# screenshots of the panel, of the placed window, of the main window's general page and of the
+# grid overlay during a drag.
 #
 #   python3 tools/demo.py <orvane> <shortcuts> <screenshot folder>
 import sys
@@ -11,6 +12,39 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from orvane_session import Session, SessionError, wait_until  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
+
+
+def grid_overlay(session, window, folder, area):
+    """Gives the grid a shortcut, opens the overlay over the sample window with it, drags over
+    the middle four columns of the top half and saves a screenshot before the button comes up.
+    The number of failures."""
+    x, y, w, h = area
+    session.restart_with_grid_keys(5, ["control", "option"])
+    session.run("xdotool", "windowactivate", "--sync", window)
+    print("Gave the grid overlay the shortcut ⌃⌥G in the layout file and started Orvane again "
+          "(the settings page sets it without a restart).")
+    session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+g")
+    try:
+        wait_until("the grid overlay", lambda: session.overlay_panels({area}))
+    except SessionError as error:
+        print(f"  ⌃⌥G: {error}")
+        return 1
+    time.sleep(0.3)
+    # The standard 6 × 4 grid: from the cell (1, 0) to the cell (4, 1).
+    start = (x + w * 3 // 12, y + h // 8)
+    end = (x + w * 9 // 12, y + h * 3 // 8)
+    shot = folder / "grid-overlay.png"
+    session.drag(start, end, before_release=lambda: (time.sleep(0.3), session.screenshot(shot)))
+    left, top = x + round(w / 6), y
+    target = (left, top, x + round(w * 5 / 6) - left, y + round(h / 2) - top)
+    try:
+        session.wait_for_frame(window, target, timeout=10)
+        print(f"  Dragged across four columns of the top half: the window is now at {target}.")
+    except SessionError as error:
+        print(f"  The drag on the grid: {error}")
+        return 1
+    print(f"Saved a screenshot of the grid overlay during the drag: {shot}.")
+    return 0
 
 
 def main():
@@ -64,6 +98,7 @@ def main():
         print(f"Saved screenshots: {placed} (the window after the last layout), {panel} "
               f"(the panel dropped from the tray icon, with the last outcome; panel-window.png "
               f"holds the panel alone) and {settings} (the main window's general settings).")
+        failures += grid_overlay(session, window, folder, (x, y, w, h))
         session.stop_orvane()
     print()
     print("On a real X11 desktop, run tools/run.sh from a terminal in your session: it adds the")

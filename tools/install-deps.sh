@@ -27,6 +27,8 @@ packages=(
   file
   # the desktop the x11 and end-to-end tests run on, and the tools that check it
   xvfb openbox xterm x11-apps x11-utils x11-xserver-utils xdotool tint2 imagemagick
+  # a compositing manager, under which the grid overlay's end-to-end test checks translucency
+  xcompmgr
   # a private session bus for the single-instance tests
   dbus-daemon dbus-bin
   python3

@@ -6,6 +6,7 @@
 # shortcuts stand-in (as the setup's install does), starts sample windows and reads their frames
 # the way the window reader does: the client area plus the window manager's frame extents.
 # Everything it starts is ended by close(), also when a step fails.
+import ctypes
 import json
 import os
 import re
@@ -37,8 +38,22 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
         time.sleep(interval)
 
 
+class XcbScreen(ctypes.Structure):
+    _fields_ = [("root", ctypes.c_uint32)]  # the first field is all that is read
+
+
+class XcbScreenIterator(ctypes.Structure):
+    _fields_ = [("data", ctypes.POINTER(XcbScreen)), ("rem", ctypes.c_int),
+                ("index", ctypes.c_int)]
+
+
+class XcbGrabKeyboardReply(ctypes.Structure):
+    _fields_ = [("response_type", ctypes.c_uint8), ("status", ctypes.c_uint8),
+                ("sequence", ctypes.c_uint16), ("length", ctypes.c_uint32)]
+
+
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True, bus=False):
+    def __init__(self, root, orvane, shortcuts, tray=True, bus=False, monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -68,7 +83,7 @@ class Session:
         try:
             if bus:
                 self._start_bus()
-            self._start_desktop(tray)
+            self._start_desktop(tray, monitors)
         except BaseException:
             self.close()
             raise
@@ -81,8 +96,8 @@ class Session:
 
     # The desktop.
 
-    def _start_desktop(self, tray):
-        args = ["bash", str(self.root / "tools/desktop.sh"), "start"]
+    def _start_desktop(self, tray, monitors):
+        args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--monitors", monitors]
         if tray:
             args.append("--tray")
         out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)
@@ -126,6 +141,8 @@ class Session:
         return self.home / "config" / IDENTIFIER / "layouts.json"
 
     def start_orvane(self):
+        if getattr(self, "orvane_log", None):
+            self.orvane_log.close()
         self.orvane_log = open(self.home / "orvane.stderr", "w+")
         self.orvane_process = self.start(str(self.orvane), stdout=subprocess.DEVNULL,
                                          stderr=self.orvane_log)
@@ -144,6 +161,79 @@ class Session:
             return json.loads(self.layout_file().read_text())["layouts"]
         except (OSError, ValueError, KeyError):
             return None
+
+    def restart_with_grid_keys(self, key_code, modifiers):
+        """Gives the grid overlay a shortcut, as a user does in the settings: orvane is stopped,
+        the layout file gets the shortcut, and orvane starts again."""
+        self.stop_orvane()
+        document = json.loads(self.layout_file().read_text())
+        document["grid"]["keys"] = {"keyCode": key_code, "modifiers": modifiers}
+        self.layout_file().write_text(json.dumps(document))
+        process = self.start_orvane()
+        # The layout file is there already: the icon in the tray tells that orvane has started
+        # and holds its shortcuts.
+        wait_until("Orvane's tray icon", self.tray_icon)
+        return process
+
+    def overlay_panels(self, areas):
+        """Those of `areas` (x, y, w, h) that a visible window of orvane covers exactly: the
+        grid overlay's panels."""
+        found = set()
+        for window in self.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                               check=False).split():
+            frame = self.client_geometry(window)
+            if frame in areas:
+                found.add(frame)
+        return found
+
+    def keyboard_is_grabbed(self):
+        """Whether another client holds the keyboard: a grab of it asked for here is refused as
+        already grabbed (and one that is granted is given back at once)."""
+        xcb = ctypes.CDLL("libxcb.so.1")
+        xcb.xcb_connect.restype = ctypes.c_void_p
+        xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+        xcb.xcb_get_setup.restype = ctypes.c_void_p
+        xcb.xcb_get_setup.argtypes = [ctypes.c_void_p]
+        xcb.xcb_setup_roots_iterator.restype = XcbScreenIterator
+        xcb.xcb_setup_roots_iterator.argtypes = [ctypes.c_void_p]
+        xcb.xcb_grab_keyboard.restype = ctypes.c_uint
+        xcb.xcb_grab_keyboard.argtypes = [ctypes.c_void_p, ctypes.c_uint8, ctypes.c_uint32,
+                                          ctypes.c_uint32, ctypes.c_uint8, ctypes.c_uint8]
+        xcb.xcb_grab_keyboard_reply.restype = ctypes.POINTER(XcbGrabKeyboardReply)
+        xcb.xcb_grab_keyboard_reply.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_void_p]
+        xcb.xcb_ungrab_keyboard.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
+        xcb.xcb_flush.argtypes = [ctypes.c_void_p]
+        xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+        libc = ctypes.CDLL(None)
+        libc.free.argtypes = [ctypes.c_void_p]
+        connection = xcb.xcb_connect(self.env["DISPLAY"].encode(), None)
+        try:
+            root = xcb.xcb_setup_roots_iterator(xcb.xcb_get_setup(connection)).data.contents.root
+            # owner_events 0, CurrentTime, GrabModeAsync for pointer and keyboard.
+            reply = xcb.xcb_grab_keyboard_reply(
+                connection, xcb.xcb_grab_keyboard(connection, 0, root, 0, 1, 1), None)
+            if not reply:
+                return False
+            status = reply.contents.status
+            libc.free(ctypes.cast(reply, ctypes.c_void_p))
+            if status == 0:  # granted: nobody held it
+                xcb.xcb_ungrab_keyboard(connection, 0)
+                xcb.xcb_flush(connection)
+            return status == 1  # AlreadyGrabbed
+        finally:
+            xcb.xcb_disconnect(connection)
+
+    def drag(self, start, end, before_release=None):
+        """Drags with the left button from `start` to `end` (screen points) through their
+        midpoint; `before_release` runs while the button is still down."""
+        self.run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        if start != end:
+            self.run("xdotool", "mousemove", str((start[0] + end[0]) // 2),
+                     str((start[1] + end[1]) // 2))
+        self.run("xdotool", "mousemove", str(end[0]), str(end[1]))
+        if before_release:
+            before_release()
+        self.run("xdotool", "mouseup", "1")
 
     def orvane_stderr(self):
         self.orvane_log.flush()

@@ -51,10 +51,30 @@ bool sameFixedParts(const GridScene& a, const GridScene& b) {
     return a.grid == b.grid && a.style == b.style && a.area == b.area && a.window == b.window;
 }
 
-// What a layer covers, with room for its stroke and antialiasing: the part to paint again when
-// it moves.
-QRect dirty(const std::optional<QRectF>& frame) {
-    return frame ? frame->adjusted(-3, -3, 3, 3).toAlignedRect() : QRect();
+// A layer's whole frame, with room for antialiasing.
+QRegion whole(const std::optional<QRectF>& frame) {
+    return frame ? QRegion(frame->adjusted(-2, -2, 2, 2).toAlignedRect()) : QRegion();
+}
+
+// The pixels of a filled frame that do not look like its inside: its rounded corners, its border
+// and its antialiased edges, a band `band` wide along each edge.
+QRegion edges(const std::optional<QRectF>& frame, double band) {
+    if (!frame) {
+        return {};
+    }
+    const QRectF inner = frame->adjusted(band, band, -band, -band);
+    QRegion region = whole(frame);
+    if (inner.isValid()) {
+        region -= QRegion(inner.toAlignedRect().adjusted(1, 1, -1, -1));
+    }
+    return region;
+}
+
+// The pixels a layer's move changes: where exactly one of the two frames lies, and the edges
+// of both. Inside both frames and away from their edges nothing changes.
+QRegion changed(const std::optional<QRectF>& before, const std::optional<QRectF>& after,
+                double band) {
+    return (whole(before) ^ whole(after)) + edges(before, band) + edges(after, band);
 }
 
 }  // namespace
@@ -67,6 +87,13 @@ GridSurfaceView::GridSurfaceView(QWidget* parent) : QWidget(parent) {
 void GridSurfaceView::setPen(std::optional<GridPen> pen) {
     m_pen = std::move(pen);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_pen);
+}
+
+void GridSurfaceView::setUnderlay(QPixmap underlay) {
+    m_underlay = std::move(underlay);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_underlay.isNull());
+    m_fixedDirty = true;
+    update();
 }
 
 void GridSurfaceView::showScene(const GridScene& given) {
@@ -160,22 +187,33 @@ void GridSurfaceView::drawFixed() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
 
-    m_below = QPixmap(pixels);
-    m_below.setDevicePixelRatio(ratio);
-    m_below.fill(Qt::transparent);
-    {
-        QPainter painter(&m_below);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(fixed.background,
-                         overlay ? black(0.28) : Theme::track().resolved(colours));
+    // What lies below, the background, the lines and the outline.
+    m_plain = QPixmap(pixels);
+    m_plain.setDevicePixelRatio(ratio);
+    if (m_underlay.isNull()) {
+        m_plain.fill(Qt::transparent);
     }
+    QPainter painter(&m_plain);
+    if (!m_underlay.isNull()) {
+        painter.drawPixmap(bounds(), m_underlay, QRectF(m_underlay.rect()));
+    }
+    if (overlay) {
+        // Whole points: a plain fill, no antialiasing needed.
+        painter.fillRect(bounds(), black(0.28));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(fixed.background, Theme::track().resolved(colours));
+    }
+    paintLines(painter, fixed);
+    m_fixed = fixed;
+}
 
-    m_above = QPixmap(pixels);
-    m_above.setDevicePixelRatio(ratio);
-    m_above.fill(Qt::transparent);
-    QPainter painter(&m_above);
-    painter.setRenderHint(QPainter::Antialiasing);
+void GridSurfaceView::paintLines(QPainter& painter, const Fixed& fixed) const {
+    const bool overlay = isOverlay(*m_scene);
+    const QPalette& colours = palette();
     painter.setBrush(Qt::NoBrush);
+    // The overlay's lines stand on whole points; the card's half-point lines need smoothing.
+    painter.setRenderHint(QPainter::Antialiasing, !overlay);
     if (!fixed.darkLinesHidden) {
         painter.setPen(QPen(black(0.35), 3, Qt::SolidLine, Qt::FlatCap));
         painter.drawPath(fixed.lines);
@@ -185,6 +223,7 @@ void GridSurfaceView::drawFixed() {
              fixed.linesWidth, Qt::SolidLine, Qt::FlatCap));
     painter.drawPath(fixed.lines);
     if (fixed.outline) {
+        painter.setRenderHint(QPainter::Antialiasing);
         QPen dashed(overlay ? white(0.85) : Theme::secondary().resolved(colours),
                     fixed.outlineWidth, Qt::CustomDashLine, Qt::FlatCap);
         // Dash lengths are in pen widths: 6 points on, 4 off.
@@ -222,11 +261,12 @@ void GridSurfaceView::place() {
         }
     }
     if (!m_fixedDirty) {
-        QRegion region;
-        for (const auto* layers : {&m_moving, &moving}) {
-            region += dirty(layers->zone);
-            region += dirty(layers->placed);
-            region += dirty(layers->chip);
+        // The landing frame's band covers its corner radius and its border.
+        QRegion region = changed(m_moving.zone, moving.zone, 2) +
+                         changed(m_moving.placed, moving.placed, moving.placedRadius + 4) +
+                         whole(m_moving.chip) + whole(moving.chip);
+        if (m_moving.placedRadius != moving.placedRadius) {
+            region += whole(m_moving.placed) + whole(moving.placed);
         }
         update(region);
     }
@@ -250,14 +290,14 @@ std::optional<GridRegion> GridSurfaceView::mark(QPointF from, QPointF to) {
     return region;
 }
 
-void GridSurfaceView::paintEvent(QPaintEvent* /*event*/) {
+void GridSurfaceView::paintEvent(QPaintEvent* event) {
     if (!m_scene) {
         return;
     }
     // The pixmaps are redrawn for a new scene's fixed parts, a palette, a size or a pixel ratio.
     const qreal ratio = devicePixelRatioF();
-    if (m_fixedDirty || m_below.devicePixelRatio() != ratio ||
-        m_below.size() != (QSizeF(size()) * ratio).toSize()) {
+    if (m_fixedDirty || m_plain.devicePixelRatio() != ratio ||
+        m_plain.size() != (QSizeF(size()) * ratio).toSize()) {
         drawFixed();
     }
     const bool overlay = isOverlay(*m_scene);
@@ -265,12 +305,19 @@ void GridSurfaceView::paintEvent(QPaintEvent* /*event*/) {
     const QColor accent = Theme::accentFill();
 
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(0, 0, m_below);
-    if (m_moving.zone) {
+    painter.setClipRegion(event->region());
+    painter.drawPixmap(0, 0, m_plain);
+    // The zone lies under the lines and the outline: where it is repainted, they are drawn
+    // again over it.
+    const QRegion zone =
+        m_moving.zone ? event->region() & QRegion(m_moving.zone->toAlignedRect()) : QRegion();
+    if (!zone.isEmpty()) {
+        painter.setClipRegion(zone);
         painter.fillRect(*m_moving.zone, withAlpha(accent, overlay ? 0.22 : 0.15));
+        paintLines(painter, m_fixed);
+        painter.setClipRegion(event->region());
     }
-    painter.drawPixmap(0, 0, m_above);
+    painter.setRenderHint(QPainter::Antialiasing);
     if (m_moving.placed) {
         // The border lies inside the frame, as a layer's border does.
         const double border = overlay ? 2 : 0;

@@ -1,6 +1,7 @@
 // GridSurfaceView.h: the retained drawing of a grid scene, and its mouse handling.
 #pragma once
 
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
@@ -16,10 +17,12 @@ namespace orvane {
 
 // Draws a GridScene in eight layers, lowest first: background, zone (the selected cells),
 // darkLines, lines, outline (the window's dashed frame), placed (the landing frame), chip and
-// text (the size label). The fixed layers (background, lines, outline) are kept in two pixmaps
-// drawn again only when the grid, style, area, window, size or palette change; the others are
-// painted over them, and a change of only those repaints just the part they cover. The view
-// runs top-down like the screen: a screen rectangle maps by one factor, view width ÷ area width.
+// text (the size label). The fixed layers are kept composed in one pixmap, drawn again only when
+// the grid, style, area, window, underlay, size or palette change. A change of the selection,
+// landing frame or label repaints only the pixels it changes: copied from that pixmap, with the
+// zone's colour and the lines over it inside the selected cells, and the landing frame and chip
+// on top. The view runs top-down like the screen: a screen rectangle maps by one factor, view
+// width ÷ area width.
 //
 // With a pen, a press starts a drag: the region from the cell under the press to the cell under
 // the pointer is the selection (scenes given during the drag keep the drag's selection, landing
@@ -52,6 +55,11 @@ public:
     explicit GridSurfaceView(QWidget* parent = nullptr);
 
     void setPen(std::optional<GridPen> pen);
+
+    // What lies under the view, at its size (a picture of the desktop where no compositor blends
+    // the overlay over it): composed into the fixed layers, and the view then paints every pixel
+    // itself. A null pixmap: the view is drawn over what its parent paints.
+    void setUnderlay(QPixmap underlay);
     [[nodiscard]] bool hasPen() const { return m_pen.has_value(); }
 
     // Takes a new scene (the QWidget is shown as usual with show()). During a drag the drag keeps
@@ -85,6 +93,7 @@ protected:
 
 private:
     void drawFixed();
+    void paintLines(QPainter& painter, const Fixed& fixed) const;
     void place();
     [[nodiscard]] QRectF bounds() const { return {0, 0, double(width()), double(height())}; }
 
@@ -92,9 +101,10 @@ private:
     std::optional<GridScene> m_scene;
     std::optional<QPointF> m_start;
     Moving m_moving;
-    // The background, and the lines with the outline: the layers below and above the zone.
-    QPixmap m_below;
-    QPixmap m_above;
+    QPixmap m_underlay;
+    // The fixed layers composed, and their shapes (the lines are drawn again over the zone).
+    QPixmap m_plain;
+    Fixed m_fixed;
     bool m_fixedDirty = true;
     int m_fixedDraws = 0;
 };

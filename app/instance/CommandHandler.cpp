@@ -46,6 +46,7 @@ void CommandHandler::handle(const QStringList& words, const InstanceChannel::Rep
             if constexpr (std::is_same_v<C, Command::Run>) {
                 runLayout(c.name, reply);
             } else if constexpr (std::is_same_v<C, Command::Undo>) {
+                m_actions.beforeRun();
                 m_runner.run(LayoutRunner::Request::undo(),
                              [reply](const auto& result) { reply(CommandHandler::reply(result)); });
             } else if constexpr (std::is_same_v<C, Command::List>) {
@@ -72,6 +73,7 @@ void CommandHandler::runLayout(const std::string& typed, const InstanceChannel::
     const auto match = LayoutMatch::find(m_store.layouts(), typed);
     if (const auto* found = std::get_if<LayoutMatch::Found>(&match.value)) {
         // As the layout's own shortcut: pressed again on the same window it steps the size.
+        m_actions.beforeRun();
         m_runner.run(LayoutRunner::Request::layout(found->id, true),
                      [reply](const auto& result) { reply(CommandHandler::reply(result)); });
         return;

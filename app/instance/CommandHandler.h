@@ -26,7 +26,8 @@ public:
     struct Actions {
         std::function<void()> showMainWindow;  // no arguments, and settings
         std::function<void()> showGrid;
-        std::function<void()> quit;  // called after the reply is handed over
+        std::function<void()> quit;       // called after the reply is handed over
+        std::function<void()> beforeRun;  // before a run or an undo, as a shortcut's press
     };
 
     // REQUIRES: the store and the runner outlive the handler.

@@ -215,7 +215,7 @@ struct Answering {
         store,
         runner,
         {[this] { calls.emplace_back("show"); }, [this] { calls.emplace_back("grid"); },
-         [this] { calls.emplace_back("quit"); }}};
+         [this] { calls.emplace_back("quit"); }, [this] { calls.emplace_back("before run"); }}};
 };
 
 TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
@@ -242,7 +242,8 @@ TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
     const LayoutRunner::Result nothing{tr("undo.title").toStdString(),
                                        LayoutRunner::Outcome::noWindow()};
     EXPECT_EQ(orvane.ask(words({"undo"})), (InstanceReply{1, outcomeText(nothing) + q("\n"), {}}));
-    EXPECT_TRUE(orvane.calls.empty());
+    // Each run and undo first closes what a shortcut's press closes (the grid overlay).
+    EXPECT_EQ(orvane.calls, std::vector<std::string>(5, "before run"));
 }
 
 TEST(CommandHandler, AnUnknownNameListsTheClosestAndMovesNothing) {

@@ -1,0 +1,110 @@
+// GridOverlay.h: the grid laid over every display to place the front window by cells.
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/overlay/GridOverlayModel.h"
+#include "app/overlay/OverlayPanel.h"
+#include "model/KeyCombination.h"
+#include "model/KeyCommand.h"
+#include "model/WindowReader.h"
+
+class QSocketNotifier;
+
+namespace orvane {
+
+class LayoutRunner;
+class LayoutStore;
+namespace x11 {
+class X11DesktopChanges;
+class X11MouseDowns;
+}  // namespace x11
+
+// Shows the store's grid over the usable area of every display, with the cells the front window
+// covers selected on its display (the key display). Arrows move the selection, Shift+arrows
+// grow or shrink it, Return or keypad Enter places the window there through the runner, Escape
+// closes; a drag selects on any display and its release places the window. The overlay holds the
+// keyboard while it shows, which keeps key presses from the global shortcuts, so a live shortcut
+// pressed on it goes to `onShortcut` as the registrar would have sent it. A press outside the
+// overlay's windows, another active window, another desktop, the machine going to sleep and a
+// change of monitors close it without moving anything. Main thread only.
+//
+//   GridOverlay grid(reader, runner, store);
+//   grid.setOnVisibilityChange([&](bool shown) { ... });
+//   grid.isShowing() ? grid.close() : grid.show();
+class GridOverlay final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GridOverlay)
+
+public:
+    GridOverlay(WindowReader& reader, LayoutRunner& runner, LayoutStore& store,
+                QObject* parent = nullptr);
+    ~GridOverlay() override;
+
+    // Reads the displays, then, unless it shows already: reads the front window, finds its
+    // display and opens one panel per display. Nothing opens without a front window or a display
+    // for it.
+    void show();
+    // Closes every panel and stops watching; nothing while hidden.
+    void close();
+
+    [[nodiscard]] bool isShowing() const { return m_model != nullptr; }
+    [[nodiscard]] GridOverlayModel* model() const { return m_model.get(); }
+    [[nodiscard]] const std::vector<std::unique_ptr<OverlayPanel>>& panels() const {
+        return m_panels;
+    }
+
+    // Told true when the overlay opens and false when it closes.
+    void setOnVisibilityChange(std::function<void(bool)> handler) {
+        m_onVisibilityChange = std::move(handler);
+    }
+
+    // Told the command of a live shortcut pressed while the overlay holds the keyboard.
+    void setOnShortcut(std::function<void(const KeyCommand&)> handler) {
+        m_onShortcut = std::move(handler);
+    }
+
+    // A key pressed on the key display's panel; true when handled.
+    bool handle(const OverlayKey& key);
+    // Places the window on the selected cells and closes; only closes without a selection.
+    void commit();
+
+    // Whether a compositor blends windows over the desktop (translucent panels); where none runs
+    // the panels paint a picture of the desktop taken before they open under the grid.
+    [[nodiscard]] static bool desktopComposites();
+
+    // The command a live shortcut runs: the grid's, a layout's or undo's; none for another key or
+    // a shortcut that is not live (a conflict took it).
+    [[nodiscard]] static std::optional<KeyCommand> command(const KeyCombination& keys,
+                                                           const LayoutStore& store);
+
+private Q_SLOTS:
+    // logind's PrepareForSleep: true when the machine is about to sleep.
+    void sleeping(bool starting);
+
+private:
+    void watch();
+    void handlePresses();
+    [[nodiscard]] QPixmap backdrop(const Display& display) const;
+
+    WindowReader& m_reader;
+    LayoutRunner& m_runner;
+    LayoutStore& m_store;
+    std::vector<std::unique_ptr<OverlayPanel>> m_panels;
+    std::unique_ptr<GridOverlayModel> m_model;
+    std::function<void(bool)> m_onVisibilityChange;
+    std::function<void(const KeyCommand&)> m_onShortcut;
+    // The closing triggers, present while the overlay shows.
+    std::unique_ptr<x11::X11MouseDowns> m_outsideClicks;
+    std::unique_ptr<x11::X11DesktopChanges> m_desktopChanges;
+    std::vector<std::unique_ptr<QSocketNotifier>> m_watches;
+    std::vector<QMetaObject::Connection> m_observers;
+};
+
+}  // namespace orvane

@@ -1,0 +1,108 @@
+// OverlayPanel.cpp: the overlay window's flags, keys and keyboard grab.
+#include "app/overlay/OverlayPanel.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "app/texts/KeyNames.h"
+
+namespace orvane {
+
+OverlayPanel::OverlayPanel(KeyHandler keyHandler, bool translucent, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                          Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint),
+      m_keyHandler(std::move(keyHandler)) {
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
+    setFocusPolicy(Qt::StrongFocus);
+    m_retry.setInterval(10);
+    connect(&m_retry, &QTimer::timeout, this, &OverlayPanel::tryGrab);
+}
+
+OverlayPanel::~OverlayPanel() {
+    giveBackKeyboard();
+}
+
+void OverlayPanel::takeKeyboard() {
+    m_wantsKeyboard = true;
+    m_giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // Qt sends the keys to the grabbing widget whichever window has the focus.
+    grabKeyboard();
+    tryGrab();
+}
+
+void OverlayPanel::tryGrab() {
+    if (!m_wantsKeyboard || m_holdsKeyboard) {
+        m_retry.stop();
+        return;
+    }
+    QWindow* window = windowHandle();
+    if (QGuiApplication::platformName() != QLatin1StringView("xcb")) {
+        m_holdsKeyboard = true;
+    } else if (window && window->isExposed()) {
+        m_holdsKeyboard = window->setKeyboardGrabEnabled(true);
+    }
+    if (m_holdsKeyboard || std::chrono::steady_clock::now() >= m_giveUpAt) {
+        m_retry.stop();
+    } else if (!m_retry.isActive()) {
+        m_retry.start();
+    }
+}
+
+void OverlayPanel::giveBackKeyboard() {
+    m_retry.stop();
+    if (!m_wantsKeyboard) {
+        return;
+    }
+    m_wantsKeyboard = false;
+    releaseKeyboard();
+    if (m_holdsKeyboard && windowHandle()) {
+        windowHandle()->setKeyboardGrabEnabled(false);
+    }
+    m_holdsKeyboard = false;
+}
+
+std::optional<OverlayKey> OverlayPanel::key(const QKeyEvent& event) {
+    const KeyCombination::Modifiers modifiers = KeyNames::modifiers(event.modifiers());
+    // The overlay's own keys by what they do, whatever the keyboard layout.
+    switch (event.key()) {
+        case Qt::Key_Left:
+            return OverlayKey{123, modifiers};
+        case Qt::Key_Right:
+            return OverlayKey{124, modifiers};
+        case Qt::Key_Down:
+            return OverlayKey{125, modifiers};
+        case Qt::Key_Up:
+            return OverlayKey{126, modifiers};
+        case Qt::Key_Return:
+            return OverlayKey{36, modifiers};
+        case Qt::Key_Enter:
+            return OverlayKey{76, modifiers};
+        case Qt::Key_Escape:
+            return OverlayKey{53, modifiers};
+        default:
+            break;
+    }
+    if (const std::optional<std::uint16_t> code = KeyNames::keyCode(event)) {
+        return OverlayKey{*code, modifiers};
+    }
+    return std::nullopt;
+}
+
+void OverlayPanel::keyPressEvent(QKeyEvent* event) {
+    const std::optional<OverlayKey> pressed = key(*event);
+    if (pressed && m_keyHandler && m_keyHandler(*pressed)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void OverlayPanel::hideEvent(QHideEvent* event) {
+    giveBackKeyboard();
+    QWidget::hideEvent(event);
+}
+
+}  // namespace orvane
