@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "model/Uuid.h"
 #include "model/WindowAction.h"
