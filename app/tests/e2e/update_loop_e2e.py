@@ -60,6 +60,9 @@ class Release:
                           "--out", self.site, "--build-dir", PACKAGE_BUILD, timeout=1500)
         packages = list(self.site.glob("Orvane-*-*.deb"))
         self.package = packages[0] if len(packages) == 1 else None
+        # Unpacked into a scratch root, whose programs the tests on the desktop run.
+        self.root = self.folder / "root"
+        self.unpacked = run("dpkg-deb", "-x", self.package, self.root) if self.package else None
 
     def announce_newer(self):
         """Rewrites the signed feed so that it announces this release's package as the next
@@ -124,9 +127,8 @@ class TheRelease(unittest.TestCase):
         for needed in ("libqt6widgets6", "libqt6network6", "libsodium23", "libexpat1",
                        "libxcb1", "libxkbcommon-x11-0", "qt6-qpa-plugins", "xdg-utils"):
             self.assertIn(needed, depends)
-        root = RELEASE.folder / "root"
-        unpacked = run("dpkg-deb", "-x", RELEASE.package, root)
-        self.assertEqual(unpacked.returncode, 0, unpacked.stderr)
+        root = RELEASE.root
+        self.assertEqual(RELEASE.unpacked.returncode, 0, RELEASE.unpacked.stderr)
         for path in ("usr/bin/orvane", "usr/bin/shortcuts"):
             self.assertTrue(os.access(root / path, os.X_OK), path)
         for path in ("usr/bin/Orvane v1.shortcut",
@@ -151,8 +153,8 @@ class OnTheDesktop(unittest.TestCase):
 
     def setUp(self):
         self.assertIsNotNone(RELEASE.package, RELEASE.output.stderr)
-        self.session = Session(ROOT, Path(RELEASE.folder / "root/usr/bin/orvane"),
-                               Path(RELEASE.folder / "root/usr/bin/shortcuts"), tray=self.TRAY)
+        self.session = Session(ROOT, RELEASE.root / "usr/bin/orvane",
+                               RELEASE.root / "usr/bin/shortcuts", tray=self.TRAY)
         env = self.session.env
         # A desktop xdg-open does not know, without a session bus: xdg-open and xdg-mime read
         # the defaults below, and no file manager answers on D-Bus.
