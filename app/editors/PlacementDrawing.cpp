@@ -92,11 +92,7 @@ void PlacementDrawing::show() {
     }
     // At most 360 × 200, in the proportions of the usable area.
     const Rect& area = display->usableFrame;
-    QSize size(360, 200);
-    if (area.width > 0 && area.height > 0) {
-        const double scale = std::min(360 / area.width, 200 / area.height);
-        size = QSize(int(std::lround(area.width * scale)), int(std::lround(area.height * scale)));
-    }
+    const QSize size = GridCanvas::fitted(area, QSize(360, 200)).size();
     // The canvas fills a frame of that size: a layout would size it by its height for width.
     m_frame->setFixedSize(size);
     m_canvas->setGeometry(QRect(QPoint(0, 0), size));

@@ -2,18 +2,14 @@
 #include "app/settings/GridSettingsView.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
+#include "app/canvas/GridCanvas.h"
 #include "app/components/Card.h"
 #include "app/components/KeyRecorder.h"
 #include "app/components/MetricRow.h"
 #include "app/components/Note.h"
-#include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
@@ -22,44 +18,6 @@
 #include "app/texts/Localization.h"
 
 namespace orvane {
-
-GridPreview::GridPreview(WindowGrid grid, Display display, QWidget* parent)
-    : QWidget(parent), m_grid(grid), m_display(display) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize GridPreview::sizeHint() const {
-    const Rect& area = m_display.usableFrame;
-    if (area.width <= 0 || area.height <= 0) {
-        return {360, 200};
-    }
-    const double scale = std::min(360 / area.width, 200 / area.height);
-    return {static_cast<int>(area.width * scale), static_cast<int>(area.height * scale)};
-}
-
-void GridPreview::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(box, 6, 6);
-    painter.fillPath(outline, Theme::track().resolved(palette()));
-    painter.setClipPath(outline);
-    QColor line = Theme::secondary().resolved(palette());
-    line.setAlphaF(0.5);
-    painter.setPen(QPen(line, 1));
-    for (int column = 1; column < m_grid.columns(); ++column) {
-        const double x = box.left() + box.width() * column / m_grid.columns();
-        painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-    }
-    for (int row = 1; row < m_grid.rows(); ++row) {
-        const double y = box.top() + box.height() * row / m_grid.rows();
-        painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
-    }
-    painter.setClipping(false);
-    painter.setPen(QPen(Theme::cardStroke().resolved(palette()), 1));
-    painter.drawPath(outline);
-}
 
 namespace {
 
@@ -127,7 +85,18 @@ void GridSettingsView::refresh() {
         auto* preview = new Card(orvane::tr("preview.title"));
         auto* centred = new QHBoxLayout;
         centred->addStretch(1);
-        centred->addWidget(new GridPreview(grid, *display));
+        // The grid canvas in its card style, at most 360 × 200 in the area's proportions.
+        const Rect& area = display->usableFrame;
+        const QSize size = GridCanvas::fitted(area, QSize(360, 200)).size();
+        auto* frame = new QWidget;
+        frame->setFixedSize(size);
+        GridScene scene;
+        scene.grid = grid;
+        scene.area = area;
+        scene.style = GridCanvasStyle::card;
+        auto* canvas = new GridCanvas(scene, std::nullopt, frame);
+        canvas->setGeometry(QRect(QPoint(0, 0), size));
+        centred->addWidget(frame);
         centred->addStretch(1);
         preview->addContent(centred);
         m_previewCard = preview;

@@ -15,25 +15,6 @@ namespace orvane {
 class ConflictNote;
 class KeyRecorder;
 
-// A preview of a grid over a display's usable area: the area as a rounded card-coloured
-// rectangle with the grid's lines, at most 360 × 200 points, its proportions kept.
-class GridPreview final : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(GridPreview)
-
-public:
-    GridPreview(WindowGrid grid, Display display, QWidget* parent = nullptr);
-
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    WindowGrid m_grid;
-    Display m_display;
-};
-
 // A card titled "grid.title": columns and rows (steppers from 1 to 24), the grid's shortcut
 // through a key recorder (with its conflict as a note), the note "grid.detail"; then, when a
 // main display is known, a card "preview.title" with the grid over that display. The first
