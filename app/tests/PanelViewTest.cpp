@@ -327,6 +327,22 @@ TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {
     EXPECT_EQ(opened.panel.panel().content()->width(), 300);
 }
 
+TEST_F(PanelViewTest, StaysThreeHundredWideWithTheMoverShortcutsCard) {
+    for (const char* language : {"en", "es"}) {
+        for (const MoverStatus status : {MoverStatus::notInstalled, MoverStatus::unavailable}) {
+            SCOPED_TRACE(testing::Message() << language << " " << static_cast<int>(status));
+            Language::shared().setCode(QString::fromLatin1(language));
+            auto content = basic();
+            content.shortcutStatus = status;
+            content.hasFileProblem = true;
+            OpenedPanel opened([&] { return make(content).release(); });
+            EXPECT_EQ(opened.panel.panel().width(), 300);
+            EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+        }
+    }
+    Language::shared().setCode(QStringLiteral("en"));
+}
+
 TEST_F(PanelViewTest, ALongListScrollsInsideAPanelThatFitsItsScreen) {
     auto content = basic();
     for (int i = 0; i < 44; ++i) {
