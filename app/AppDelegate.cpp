@@ -39,6 +39,7 @@
 #include "app/panel/TrayMenu.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
+#include "app/texts/StartupNotices.h"
 
 namespace orvane {
 
@@ -176,9 +177,7 @@ void AppDelegate::finishLaunching() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
                      [this] { m_store->finishRenaming(); });
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        sayTrayIsMissing();
-    }
+    sayWhatTheDesktopLacks();
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
     // Once the tray has placed the icon, its background beside the icon can be seen.
@@ -338,16 +337,24 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void AppDelegate::sayTrayIsMissing() const {
-    QString keys;
-    for (const WindowLayout& layout : m_store->layouts()) {
-        if (layout.keys) {
-            keys += QStringLiteral("\n  %1  %2")
-                        .arg(KeyNames::name(*layout.keys), QString::fromStdString(layout.name));
+void AppDelegate::sayWhatTheDesktopLacks() const {
+    const auto say = [](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    };
+    if (const auto session =
+            StartupNotices::sessionNotice(qEnvironmentVariable("XDG_SESSION_TYPE").toStdString())) {
+        say(*session);
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        say(StartupNotices::trayMissing(*m_store));
+    }
+    // Shortcuts held by the window manager, told once: at the first start, when the library is
+    // new. The panel and the settings keep saying it next to each shortcut concerned.
+    if (m_store->isNew()) {
+        if (const auto taken = StartupNotices::takenShortcuts(*m_store)) {
+            say(*taken);
         }
     }
-    const QByteArray text = orvane::tr("tray.missing", keys).toUtf8();
-    std::fprintf(stderr, "%s\n", text.constData());
 }
 
 void AppDelegate::watchScreens() {

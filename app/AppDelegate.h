@@ -72,8 +72,9 @@ public:
     ~AppDelegate() override;
 
     // Connects everything (shortcuts, tray icon, panel, screen changes, the registrar's socket),
-    // starts a due update check and the first mover-shortcut check. Where the desktop has no
-    // system tray it says once, on standard error, that Orvane runs on its shortcuts.
+    // starts a due update check and the first mover-shortcut check. Says once, on standard error,
+    // what the desktop lacks: a tray (Orvane runs on its shortcuts until one appears), shortcuts
+    // another program holds (at the first start only), X11 for every window (Wayland).
     void finishLaunching();
 
     // Shows the main window at `section`: closes the panel, makes `section` the current one,
@@ -120,7 +121,7 @@ private:
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
     void paintTrayIcon();
-    void sayTrayIsMissing() const;
+    void sayWhatTheDesktopLacks() const;
     void watchScreens();
 
     // Declared, so built and destroyed, in the order of construction above.

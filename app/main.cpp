@@ -36,6 +36,12 @@ void noteTermination(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Orvane places windows through X11: in a Wayland session it runs on Xwayland, like the
+    // windows it can place there.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     // Only a start with no arguments, grid or settings starts Orvane; the rest talk to it.
     const auto command = orvane::CommandLine::parse(orvane::CommandLine::arguments(argc, argv));
     if (!command || !command->startsOrvane()) {

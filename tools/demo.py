@@ -67,10 +67,10 @@ def main():
         print(f"Opened a sample window (xclock) at {session.frame(window)}; the usable area is "
               f"{(x, y, w, h)}.")
         presses = [
-            ("ctrl+alt+Left", "⌃⌥←", (x, y, w // 2, h)),
-            ("ctrl+alt+Right", "⌃⌥→", (x + w - w // 2, y, w // 2, h)),
-            ("ctrl+alt+c", "⌃⌥C", (x + (w - w // 2) // 2, y, w // 2, h)),
-            ("ctrl+alt+Return", "⌃⌥↩", (x, y, w, h)),
+            ("ctrl+alt+Left", "Ctrl+Alt+←", (x, y, w // 2, h)),
+            ("ctrl+alt+Right", "Ctrl+Alt+→", (x + w - w // 2, y, w // 2, h)),
+            ("ctrl+alt+c", "Ctrl+Alt+C", (x + (w - w // 2) // 2, y, w // 2, h)),
+            ("ctrl+alt+Return", "Ctrl+Alt+↩", (x, y, w, h)),
         ]
         failures = 0
         for keys, glyphs, target in presses:
@@ -103,7 +103,8 @@ def main():
     print()
     print("On a real X11 desktop, run tools/run.sh from a terminal in your session: it adds the")
     print("mover shortcut and starts Orvane, whose icon appears in the tray; a left click opens the")
-    print("panel, a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window.")
+    print("panel, a right click its menu; Ctrl+Alt+← Ctrl+Alt+→ Ctrl+Alt+↩ Ctrl+Alt+C place the")
+    print("active window.")
     return 1 if failures else 0
 
 

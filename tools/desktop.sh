@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # desktop.sh: a private X11 desktop (Xvfb and openbox) for tests and the headless demo.
 #
-#   tools/desktop.sh start [--monitors two] [--panel] [--tray]   prints DISPLAY=:N and STATE=<dir>
+#   tools/desktop.sh start [--monitors two] [--panel] [--tray] [--wm NAME]
+#       prints DISPLAY=:N, STATE=<dir> and, for a window manager that needs one,
+#       DBUS_SESSION_BUS_ADDRESS=<address>
 #   tools/desktop.sh stop <state-dir>
 #
 # start picks a free display number, starts Xvfb with -noreset (so the server keeps its
-# RandR monitors when the last client goes away) and openbox, and waits until the window
-# manager has claimed the screen. "--monitors two" lays out two monitors side by side
+# RandR monitors when the last client goes away) and a window manager, and waits until it
+# has claimed the screen. The window manager is openbox with its key and mouse bindings
+# removed unless --wm names another (tools/window-managers.sh lists them). "--monitors two" lays out two monitors side by side
 # (1440x900 at the origin and 1920x1080 to its right); "--panel" starts tint2, a dock with
 # its own strut on each monitor; "--tray" gives that panel a system tray at its right end (only
 # one tint2 may hold the tray, so it then stands on the first monitor alone). Everything started is recorded in the state directory, and
@@ -23,13 +26,53 @@ wait_for() {  # wait_for <tries> <command...>
     return 1
 }
 
+# Exits 0 once a client owns the system tray selection of screen 0 (libX11 through ctypes).
+tray_owned='
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+sys.exit(0 if display and x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+'
+
+# shellcheck source=window-managers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window-managers.sh"
+
+start_stripped_openbox() {  # start_stripped_openbox <state-dir>
+    local state=$1
+    cat >"$state/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+XML
+    # openbox runs its --startup command once it has taken over the windows already there; a
+    # window mapped before then may never be managed.
+    openbox --config-file "$state/rc.xml" --startup "touch $state/openbox.ready" \
+        </dev/null >"$state/openbox.log" 2>&1 &
+    echo $! >"$state/openbox.pid"
+    # openbox is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window and run that.
+    wait_for 100 sh -c 'test -e "$0/openbox.ready" &&
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "$state" ||
+        { echo "desktop.sh: openbox did not start" >&2; cat "$state/openbox.log" >&2; stop "$state"; exit 1; }
+}
+
 start() {
-    local monitors=one panel=no tray=no
+    local monitors=one panel=no tray=no wm=openbox
     while [ $# -gt 0 ]; do
         case "$1" in
             --monitors) monitors=$2; shift 2 ;;
             --panel) panel=yes; shift ;;
             --tray) panel=yes; tray=yes; shift ;;
+            --wm) wm=$2; shift 2 ;;
             *) echo "desktop.sh: unknown option $1" >&2; exit 2 ;;
         esac
     done
@@ -52,25 +95,12 @@ start() {
         xrandr --setmonitor B 1920/500x1080/280+1440+0 none >&2
     fi
 
-    cat >"$state/rc.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <placement><policy>Smart</policy></placement>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
-    # openbox runs its --startup command once it has taken over the windows already there; a
-    # window mapped before then may never be managed.
-    openbox --config-file "$state/rc.xml" --startup "touch $state/openbox.ready" \
-        </dev/null >"$state/openbox.log" 2>&1 &
-    echo $! >"$state/openbox.pid"
-    # openbox is ready once it has set _NET_SUPPORTING_WM_CHECK on the root window and run that.
-    wait_for 100 sh -c 'test -e "$0/openbox.ready" &&
-        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' "$state" ||
-        { echo "desktop.sh: openbox did not start" >&2; cat "$state/openbox.log" >&2; stop "$state"; exit 1; }
+    if [ "$wm" = openbox ]; then
+        start_stripped_openbox "$state"
+    else
+        start_window_manager "$wm" "$state" ||
+            { echo "desktop.sh: $wm did not start" >&2; stop "$state"; exit 1; }
+    fi
 
     if [ "$panel" = yes ]; then
         cat >"$state/tint2rc" <<'RC'
@@ -92,20 +122,29 @@ RC
         # tint2 is up once openbox has shrunk the work area by its strut.
         wait_for 100 sh -c '! xprop -root _NET_WORKAREA | grep -q "= 0, 0, '"$width"', '"$height"'$"' ||
             { echo "desktop.sh: tint2 did not reserve its strut" >&2; cat "$state/tint2.log" >&2; stop "$state"; exit 1; }
+        # With a tray it is ready once it owns the tray selection (a window manager without a
+        # work area, such as i3, says nothing about the strut).
+        if [ "$tray" = yes ]; then
+            wait_for 100 python3 -c "$tray_owned" ||
+                { echo "desktop.sh: tint2 did not take the tray" >&2; cat "$state/tint2.log" >&2; stop "$state"; exit 1; }
+        fi
     fi
 
     echo "DISPLAY=$display"
     echo "STATE=$state"
+    if [ -s "$state/dbus.address" ]; then
+        echo "DBUS_SESSION_BUS_ADDRESS=$(cat "$state/dbus.address")"
+    fi
 }
 
 stop() {
     local state=${1:?usage: desktop.sh stop <state-dir>}
-    for name in tint2 openbox xvfb; do
+    for name in tint2 wm openbox dbus xvfb; do
         if [ -f "$state/$name.pid" ]; then
             kill "$(cat "$state/$name.pid")" 2>/dev/null || true
         fi
     done
-    for name in tint2 openbox xvfb; do
+    for name in tint2 wm openbox dbus xvfb; do
         if [ -f "$state/$name.pid" ]; then
             local pid
             pid=$(cat "$state/$name.pid")

@@ -31,6 +31,9 @@ packages=(
   xcompmgr
   # a private session bus for the single-instance tests
   dbus-daemon dbus-bin
+  # the desktop matrix: the window managers users run, a client-side decorated GTK 3 window
+  # (Qt Linguist, from linguist-qt6 above, is the Qt one)
+  xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
   python3
 )
 

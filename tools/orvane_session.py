@@ -53,7 +53,8 @@ class XcbGrabKeyboardReply(ctypes.Structure):
 
 
 class Session:
-    def __init__(self, root, orvane, shortcuts, tray=True, bus=False, monitors="one"):
+    def __init__(self, root, orvane, shortcuts, tray=True, bus=False, wm="openbox",
+                 monitors="one"):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -83,7 +84,7 @@ class Session:
         try:
             if bus:
                 self._start_bus()
-            self._start_desktop(tray, monitors)
+            self._start_desktop(tray, wm, monitors)
         except BaseException:
             self.close()
             raise
@@ -96,12 +97,16 @@ class Session:
 
     # The desktop.
 
-    def _start_desktop(self, tray, monitors):
-        args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--monitors", monitors]
+    def _start_desktop(self, tray, wm, monitors):
+        args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--wm", wm,
+                "--monitors", monitors]
         if tray:
             args.append("--tray")
         out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)
-        values = dict(re.findall(r"^(DISPLAY|STATE)=(.*)$", out.stdout, re.M))
+        values = dict(re.findall(r"^(DISPLAY|STATE|DBUS_SESSION_BUS_ADDRESS)=(.*)$", out.stdout,
+                                 re.M))
+        if "DBUS_SESSION_BUS_ADDRESS" in values:
+            self.env.setdefault("DBUS_SESSION_BUS_ADDRESS", values["DBUS_SESSION_BUS_ADDRESS"])
         if "STATE" in values:
             self.state = values["STATE"]
         if out.returncode != 0 or "DISPLAY" not in values:
@@ -272,6 +277,20 @@ class Session:
                 return window, frame
         return None
 
+    def outcome_tones(self, screenshot):
+        """Opens the panel from the tray, saves it to `screenshot` and tells whether its outcome
+        line shows the check mark of a placed window and the warning triangle of a failure (in
+        the light appearance's colours); then closes the panel."""
+        self.click_tray_icon()
+        _, frame = wait_until("the panel", self.panel_window)
+        time.sleep(0.3)  # one more frame drawn, for the screenshot
+        shot = self.screenshot(screenshot)
+        tones = (self.count_colour(shot, frame, (46, 156, 85)) > 20,
+                 self.count_colour(shot, frame, (255, 59, 48)) > 20)
+        self.run("xdotool", "key", "Escape")
+        wait_until("the panel to close", lambda: self.panel_window() is None)
+        return tones
+
     def main_window(self):
         """Orvane's main window while it is shown (the visible window titled "Orvane"), or
         None."""
@@ -300,7 +319,13 @@ class Session:
             time.sleep(0.05)
 
     def click_tray_icon(self, button=1):
+        """Clicks Orvane's tray icon. A click sooner than Qt's double-click interval (400 ms)
+        after the last one would be a double click, which opens nothing: it waits for that."""
         icon = wait_until("Orvane's tray icon", self.tray_icon)
+        since = time.monotonic() - getattr(self, "_last_tray_click", -10.0)
+        if since < 0.5:
+            time.sleep(0.5 - since)
+        self._last_tray_click = time.monotonic()
         self.run("xdotool", "mousemove", "--window", icon, "8", "8", "click", str(button))
 
     # Sample windows and their frames.
@@ -332,15 +357,27 @@ class Session:
 
     def frame(self, window):
         """The window's frame as the window reader sees it: the client area grown by the
-        window manager's _NET_FRAME_EXTENTS."""
+        window manager's _NET_FRAME_EXTENTS and shrunk by the shadow a client-side decorated
+        window draws around itself (_GTK_FRAME_EXTENTS)."""
         client = self.client_geometry(window)
-        text = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS", check=False)
-        extents = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])] if "=" in text else []
         if client is None:
             return None
-        left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
+        left, right, top, bottom = (d - s for d, s in zip(
+            self.cardinals(window, "_NET_FRAME_EXTENTS"), self.cardinals(window, "_GTK_FRAME_EXTENTS")))
         x, y, w, h = client
         return (x - left, y - top, w + left + right, h + top + bottom)
+
+    def minimum_size(self, window):
+        """The smallest client size the window accepts (WM_NORMAL_HINTS), or None."""
+        text = self.run("xprop", "-id", window, "WM_NORMAL_HINTS", check=False)
+        found = re.search(r"minimum size: (\d+) by (\d+)", text)
+        return (int(found.group(1)), int(found.group(2))) if found else None
+
+    def cardinals(self, window, name):
+        """The four numbers of a window's extents property; zeros when it has none."""
+        text = self.run("xprop", "-id", window, name, check=False)
+        values = [int(n) for n in re.findall(r"\d+", text.split("=", 1)[1])] if "=" in text else []
+        return values if len(values) == 4 else [0, 0, 0, 0]
 
     def wait_for_frame(self, window, frame, timeout=10.0):
         """Waits until the window has `frame`; raises SessionError with the last one seen."""

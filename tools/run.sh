@@ -13,7 +13,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     # does: the shortcut file beside the stand-in, opened with the stand-in.
     "$shortcuts" open "$(dirname "$shortcuts")/Orvane v1.shortcut"
     echo "Starting Orvane on $DISPLAY: its icon is in the tray. A left click opens the panel,"
-    echo "a right click its menu; ⌃⌥← ⌃⌥→ ⌃⌥↩ ⌃⌥C place the active window."
+    echo "a right click its menu; Ctrl+Alt+← Ctrl+Alt+→ Ctrl+Alt+↩ Ctrl+Alt+C place the active window."
     exec "$orvane"
 fi
 exec python3 tools/demo.py "$orvane" "$shortcuts" build/release/demo

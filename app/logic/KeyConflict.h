@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <variant>
 
+#include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
 
 namespace orvane {
 
 // A tagged variant, in this order: `command`, the combination is held by that other command of
 // the library, which wins; `failed`, the system refused the registration with this status;
-// `inUse`, another application or the system already uses the combination. Equal when case and
-// payload are equal.
+// `inUse`, another application or the system already uses the combination, which it names so that
+// the text shown can say which one. Equal when case and payload are equal.
 struct KeyConflict {
     struct Command {
         KeyCommand owner;
@@ -22,6 +23,7 @@ struct KeyConflict {
         friend bool operator==(const Failed&, const Failed&) = default;
     };
     struct InUse {
+        KeyCombination keys;
         friend bool operator==(const InUse&, const InUse&) = default;
     };
 
@@ -29,7 +31,7 @@ struct KeyConflict {
 
     [[nodiscard]] static KeyConflict command(const KeyCommand& owner) { return {Command{owner}}; }
     [[nodiscard]] static KeyConflict failed(std::int32_t code) { return {Failed{code}}; }
-    [[nodiscard]] static KeyConflict inUse() { return {InUse{}}; }
+    [[nodiscard]] static KeyConflict inUse(const KeyCombination& keys) { return {InUse{keys}}; }
 
     friend bool operator==(const KeyConflict&, const KeyConflict&) = default;
 };

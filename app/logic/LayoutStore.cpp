@@ -38,8 +38,8 @@ WindowAction defaultAction(ActionKind kind) {
     return WindowAction::center();
 }
 
-KeyConflict conflictFor(const KeyRegistrationError& error) {
-    return error.kind == KeyRegistrationError::Kind::alreadyInUse ? KeyConflict::inUse()
+KeyConflict conflictFor(const KeyRegistrationError& error, const KeyCombination& keys) {
+    return error.kind == KeyRegistrationError::Kind::alreadyInUse ? KeyConflict::inUse(keys)
                                                                   : KeyConflict::failed(error.code);
 }
 
@@ -316,7 +316,8 @@ void LayoutStore::registerBindings() {
             for (const auto& binding : wanted) {
                 if (const auto failure = failures.find(binding.command);
                     failure != failures.end()) {
-                    m_rejected.insert_or_assign(binding, conflictFor(failure->second));
+                    m_rejected.insert_or_assign(binding,
+                                                conflictFor(failure->second, binding.keys));
                 }
             }
         }

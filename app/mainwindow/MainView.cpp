@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
@@ -16,6 +17,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
 #include "app/settings/AboutView.h"
 #include "app/settings/GeneralView.h"
@@ -222,10 +224,21 @@ QString MainView::heightConditions(const SettingsServices& services, int width) 
 }
 
 int MainView::tallestPage(const SettingsServices& services, int width) {
-    int tallest = 0;
+    // The sample layouts outlive the editors that follow them.
+    std::vector<std::unique_ptr<SampleLayout>> samples;
+    std::vector<std::unique_ptr<QWidget>> pages;
     for (const MainSection& section : {MainSection::grid(), MainSection::general(),
                                        MainSection::about(), MainSection::welcome()}) {
-        std::unique_ptr<QWidget> page(makePage(services, section, [] {}));
+        pages.emplace_back(makePage(services, section, [] {}));
+    }
+    // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
+    for (const WindowAction& action : SampleLayout::actions()) {
+        const auto& sample =
+            samples.emplace_back(std::make_unique<SampleLayout>(services.store, action));
+        pages.emplace_back(new LayoutEditor(sample->id(), sample->store(), services.state));
+    }
+    int tallest = 0;
+    for (const auto& page : pages) {
         page->setAttribute(Qt::WA_DontShowOnScreen);
         page->ensurePolished();
         if (auto* content = qobject_cast<PageContent*>(page.get())) {

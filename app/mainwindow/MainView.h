@@ -41,8 +41,9 @@ public:
     // system's and the chosen language, the mover shortcut's state, the file problem, the set-aside
     // file, the library's settings and layouts, the number of conflicts and the displays.
     [[nodiscard]] static QString heightConditions(const SettingsServices& services, int width);
-    // The largest height, at `width`, of the grid, general, about and welcome pages built off
-    // screen; 0 when none could be measured.
+    // The largest height, at `width`, of the grid, general, about and welcome pages and of a
+    // layout editor for a sample layout of each kind of action, built off screen; 0 when none
+    // could be measured.
     [[nodiscard]] static int tallestPage(const SettingsServices& services, int width);
 
     [[nodiscard]] Sidebar* sidebar() const { return m_sidebar; }

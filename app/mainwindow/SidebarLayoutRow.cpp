@@ -1,6 +1,9 @@
-// SidebarLayoutRow.cpp: drawing, dragging, dropping and the context menu of a sidebar row.
+// SidebarLayoutRow.cpp: drawing, dragging, dropping, the context menu and the accessible actions
+// of a sidebar row.
 #include "app/mainwindow/SidebarLayoutRow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -37,6 +40,57 @@ QFont keysFont() {
     return systemFont(11, QFont::Medium);
 }
 
+QString moveTitle(int offset) {
+    return orvane::tr(offset < 0 ? "layout.moveUp" : "layout.moveDown");
+}
+
+// The row as assistive technologies see it: a button that also offers the context menu's moves,
+// named with their titles.
+class RowAccessible final : public QAccessibleWidget {
+public:
+    explicit RowAccessible(SidebarLayoutRow* row) : QAccessibleWidget(row, QAccessible::Button) {}
+
+    [[nodiscard]] QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        names << pressAction();
+        for (const int offset : {-1, 1}) {
+            if (row()->canMove(offset)) {
+                names << moveTitle(offset);
+            }
+        }
+        return names;
+    }
+
+    [[nodiscard]] QString localizedActionName(const QString& name) const override {
+        return name == pressAction() ? QAccessibleWidget::localizedActionName(name) : name;
+    }
+
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            row()->click();
+            return;
+        }
+        for (const int offset : {-1, 1}) {
+            if (name == moveTitle(offset) && row()->canMove(offset)) {
+                row()->move(offset);
+                return;
+            }
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    [[nodiscard]] SidebarLayoutRow* row() const { return static_cast<SidebarLayoutRow*>(widget()); }
+};
+
+QAccessibleInterface* accessibleRow(const QString& className, QObject* object) {
+    if (className == QLatin1StringView(SidebarLayoutRow::staticMetaObject.className()) && object &&
+        object->isWidgetType()) {
+        return new RowAccessible(static_cast<SidebarLayoutRow*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SidebarLayoutRow::SidebarLayoutRow(WindowLayout layout, LayoutStore& store,
@@ -51,6 +105,9 @@ SidebarLayoutRow::SidebarLayoutRow(WindowLayout layout, LayoutStore& store,
     setCheckable(false);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(shownName());
+    // Registered with the first row, for every row.
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(accessibleRow), true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [select = std::move(select)] { select(); });
 }
@@ -85,18 +142,29 @@ bool SidebarLayoutRow::drop(const QString& text) {
     return true;
 }
 
+bool SidebarLayoutRow::canMove(int offset) const {
+    const std::optional<std::size_t> index = place();
+    if (!index) {
+        return false;
+    }
+    const auto target = static_cast<std::ptrdiff_t>(*index) + offset;
+    return target >= 0 && target < static_cast<std::ptrdiff_t>(m_store.layouts().size());
+}
+
+void SidebarLayoutRow::move(int offset) {
+    // The move may rebuild the sidebar and delete this row: nothing of it is used afterwards.
+    const Uuid id = m_layout.id;
+    m_store.move(id, offset);
+}
+
 QMenu* SidebarLayoutRow::contextMenu() {
     auto* menu = new QMenu;
-    const std::optional<std::size_t> index = place();
-    const std::size_t count = m_store.layouts().size();
-    const Uuid id = m_layout.id;
-    LayoutStore& store = m_store;
-    QAction* up =
-        menu->addAction(orvane::tr("layout.moveUp"), menu, [&store, id] { store.move(id, -1); });
-    up->setEnabled(index && *index > 0);
-    QAction* down =
-        menu->addAction(orvane::tr("layout.moveDown"), menu, [&store, id] { store.move(id, 1); });
-    down->setEnabled(index && *index + 1 < count);
+    for (const int offset : {-1, 1}) {
+        QAction* item = menu->addAction(
+            moveTitle(offset), menu,
+            [&store = m_store, id = m_layout.id, offset] { store.move(id, offset); });
+        item->setEnabled(canMove(offset));
+    }
     return menu;
 }
 

@@ -22,7 +22,9 @@ class LayoutStore;
 //
 // Reordering: the row can be dragged, carrying its layout's id as text; a dropped text that is
 // another layout's id moves that layout to this row's place. While a drag hovers over it the row
-// shows an insertion mark along its top edge. Its context menu moves it up or down by one.
+// shows an insertion mark along its top edge. Its context menu, and the actions it offers
+// assistive technologies ("layout.moveUp" and "layout.moveDown" beside press), move it up or
+// down by one.
 // REQUIRES: `store` outlives the row.
 class SidebarLayoutRow final : public QAbstractButton {
     Q_OBJECT
@@ -42,8 +44,13 @@ public:
     // What a drop of `text` on the row does: moves the layout it names to this row's place and
     // answers true, or refuses (false) a text that is no layout id or is this row's own.
     bool drop(const QString& text);
-    // The context menu's two items, enabled as the row's place allows (up: not the first; down:
-    // not the last). The caller owns the menu.
+    // Whether the layout can move by `offset` places (-1 up, 1 down): not up from the first
+    // place, not down from the last.
+    [[nodiscard]] bool canMove(int offset) const;
+    // Moves the layout by `offset` places, as the store's move does; the row may be deleted
+    // meanwhile.
+    void move(int offset);
+    // The context menu's two items, enabled as canMove() says. The caller owns the menu.
     [[nodiscard]] class QMenu* contextMenu();
 
     // Told true when a drag of this row starts and false once it has ended, so that the rows

@@ -121,7 +121,8 @@ PanelRow::PanelRow(Texts texts, QWidget* thumbnail, std::function<void()> action
     setAccessibleName(m_texts.name);
     setAccessibleDescription(accessibleValue());
     if (m_texts.conflict) {
-        setToolTip(*m_texts.conflict);
+        // As a paragraph, so that the sentence wraps instead of running across the screen.
+        setToolTip(QStringLiteral("<p>%1</p>").arg(m_texts.conflict->toHtmlEscaped()));
     }
     if (m_thumbnail) {
         m_thumbnail->setParent(this);
@@ -324,6 +325,8 @@ PanelView::RowsArea::RowsArea(QWidget* parent) : QScrollArea(parent) {
     // The panel's background shows through.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    // Tab goes from row to row; the area itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize PanelView::RowsArea::sizeHint() const {

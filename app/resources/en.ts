@@ -146,6 +146,18 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     <message id="grid.title">
         <translation>Grid</translation>
     </message>
+    <message id="key.command">
+        <translation>Super</translation>
+    </message>
+    <message id="key.control">
+        <translation>Ctrl</translation>
+    </message>
+    <message id="key.option">
+        <translation>Alt</translation>
+    </message>
+    <message id="key.shift">
+        <translation>Shift</translation>
+    </message>
     <message id="key.space">
         <translation>Space</translation>
     </message>
@@ -156,7 +168,7 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
         <translation>This shortcut could not be registered (error %1).</translation>
     </message>
     <message id="keys.conflict.inUse">
-        <translation>Another application already uses this shortcut.</translation>
+        <translation>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</translation>
     </message>
     <message id="keys.conflict.layout">
         <translation>“%1” already uses this shortcut.</translation>
@@ -169,6 +181,10 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     </message>
     <message id="keys.recording">
         <translation>Type a Shortcut…</translation>
+    </message>
+    <message id="keys.taken.notice">
+        <translation>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
+Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</translation>
     </message>
     <message id="kind.center">
         <translation>Center</translation>
@@ -449,6 +465,9 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     <message id="repeat.title">
         <translation>Repeat to resize</translation>
     </message>
+    <message id="session.wayland">
+        <translation>Orvane: this is a Wayland session. Orvane can place only the windows of X11 applications here (those that run through Xwayland); the windows of Wayland applications stay where they are.</translation>
+    </message>
     <message id="settings.appearance">
         <translation>Appearance</translation>
     </message>
@@ -534,8 +553,8 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
         <translation>Undo shortcut</translation>
     </message>
     <message id="tray.missing">
-        <translation>Orvane: this desktop has no system tray, so the Orvane icon and its panel cannot be shown. Orvane keeps running on its shortcuts:%1
-To reach the panel, add a system tray to the desktop (for example a panel such as tint2), then start Orvane again.</translation>
+        <translation>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
+Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</translation>
     </message>
     <message id="undo.title">
         <translation>Undo</translation>

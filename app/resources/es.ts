@@ -148,6 +148,18 @@ no es correcta.</translation>
     <message id="grid.title">
         <translation>Cuadrícula</translation>
     </message>
+    <message id="key.command">
+        <translation>Super</translation>
+    </message>
+    <message id="key.control">
+        <translation>Ctrl</translation>
+    </message>
+    <message id="key.option">
+        <translation>Alt</translation>
+    </message>
+    <message id="key.shift">
+        <translation>Mayús</translation>
+    </message>
     <message id="key.space">
         <translation>Espacio</translation>
     </message>
@@ -158,7 +170,7 @@ no es correcta.</translation>
         <translation>No se pudo registrar este atajo (error %1).</translation>
     </message>
     <message id="keys.conflict.inUse">
-        <translation>Otra aplicación ya usa este atajo.</translation>
+        <translation>Otro programa, a menudo el gestor de ventanas, ya usa %1. Cámbialo o quítalo en los atajos de teclado del gestor de ventanas, o graba aquí otro atajo.</translation>
     </message>
     <message id="keys.conflict.layout">
         <translation>«%1» ya usa este atajo.</translation>
@@ -171,6 +183,10 @@ no es correcta.</translation>
     </message>
     <message id="keys.recording">
         <translation>Pulsa un atajo…</translation>
+    </message>
+    <message id="keys.taken.notice">
+        <translation>Orvane: otro programa, a menudo el gestor de ventanas, ya usa estos atajos, así que no hacen nada en Orvane:%1
+Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba otros atajos en los ajustes de Orvane.</translation>
     </message>
     <message id="kind.center">
         <translation>Centrar</translation>
@@ -451,6 +467,9 @@ no es correcta.</translation>
     <message id="repeat.title">
         <translation>Repetir para cambiar el tamaño</translation>
     </message>
+    <message id="session.wayland">
+        <translation>Orvane: esta es una sesión Wayland. Aquí Orvane solo puede colocar las ventanas de las aplicaciones X11 (las que funcionan con Xwayland); las ventanas de las aplicaciones Wayland se quedan donde están.</translation>
+    </message>
     <message id="settings.appearance">
         <translation>Apariencia</translation>
     </message>
@@ -536,8 +555,8 @@ no es correcta.</translation>
         <translation>Atajo para deshacer</translation>
     </message>
     <message id="tray.missing">
-        <translation>Orvane: este escritorio no tiene bandeja del sistema, así que no se pueden mostrar el icono de Orvane ni su panel. Orvane sigue funcionando con sus atajos:%1
-Para llegar al panel, añade una bandeja del sistema al escritorio (por ejemplo un panel como tint2) y vuelve a iniciar Orvane.</translation>
+        <translation>Orvane: este escritorio aún no tiene bandeja del sistema. Orvane funciona con sus atajos:%1
+Su icono y su panel aparecen solos en cuanto aparece una bandeja del sistema (un panel de escritorio que la tenga, como tint2); no hace falta volver a iniciar Orvane.</translation>
     </message>
     <message id="undo.title">
         <translation>Deshacer</translation>

@@ -262,7 +262,7 @@ TEST(CommandHandler, AnUnknownNameListsTheClosestAndMovesNothing) {
 TEST(CommandHandler, ListsOneLayoutALineAndCallsTheApplication) {
     Answering orvane;
     const auto& layouts = orvane.store.layouts();
-    const QString expected = q("Left Half\t⌃⌥←\t%1\nTab here and there\t\t%2\n")
+    const QString expected = q("Left Half\tCtrl+Alt+←\t%1\nTab here and there\t\t%2\n")
                                  .arg(QString::fromStdString(layouts[0].id.string()),
                                       QString::fromStdString(layouts[1].id.string()));
     EXPECT_EQ(orvane.ask(words({"list"})), (InstanceReply{0, expected, {}}));

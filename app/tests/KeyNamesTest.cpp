@@ -79,22 +79,32 @@ TEST(KeyNamesTest, NamesInGlyphOrderWithNamedAndTypedKeys) {
         QString expected;
     };
     const Case cases[] = {
-        {{123, Modifiers{Modifiers::option(), Modifiers::control()}}, QStringLiteral("⌃⌥←")},
-        {{23, Modifiers{Modifiers::command(), Modifiers::shift()}}, QStringLiteral("⇧⌘5")},
-        {{8, all}, QStringLiteral("⌃⌥⇧⌘C")},
-        {{105, Modifiers::command()}, QStringLiteral("⌘F13")},
-        {{36, Modifiers::control()}, QStringLiteral("⌃↩")},
-        {{51, Modifiers::command()}, QStringLiteral("⌘⌫")},
-        {{49, Modifiers::option()}, QStringLiteral("⌥") + orvane::tr("key.space")},
-        {{41, Modifiers::command()}, QStringLiteral("⌘;")},
+        {{123, Modifiers{Modifiers::option(), Modifiers::control()}}, QStringLiteral("Ctrl+Alt+←")},
+        {{23, Modifiers{Modifiers::command(), Modifiers::shift()}},
+         QStringLiteral("Shift+Super+5")},
+        {{8, all}, QStringLiteral("Ctrl+Alt+Shift+Super+C")},
+        {{105, Modifiers::command()}, QStringLiteral("Super+F13")},
+        {{36, Modifiers::control()}, QStringLiteral("Ctrl+↩")},
+        {{51, Modifiers::command()}, QStringLiteral("Super+⌫")},
+        {{49, Modifiers::option()}, QStringLiteral("Alt+") + orvane::tr("key.space")},
+        {{41, Modifiers::command()}, QStringLiteral("Super+;")},
         // No entry and no key of the table: the code itself.
-        {{10, Modifiers::command()}, QStringLiteral("⌘#10")},
+        {{10, Modifiers::command()}, QStringLiteral("Super+#10")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
         EXPECT_EQ(KeyNames::name(c.keys), c.expected);
     }
     EXPECT_NE(orvane::tr("key.space"), QStringLiteral("key.space"));
+}
+
+TEST(KeyNamesTest, ModifiersAreNamedInTheChosenLanguage) {
+    KeyboardLayoutChoice us("us");
+    Language::shared().setCode(QStringLiteral("es"));
+    const QString spanish =
+        KeyNames::name({0, Modifiers{Modifiers::shift(), Modifiers::control()}});
+    Language::shared().setCode(QStringLiteral("en"));
+    EXPECT_EQ(spanish, QStringLiteral("Ctrl+Mayús+A"));
 }
 
 // Codes are physical keys: a name is what that key types on the layout, and a recorded key is
@@ -136,7 +146,8 @@ TEST(KeyNamesTest, ConflictTexts) {
         {KeyConflict::command(KeyCommand::undo()),
          orvane::tr("keys.conflict.layout", orvane::tr("undo.title"))},
         {KeyConflict::failed(-9868), orvane::tr("keys.conflict.failed", -9868)},
-        {KeyConflict::inUse(), orvane::tr("keys.conflict.inUse")},
+        {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}),
+         orvane::tr("keys.conflict.inUse", QStringLiteral("Ctrl+Alt+→"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

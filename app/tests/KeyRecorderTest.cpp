@@ -118,7 +118,7 @@ TEST_F(KeyRecorderTest, StopsWhenHiddenAndShowsTheShortcut) {
 
     EXPECT_EQ(recorder.shownText(), orvane::tr("keys.none"));
     recorder.setKeys(KeyCombination{123, Modifiers{Modifiers::control(), Modifiers::option()}});
-    EXPECT_EQ(recorder.shownText(), QStringLiteral("⌃⌥←"));
+    EXPECT_EQ(recorder.shownText(), QStringLiteral("Ctrl+Alt+←"));
     recorder.clear();
     EXPECT_EQ(sets, (std::vector<std::optional<KeyCombination>>{std::nullopt}));
 }

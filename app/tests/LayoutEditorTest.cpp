@@ -174,7 +174,7 @@ TEST_F(LayoutEditorTest, RecordedKeysAreStoredAndAClashIsShownAsAnError) {
     fixture.registrar.refuse(mine, KeyRegistrationError::alreadyInUse());
     store().update(added, [&](WindowLayout& l) { l.keys = mine; });
     EXPECT_EQ(editor->conflictNote()->shown(),
-              (NoteText{KeyNames::text(KeyConflict::inUse(), store()), true}));
+              (NoteText{KeyNames::text(KeyConflict::inUse(mine), store()), true}));
 
     // Cleared: no shortcut, no conflict.
     recorder->clear();

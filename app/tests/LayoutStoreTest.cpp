@@ -472,7 +472,7 @@ TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
     const Uuid b = idOf(store, 1);
     EXPECT_EQ(registrar.calls().back().size(), 3u);
     EXPECT_EQ(store.conflicts(),
-              (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse()},
+              (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse(keys(1))},
                                       {KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
 
     // A changed shortcut is judged by its new binding, never by the old refusal.

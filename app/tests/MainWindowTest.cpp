@@ -2,6 +2,7 @@
 // selection), the section shown, and the window's frame memory.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -160,6 +161,34 @@ TEST_F(MainWindowTest, TheContextMenuMovesByOneWithinTheList) {
     EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[3], before[2]}));
 }
 
+TEST_F(MainWindowTest, AssistiveTechnologiesMoveRowsWithTheContextMenusTitles) {
+    MainView view(services());
+    const auto before = names(store());
+    const QString up = orvane::tr("layout.moveUp");
+    const QString down = orvane::tr("layout.moveDown");
+    const auto actionsOf = [&](std::size_t row) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(view.sidebar()->layoutRows()[row]);
+        return accessible ? accessible->actionInterface() : nullptr;
+    };
+    QAccessibleActionInterface* first = actionsOf(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->actionNames().contains(down));
+    EXPECT_FALSE(first->actionNames().contains(up));
+    EXPECT_TRUE(first->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_FALSE(actionsOf(3)->actionNames().contains(down));
+
+    first->doAction(up);  // refused on the first row
+    settle();
+    EXPECT_EQ(names(store()), before);
+    first->doAction(down);
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[2], before[3]}));
+    actionsOf(3)->doAction(up);
+    settle();
+    EXPECT_EQ(names(store()), (std::vector{before[1], before[0], before[3], before[2]}));
+}
+
 TEST_F(MainWindowTest, ADeletedSelectionFallsBackToTheFirstLayoutThenGeneral) {
     MainView view(services());
     // No section yet: the first layout.
@@ -217,6 +246,35 @@ TEST_F(MainWindowTest, TheHeightConditionsFollowWhatChangesAPagesHeight) {
     store().update(store().layouts().front().id, [](WindowLayout& l) { l.name = "Other"; });
     EXPECT_NE(MainView::heightConditions(services(), 520), spaced);
     EXPECT_GT(MainView::tallestPage(services(), 520), 300);
+}
+
+TEST_F(MainWindowTest, TheTallestPageHoldsAnEditorOfEachKindOfAction) {
+    // Without layouts the editors are measured all the same, at the page width of a new window
+    // (760 less the sidebar), where the editor of a place is taller than any settings page.
+    while (!store().layouts().empty()) {
+        store().deleteLayout(store().layouts().front().id);
+    }
+    const int width = 520;
+    const int tallest = MainView::tallestPage(services(), width);
+    int pages = 0;
+    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
+                                       MainSection::about(), MainSection::welcome()}) {
+        std::unique_ptr<QWidget> page(MainView::makePage(services(), section, [] {}));
+        pages = std::max(pages, static_cast<PageContent*>(page.get())->fittingHeight(width));
+    }
+    // The editor of one layout of the user's, switched through the three kinds.
+    store().add(WindowAction::center(), "Centre");
+    int editors = 0;
+    for (const WindowAction& action :
+         {WindowAction::place({Length::fraction(0.25), Length::fraction(0), Length::fraction(0.5),
+                               Length::fraction(1)}),
+          WindowAction::center(), WindowAction::moveToDisplay(DisplayDirection::next)}) {
+        const Uuid id = store().layouts().front().id;
+        store().update(id, [&action](WindowLayout& l) { l.action = action; });
+        LayoutEditor editor(id, store(), state);
+        editors = std::max(editors, editor.fittingHeight(width));
+    }
+    EXPECT_EQ(tallest, std::max(pages, editors));
 }
 
 // The frame memory.

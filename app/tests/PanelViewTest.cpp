@@ -136,7 +136,7 @@ TEST_F(PanelViewTest, RowsFollowTheLibraryAndRunTheirLayout) {
     ASSERT_EQ(rows.size(), 3);  // two layouts, then the grid row
     EXPECT_EQ(rows[0]->texts().name, QStringLiteral("Left"));
     EXPECT_EQ(rows[0]->texts().keys, QStringLiteral("keys 123"));
-    EXPECT_EQ(rows[0]->toolTip(), QStringLiteral("taken"));
+    EXPECT_EQ(rows[0]->toolTip(), QStringLiteral("<p>taken</p>"));
     EXPECT_EQ(rows[0]->accessibleValue(), QStringLiteral("keys 123, taken"));
     EXPECT_EQ(rows[1]->texts().name, QStringLiteral("Centre"));
     EXPECT_FALSE(rows[1]->texts().keys);
@@ -325,6 +325,22 @@ TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {
     OpenedPanel opened([&] { return make(content).release(); });
     EXPECT_EQ(opened.panel.panel().width(), 300);
     EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+}
+
+TEST_F(PanelViewTest, StaysThreeHundredWideWithTheMoverShortcutsCard) {
+    for (const char* language : {"en", "es"}) {
+        for (const MoverStatus status : {MoverStatus::notInstalled, MoverStatus::unavailable}) {
+            SCOPED_TRACE(testing::Message() << language << " " << static_cast<int>(status));
+            Language::shared().setCode(QString::fromLatin1(language));
+            auto content = basic();
+            content.shortcutStatus = status;
+            content.hasFileProblem = true;
+            OpenedPanel opened([&] { return make(content).release(); });
+            EXPECT_EQ(opened.panel.panel().width(), 300);
+            EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+        }
+    }
+    Language::shared().setCode(QStringLiteral("en"));
 }
 
 TEST_F(PanelViewTest, ALongListScrollsInsideAPanelThatFitsItsScreen) {

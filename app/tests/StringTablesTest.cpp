@@ -269,7 +269,11 @@ TEST(StringTablesTest, SpanishTextsAreNotEnglishCopies) {
     static const QRegularExpression letter(QStringLiteral("\\p{L}"));
     for (const auto& [key, text] : english().texts) {
         const auto es = spanish().texts.find(key);
-        if (es != spanish().texts.end() && es->second == text) {
+        // The names printed on the modifier keys are the same on Spanish keyboards.
+        static const QStringList keyCaps{QStringLiteral("key.command"),
+                                         QStringLiteral("key.control"),
+                                         QStringLiteral("key.option")};
+        if (es != spanish().texts.end() && es->second == text && !keyCaps.contains(key)) {
             // Only texts without words ("%1 × %2", "%") may read the same in both.
             EXPECT_FALSE(text.contains(letter)) << key.toStdString() << " is not translated";
         }

@@ -150,24 +150,24 @@ std::optional<KeyCombination> combination(const QKeyEvent& event) {
     return combination(*code, modifiers(event.modifiers()));
 }
 
-QString glyphs(KeyCombination::Modifiers modifiers) {
+QString modifierNames(KeyCombination::Modifiers modifiers) {
     QString text;
-    const std::pair<KeyCombination::Modifiers, const char16_t*> ordered[] = {
-        {KeyCombination::Modifiers::control(), u"⌃"},
-        {KeyCombination::Modifiers::option(), u"⌥"},
-        {KeyCombination::Modifiers::shift(), u"⇧"},
-        {KeyCombination::Modifiers::command(), u"⌘"},
+    const std::pair<KeyCombination::Modifiers, const char*> ordered[] = {
+        {KeyCombination::Modifiers::control(), textKey("key.control")},
+        {KeyCombination::Modifiers::option(), textKey("key.option")},
+        {KeyCombination::Modifiers::shift(), textKey("key.shift")},
+        {KeyCombination::Modifiers::command(), textKey("key.command")},
     };
-    for (const auto& [modifier, glyph] : ordered) {
+    for (const auto& [modifier, key] : ordered) {
         if (modifiers.contains(modifier)) {
-            text += QString::fromUtf16(glyph);
+            text += orvane::tr(key) + QLatin1Char('+');
         }
     }
     return text;
 }
 
 QString name(const KeyCombination& keys) {
-    return glyphs(keys.modifiers) + keyName(keys.keyCode);
+    return modifierNames(keys.modifiers) + keyName(keys.keyCode);
 }
 
 QString text(const KeyConflict& conflict, const LayoutStore& store) {
@@ -187,7 +187,8 @@ QString text(const KeyConflict& conflict, const LayoutStore& store) {
     if (const auto* failed = std::get_if<KeyConflict::Failed>(&conflict.value)) {
         return orvane::tr("keys.conflict.failed", failed->code);
     }
-    return orvane::tr("keys.conflict.inUse");
+    return orvane::tr("keys.conflict.inUse",
+                      name(std::get<KeyConflict::InUse>(conflict.value).keys));
 }
 
 }  // namespace orvane::KeyNames

@@ -1,4 +1,5 @@
-// KeyNames.h: key combinations read from key events, and the names they are shown by (⌃⌥←).
+// KeyNames.h: key combinations read from key events, and the names they are shown by
+// (Ctrl+Alt+←).
 #pragma once
 
 #include <QString>
@@ -48,10 +49,12 @@ void forgetKeyboardLayout();
 // The same for a Qt key event; also none when keyCode(event) finds no code.
 [[nodiscard]] std::optional<KeyCombination> combination(const QKeyEvent& event);
 
-// The glyphs of the modifiers, always in the order ⌃ ⌥ ⇧ ⌘, with nothing between them.
-[[nodiscard]] QString glyphs(KeyCombination::Modifiers modifiers);
+// The modifiers as the desktop names its keys, always in the order control, option, shift,
+// command: the localized "key.control", "key.option", "key.shift" and "key.command" (Ctrl, Alt,
+// Shift, Super in English), each followed by "+" ("Ctrl+Alt+"). REQUIRES: the main thread.
+[[nodiscard]] QString modifierNames(KeyCombination::Modifiers modifiers);
 
-// How a combination is shown: the modifier glyphs followed by the key's name. The key's name is
+// How a combination is shown: the modifiers' names followed by the key's name. The key's name is
 // its entry among the named keys (arrows, ↩, ⇥, ⌫, F1 to F20, the localized "key.space"), else
 // the upper-cased character the key types on the current keyboard layout, else "#" and the code
 // ("#10"). REQUIRES: the main thread (texts and the layout are read there).
@@ -60,7 +63,8 @@ void forgetKeyboardLayout();
 // The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the name
 // of the layout that holds the combination (empty when it no longer exists), or the localized
 // "grid.title" or "undo.title"; "keys.conflict.failed" with the system's code;
-// "keys.conflict.inUse". REQUIRES: the main thread.
+// "keys.conflict.inUse" with the name of the combination another program holds.
+// REQUIRES: the main thread.
 [[nodiscard]] QString text(const KeyConflict& conflict, const LayoutStore& store);
 
 }  // namespace orvane::KeyNames

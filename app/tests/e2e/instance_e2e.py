@@ -65,7 +65,7 @@ class CommandLine:
             rows = [line.split("\t") for line in out.splitlines()]
             self.assertEqual([row[0] for row in rows], [layout["name"] for layout in layouts])
             self.assertEqual([row[2] for row in rows], [layout["id"] for layout in layouts])
-            self.assertEqual(rows[0][1], "⌃⌥←")
+            self.assertEqual(rows[0][1], "Ctrl+Alt+←")
             left, right = layouts[0]["name"], layouts[1]["name"]
 
             # Another user gets no answer (tried where the test may take another user's id).

@@ -32,6 +32,14 @@ class MainWindow(unittest.TestCase):
             orvane = session.start_orvane()
             window = wait_until("the welcome page", session.main_window, timeout=20)
             self.assertFalse(mover_installed(session))
+
+            # The panel keeps its width of 300 with the card of the missing mover shortcut.
+            session.click_tray_icon()
+            wait_until("the panel, 300 wide", session.panel_window)
+            session.screenshot(Path(ARTIFACTS) / "e2e-panel-shortcut-missing.png")
+            session.press("Escape")
+            wait_until("the panel to close", lambda: session.panel_window() is None)
+
             session.activate(window)
             session.screenshot(Path(ARTIFACTS) / "e2e-welcome.png")
 

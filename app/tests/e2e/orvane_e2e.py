@@ -59,7 +59,7 @@ class WithoutATray(unittest.TestCase):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=False) as session:
             orvane = session.start_orvane()
             text = wait_until("the message on standard error", session.orvane_stderr)
-            self.assertIn("⌃⌥←", text, "the message names the shortcuts")
+            self.assertIn("Ctrl+Alt+←", text, "the message names the shortcuts")
             self.assertIsNone(orvane.poll())
             self.assertEqual(session.stop_orvane(), 0)
             self.assertEqual(session.orvane_stderr(), text, "said once")

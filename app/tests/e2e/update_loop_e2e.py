@@ -3,9 +3,12 @@
 # HTTP server serves both; Orvane's update checker (update-loop), comparing with an older build,
 # finds the release, downloads and verifies it, saves it in Downloads and hands it to the
 # desktop's package installer. A tampered package is refused and nothing is left in Downloads.
-# The package itself is checked unpacked into a scratch root: its files and its dependencies.
+# The package itself is checked unpacked into a scratch root: its files and its dependencies. The
+# packaged orvane, against a feed that announces a newer release, shows it from its tray menu's
+# "Check for Updates…" and downloads it from the updates card.
 #
 #   python3 update_loop_e2e.py <source dir> <update-loop> <release-feed> <package build dir>
+#                              <artifact dir>
 import functools
 import hashlib
 import http.server
@@ -18,7 +21,7 @@ import threading
 import unittest
 from pathlib import Path
 
-ROOT, UPDATE_LOOP, RELEASE_FEED, PACKAGE_BUILD = sys.argv[1:5]
+ROOT, UPDATE_LOOP, RELEASE_FEED, PACKAGE_BUILD, ARTIFACTS = sys.argv[1:6]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
 from orvane_session import Session, wait_until  # noqa: E402
@@ -47,7 +50,7 @@ class Release:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/updates/"
-        key = self.folder / "secret.key"
+        self.key = key = self.folder / "secret.key"
         made = run(RELEASE_FEED, "keygen", key)
         assert made.returncode == 0, made.stderr
         self.public_key = made.stdout.strip()
@@ -57,6 +60,35 @@ class Release:
                           "--out", self.site, "--build-dir", PACKAGE_BUILD, timeout=1500)
         packages = list(self.site.glob("Orvane-*-*.deb"))
         self.package = packages[0] if len(packages) == 1 else None
+        # Unpacked into a scratch root, whose programs the tests on the desktop run.
+        self.root = self.folder / "root"
+        self.unpacked = run("dpkg-deb", "-x", self.package, self.root) if self.package else None
+
+    def announce_newer(self):
+        """Rewrites the signed feed so that it announces this release's package as the next
+        version and build; returns that version, and the feed as it was."""
+        feed = self.site / "appcast.xml"
+        original = feed.read_text()
+        version = self.package.stem.split("-")[1]
+        major, minor, patch = (int(n) for n in version.split("."))
+        newer = f"{major}.{minor}.{patch + 1}"
+        signature = run(RELEASE_FEED, "sign", self.key, self.package)
+        assert signature.returncode == 0, signature.stderr
+        document = self.folder / "newer.xml"
+        document.write_text(
+            '<?xml version="1.0" encoding="utf-8"?>\n'
+            '<rss version="2.0" xmlns:sparkle="https://orvane.org/xml-namespaces/updates">\n'
+            f"<channel><title>Orvane</title><item><title>Orvane {newer}</title>\n"
+            f"<sparkle:version>{build_of(self.package) + 1}</sparkle:version>\n"
+            f"<sparkle:shortVersionString>{newer}</sparkle:shortVersionString>\n"
+            f'<enclosure url="{self.url}{self.package.name}" '
+            f'length="{self.package.stat().st_size}" type="{PACKAGE_TYPE}" '
+            f'sparkle:edSignature="{signature.stdout.strip()}"/>\n'
+            "</item></channel></rss>\n")
+        signed = run(RELEASE_FEED, "sign-feed", self.key, document)
+        assert signed.returncode == 0, signed.stderr
+        feed.write_text(signed.stdout)
+        return newer, original
 
     def close(self):
         self.server.shutdown()
@@ -95,9 +127,8 @@ class TheRelease(unittest.TestCase):
         for needed in ("libqt6widgets6", "libqt6network6", "libsodium23", "libexpat1",
                        "libxcb1", "libxkbcommon-x11-0", "qt6-qpa-plugins", "xdg-utils"):
             self.assertIn(needed, depends)
-        root = RELEASE.folder / "root"
-        unpacked = run("dpkg-deb", "-x", RELEASE.package, root)
-        self.assertEqual(unpacked.returncode, 0, unpacked.stderr)
+        root = RELEASE.root
+        self.assertEqual(RELEASE.unpacked.returncode, 0, RELEASE.unpacked.stderr)
         for path in ("usr/bin/orvane", "usr/bin/shortcuts"):
             self.assertTrue(os.access(root / path, os.X_OK), path)
         for path in ("usr/bin/Orvane v1.shortcut",
@@ -114,11 +145,16 @@ class TheRelease(unittest.TestCase):
         self.assertEqual(listed.returncode, 0, listed.stderr)
 
 
-class TheUpdate(unittest.TestCase):
+class OnTheDesktop(unittest.TestCase):
+    """A private desktop with a Downloads folder, for the unpacked package's programs; with a
+    tray when TRAY is set."""
+
+    TRAY = False
+
     def setUp(self):
         self.assertIsNotNone(RELEASE.package, RELEASE.output.stderr)
-        self.session = Session(ROOT, Path(RELEASE.folder / "root/usr/bin/orvane"),
-                               Path(RELEASE.folder / "root/usr/bin/shortcuts"), tray=False)
+        self.session = Session(ROOT, RELEASE.root / "usr/bin/orvane",
+                               RELEASE.root / "usr/bin/shortcuts", tray=self.TRAY)
         env = self.session.env
         # A desktop xdg-open does not know, without a session bus: xdg-open and xdg-mime read
         # the defaults below, and no file manager answers on D-Bus.
@@ -148,6 +184,16 @@ class TheUpdate(unittest.TestCase):
         (home / "config" / "mimeapps.list").write_text(
             f"[Default Applications]\n{PACKAGE_TYPE}=test-installer.desktop\n")
 
+    def assert_opened_once(self, saved):
+        """The saved package is the release, byte for byte, and the installer was given it."""
+        self.assertEqual(saved.read_bytes(), RELEASE.package.read_bytes(), "byte-identical")
+        digest = hashlib.sha256(saved.read_bytes()).hexdigest()
+        logged = wait_until("the installer", lambda: self.installed.exists() and
+                            self.installed.read_text())
+        self.assertEqual(logged, f"{digest}  {saved}\n")
+
+
+class TheUpdate(OnTheDesktop):
     def update(self, running_build):
         out = run(UPDATE_LOOP, RELEASE.url + "appcast.xml", RELEASE.url + "Orvane.deb",
                   RELEASE.public_key, running_build, env=self.session.env, timeout=180)
@@ -160,12 +206,7 @@ class TheUpdate(unittest.TestCase):
         version = RELEASE.package.stem.split("-")[1]
         self.assertEqual(self.update(build - 1),
                          ["checking", f"available {version}", "downloading", "downloaded"])
-        saved = self.downloads / RELEASE.package.name
-        self.assertEqual(saved.read_bytes(), RELEASE.package.read_bytes(), "byte-identical")
-        digest = hashlib.sha256(saved.read_bytes()).hexdigest()
-        logged = wait_until("the installer", lambda: self.installed.exists() and
-                            self.installed.read_text())
-        self.assertEqual(logged, f"{digest}  {saved}\n")
+        self.assert_opened_once(self.downloads / RELEASE.package.name)
         # The same build again is nothing newer.
         self.assertEqual(self.update(build), ["checking", "upToDate"])
 
@@ -178,7 +219,7 @@ class TheUpdate(unittest.TestCase):
         orvane = self.session.start_orvane()
         self.assertEqual(len(self.session.layouts()), 4, "it wrote the initial layouts")
         text = wait_until("the message on standard error", self.session.orvane_stderr)
-        self.assertIn("⌃⌥←", text)
+        self.assertIn("Ctrl+Alt+←", text)
         self.assertIsNone(orvane.poll())
         self.assertEqual(self.session.stop_orvane(), 0)
 
@@ -196,6 +237,71 @@ class TheUpdate(unittest.TestCase):
         left = list(self.downloads.iterdir()) if self.downloads.exists() else []
         self.assertEqual(left, [])
         self.assertFalse(self.installed.exists(), "nothing was opened")
+
+
+class TheTrayMenu(OnTheDesktop):
+    TRAY = True
+
+    def shown_panel_height(self):
+        """The height of the panel while it is shown; 0 while it is not."""
+        found = self.session.panel_window()
+        return found[1][3] if found else 0
+
+    def panel_height(self):
+        """Opens the panel, reads its height and closes it again."""
+        session = self.session
+        session.click_tray_icon()
+        height = wait_until("the panel", self.shown_panel_height)
+        session.press("Escape")
+        wait_until("the panel to close", lambda: session.panel_window() is None)
+        return height
+
+    def confirmation(self):
+        return self.session.run("xdotool", "search", "--onlyvisible", "--name",
+                                "^Check for updates\\?$", check=False).strip()
+
+    def test_check_for_updates_shows_the_newer_version_and_downloads_it(self):
+        self.install_package_installer()
+        newer, original = RELEASE.announce_newer()
+        try:
+            session = self.session
+            orvane = session.start_orvane()
+            window = wait_until("the welcome page", session.main_window, timeout=20)
+            before = self.panel_height()
+
+            # The tray menu's second item, "Check for Updates…", then the confirmation's
+            # default button, "Check Now".
+            session.click_tray_icon(button=3)
+            wait_until("the menu", lambda: len(session.run(
+                "xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                check=False).split()) >= 3)
+            session.press("Down", "Down", "Return")
+            wait_until("the confirmation", self.confirmation, 20)
+            session.screenshot(Path(ARTIFACTS) / "e2e-updates-confirmation.png")
+            session.press("Return")
+            wait_until("the confirmation to close", lambda: not self.confirmation())
+
+            # The panel gains its line "Version <newer> is available" once the check has found
+            # the release, as the updates card does.
+            session.click_tray_icon()
+            wait_until("the panel's notice of the newer version",
+                       lambda: self.shown_panel_height() > before, 60)
+            session.screenshot(Path(ARTIFACTS) / f"e2e-updates-available-{newer}.png")
+            session.press("Escape")
+            wait_until("the panel to close", lambda: session.panel_window() is None)
+
+            # The updates card's controls come last on the general page (Download, Check for
+            # Updates… and the switch), so three steps back from the page's start reach Download.
+            session.activate(window)
+            session.press("shift+Tab", "shift+Tab", "shift+Tab", "space")
+            saved = self.downloads / RELEASE.package.name
+            wait_until("the download", saved.exists, 60)
+            self.assert_opened_once(saved)
+            session.screenshot(Path(ARTIFACTS) / "e2e-updates-downloaded.png")
+            self.assertIsNone(orvane.poll())
+            self.assertEqual(session.stop_orvane(), 0)
+        finally:
+            (RELEASE.site / "appcast.xml").write_text(original)
 
 
 if __name__ == "__main__":
