@@ -21,13 +21,13 @@ def grid_overlay(session, window, folder, area):
     x, y, w, h = area
     session.restart_with_grid_keys(5, ["control", "option"])
     session.run("xdotool", "windowactivate", "--sync", window)
-    print("Gave the grid overlay the shortcut ⌃⌥G in the layout file and started Orvane again "
+    print("Gave the grid overlay the shortcut Ctrl+Alt+G in the layout file and started Orvane again "
           "(the settings page sets it without a restart).")
     session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+g")
     try:
         wait_until("the grid overlay", lambda: session.overlay_panels({area}))
     except SessionError as error:
-        print(f"  ⌃⌥G: {error}")
+        print(f"  Ctrl+Alt+G: {error}")
         return 1
     time.sleep(0.3)
     # The standard 6 × 4 grid: from the cell (1, 0) to the cell (4, 1).

@@ -9,9 +9,8 @@ cmake --build --preset release -j "$(nproc)"
 orvane=build/release/app/orvane
 shortcuts=build/release/WindowSystem/shortcuts/shortcuts
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    # Until Orvane's welcome page can do it, the mover shortcut is added here, as its install
-    # does: the shortcut file beside the stand-in, opened with the stand-in.
-    "$shortcuts" open "$(dirname "$shortcuts")/Orvane v1.shortcut"
+    # At the first start, and whenever the mover shortcut is missing, Orvane's welcome page
+    # offers to install it.
     echo "Starting Orvane on $DISPLAY: its icon is in the tray. A left click opens the panel,"
     echo "a right click its menu; Ctrl+Alt+← Ctrl+Alt+→ Ctrl+Alt+↩ Ctrl+Alt+C place the active window."
     exec "$orvane"
