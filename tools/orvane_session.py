@@ -152,6 +152,12 @@ class Session:
         self.orvane_process = self.start(str(self.orvane), stdout=subprocess.DEVNULL,
                                          stderr=self.orvane_log)
         wait_until("the layout file", lambda: self.layout_file().exists() and self.layouts())
+        # The layout file is saved before the shortcuts are grabbed and the tray icon is shown.
+        # Orvane answers its command line only once it has launched and its event loop runs, so
+        # an answer to `orvane list` is the sign that keys pressed from now on reach it.
+        wait_until("orvane to answer its command line",
+                   lambda: self.orvane_process.poll() is not None or
+                   self.orvane_command("list")[0] == 0, timeout=30)
         return self.orvane_process
 
     def orvane_command(self, *args, timeout=30):

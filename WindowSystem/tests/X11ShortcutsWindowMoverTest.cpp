@@ -243,12 +243,19 @@ TEST_F(X11ShortcutsWindowMoverTest, AMaximizedOrFullscreenXtermLandsOnTheLeftHal
             maximize(window);
         }
         ASSERT_TRUE(waitUntil([&] { return !states(window).empty(); })) << "not maximized";
-        // Its frame as the reader sees it once the window manager has filled the screen.
+        // Its frame as the reader sees it once the window manager has filled the screen. The
+        // window manager moves the frame, resizes the client and sets the decorations one after
+        // another, so a frame read in between can be wide already and still stand at the old
+        // place; the mover looks windows up by their exact frame, so the whole of it must have
+        // settled: at the screen's corner and filling it to within a character cell.
         WindowSnapshot before;
-        waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&] {
             before = snapshot(window, "XTerm");
-            return before.frame.width >= leftHalf.width * 2 - 40;
-        });
+            return before.frame.x == 0 && before.frame.y == 0 &&
+                   before.frame.width >= leftHalf.width * 2 - 40 &&
+                   before.frame.height >= leftHalf.height - 40;
+        })) << "the screen is not filled: "
+            << ::testing::PrintToString(before.frame);
 
         ASSERT_EQ(moveNow(m_mover, {{before, leftHalf}}), MoveResult());
         const Rect frame = frameByTools(window);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "WindowSystem/tests/TestDesktop.h"
+#include "app/logic/X11Native.h"
 #include "app/panel/MenuBarPanel.h"
 #include "app/tests/TemporaryHome.h"
 
@@ -97,12 +98,30 @@ protected:
         ASSERT_EQ(xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
     }
 
+    // The window that has the server's input focus, which receives the keys pressed now.
+    static xcb_window_t inputFocus() {
+        xcb_connection_t* connection = qtX11Connection();
+        auto* reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(reply);
+        return focus;
+    }
+
+    [[nodiscard]] bool hasInputFocus() {
+        return inputFocus() == static_cast<xcb_window_t>(panel.panel().winId());
+    }
+
+    // Open, active for Qt, and holding the server's input focus: Qt makes a window active when
+    // a FocusIn reaches it, but a key pressed with xdotool goes to whichever window has the
+    // focus when the server takes the key, so both are waited for.
     bool openAndFocused() {
-        const bool ok =
-            settleUntil([&] { return panel.isOpen() && panel.panel().isActiveWindow(); });
+        const bool ok = settleUntil(
+            [&] { return panel.isOpen() && panel.panel().isActiveWindow() && hasInputFocus(); });
         if (!ok) {
-            std::fprintf(stderr, "open %d, active %d\n", panel.isOpen(),
-                         panel.panel().isActiveWindow());
+            std::fprintf(stderr, "open %d, active %d, input focus 0x%x (the panel: 0x%llx)\n",
+                         panel.isOpen(), panel.panel().isActiveWindow(), inputFocus(),
+                         static_cast<unsigned long long>(panel.panel().winId()));
         }
         return ok;
     }
@@ -123,7 +142,9 @@ TEST_F(MenuBarPanelX11Test, EscapeCloses) {
     clickAt(1410, 12);
     ASSERT_TRUE(openAndFocused());
     ASSERT_EQ(xdotool({"key", "Escape"}), 0);
-    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }));
+    EXPECT_TRUE(settleUntil([&] { return !panel.isOpen(); }))
+        << "active " << panel.panel().isActiveWindow() << ", input focus " << std::hex
+        << inputFocus() << ", the panel " << panel.panel().winId();
 }
 
 TEST_F(MenuBarPanelX11Test, AClickOnAnotherApplicationsWindowCloses) {

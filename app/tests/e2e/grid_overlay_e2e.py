@@ -44,8 +44,10 @@ class GridOverlay(unittest.TestCase):
         cls.session = Session(ROOT, ORVANE, SHORTCUTS, tray=True, monitors="two")
         try:
             cls.session.start_orvane()
-            cls.session.restart_with_grid_keys(5, ["control", "option"])  # ⌃⌥G
+            # Installed before the later start, which then opens no welcome page: one would open
+            # once the start's check of the mover shortcut ends and take the focus at that moment.
             cls.session.install_mover_shortcut()
+            cls.session.restart_with_grid_keys(5, ["control", "option"])  # ⌃⌥G
             cls.clock = cls.session.start_clock()
         except BaseException:
             cls.session.close()
@@ -151,6 +153,7 @@ class UnderACompositor(unittest.TestCase):
     def test_the_overlay_is_translucent_over_the_desktop(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True, monitors="two") as session:
             session.start_orvane()
+            session.install_mover_shortcut()  # so that the later start opens no welcome page
             session.restart_with_grid_keys(5, ["control", "option"])
             clock = session.start_clock()
             # xcompmgr paints the bare desktop grey (128) and blends windows with alpha over it.

@@ -52,9 +52,12 @@ def key_names(text):
 class KeysByPosition(unittest.TestCase):
     def start(self, session, layouts):
         write_library(session, layouts)
+        # Installed first: a start that finds the mover shortcut missing opens the welcome page
+        # once its check ends, whose window would take the focus from the sample window at any
+        # moment of the steps below.
+        session.install_mover_shortcut()
         orvane = session.start_orvane()
         text = wait_until("the message on standard error", session.orvane_stderr)
-        session.install_mover_shortcut()
         clock = session.start_clock()
         x, y, width, height = session.usable_area()
         halves = {"left": (x, y, width // 2, height), "right": (x + width // 2, y, width // 2, height)}

@@ -24,9 +24,20 @@ def mean_lightness(path, rect):
     return float(out.stdout)
 
 
+def start_after_welcome(session):
+    """Starts orvane on a fresh library and closes the welcome page that its first start opens
+    once its check of the mover shortcut ends; a window that appears then takes the focus, which
+    closes the panel and the tray menu and leaves a sample window inactive."""
+    orvane = session.start_orvane()
+    session.close_window(wait_until("the welcome page", session.main_window, timeout=20))
+    return orvane
+
+
 def start_with_layouts(session, names):
-    """Starts orvane on a library of the initial layouts followed by layouts named `names`."""
+    """Starts orvane on a library of the initial layouts followed by layouts named `names`, with
+    the mover shortcut installed, so that the start opens no welcome page."""
     session.start_orvane()
+    session.install_mover_shortcut()
     session.stop_orvane()
     session.orvane_log.close()
     library = json.loads(session.layout_file().read_text())
@@ -64,7 +75,7 @@ class TrayAndPanel(unittest.TestCase):
 
     def test_the_tray_menus_quit_shortcut_works_while_it_is_open(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
-            orvane = session.start_orvane()
+            orvane = start_after_welcome(session)
             wait_until("the tray icon", session.tray_icon)
             session.click_tray_icon(button=3)
             wait_until("the menu", lambda: session.run(
@@ -79,8 +90,8 @@ class Trace(unittest.TestCase):
     def test_a_shortcut_press_prints_its_steps_in_order(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             session.env["ORVANE_TRACE"] = "1"
-            session.start_orvane()
             session.install_mover_shortcut()
+            start_after_welcome(session)
             clock = session.start_clock()
             x, y, width, height = session.usable_area()
             session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+Left")
