@@ -318,10 +318,24 @@ class Session:
             self.run("xdotool", "key", "--clearmodifiers", key)
             time.sleep(0.05)
 
+    def _settled_tray_icon(self):
+        """The tray icon once it has stayed at one place on the screen for 0.2 s, or None. The
+        tray lays its icons out again after one docks, and a click aimed at the icon's place
+        before that lands beside it."""
+        icon = self.tray_icon()
+        place = (icon, self.client_geometry(icon)) if icon else None
+        previous = getattr(self, "_tray_icon_place", None)
+        if place is None or place != previous:
+            self._tray_icon_place = place
+            time.sleep(0.2)
+            return None
+        return icon
+
     def click_tray_icon(self, button=1):
         """Clicks Orvane's tray icon. A click sooner than Qt's double-click interval (400 ms)
         after the last one would be a double click, which opens nothing: it waits for that."""
-        icon = wait_until("Orvane's tray icon", self.tray_icon)
+        self._tray_icon_place = None
+        icon = wait_until("Orvane's tray icon to stay in its place", self._settled_tray_icon)
         since = time.monotonic() - getattr(self, "_last_tray_click", -10.0)
         if since < 0.5:
             time.sleep(0.5 - since)
