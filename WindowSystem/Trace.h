@@ -5,7 +5,16 @@ namespace orvane::Trace {
 
 // The steps of one request, from the key press to the published outcome; and the panel's opening,
 // from the click on the tray icon to the panel drawn on screen.
-enum class Point { pressed, planned, spawned, exited, readBack, published, panelClicked, panelShown };
+enum class Point {
+    pressed,
+    planned,
+    spawned,
+    exited,
+    readBack,
+    published,
+    panelClicked,
+    panelShown
+};
 
 // Whether the environment variable ORVANE_TRACE was set to a nonempty value at the first call.
 [[nodiscard]] bool enabled();

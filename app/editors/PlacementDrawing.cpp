@@ -3,8 +3,6 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "app/canvas/GridCanvas.h"
