@@ -16,6 +16,8 @@ packages=(
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
+  # the D-Bus layer of the window system (sd-bus)
+  libsystemd-dev
   # updates
   libexpat1-dev libsodium-dev
   # application
