@@ -37,6 +37,10 @@ packages=(
   # (Qt Linguist, from linguist-qt6 above, is the Qt one)
   xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
   python3
+  # GNOME on Wayland (tools/gnome-desktop.sh): a headless GNOME Shell with Xwayland, dconf to
+  # write its settings before it starts, a GTK 4 client, and D-Bus from Python for the key
+  # presses the tests send through mutter's remote desktop interface
+  gnome-shell xwayland dconf-cli gtk-4-examples python3-dbus
 )
 
 missing=()

@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
 
 #include "WindowSystem/JsonText.h"
+#include "WindowSystem/gnome/GnomeMoveStep.h"
 #include "WindowSystem/x11/ApplicationName.h"
 #include "WindowSystem/x11/ClientList.h"
 #include "WindowSystem/x11/WindowFrame.h"
@@ -219,6 +221,18 @@ std::expected<std::string, std::string> run(std::string_view request) {
     auto moves = parsedRequest(request);
     if (!moves) {
         return std::unexpected(moves.error());
+    }
+    if (const char* system = std::getenv("ORVANE_WINDOW_SYSTEM");
+        system != nullptr && std::string_view(system) == "gnome") {
+        std::vector<gnome::MoveOrder> orders;
+        for (const auto& move : *moves) {
+            orders.push_back({move.app, move.window, move.frame});
+        }
+        auto found = gnome::moveWindows(orders);
+        if (!found) {
+            return std::unexpected(found.error());
+        }
+        return response(*found);
     }
     auto connection = x11::XConnection::open();
     if (!connection) {

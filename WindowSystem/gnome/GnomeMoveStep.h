@@ -1,0 +1,32 @@
+// GnomeMoveStep.h: the mover's move step on GNOME Shell: the windows of a request found among
+// the extension's windows and moved by their ids.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "WindowSystem/gnome/ShellExtension.h"
+#include "model/Geometry.h"
+
+namespace orvane::gnome {
+
+// One move: the window of application `app` whose frame is `window` is to get `frame`.
+struct MoveOrder {
+    std::string app;
+    Rect window;
+    Rect frame;
+};
+
+// Carries out `moves` in order, each on the front-most window of its application whose frame
+// equals the move's (as the reader reported it): whether each was found. A window that is
+// already in place counts as found and is left alone. An error text when the extension cannot
+// be reached.
+[[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
+    ShellExtension& extension, const std::vector<MoveOrder>& moves);
+
+// The same on a new connection to the session bus.
+[[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
+    const std::vector<MoveOrder>& moves);
+
+}  // namespace orvane::gnome
