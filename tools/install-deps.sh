@@ -37,6 +37,10 @@ packages=(
   # (Qt Linguist, from linguist-qt6 above, is the Qt one)
   xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
   python3
+  # KDE Plasma on Wayland (tools/kwin-desktop.sh): KWin with its Breeze decorations, Xwayland,
+  # Qt's Wayland platform, a layer-shell panel, and kwin-input's fake-input protocol
+  kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples
+  plasma-wayland-protocols libwayland-dev
 )
 
 missing=()
