@@ -213,7 +213,7 @@ start() {
         mkdir -p "$state/share/gnome-shell/extensions"
         cp -r "$extension" "$state/share/gnome-shell/extensions/$uuid"
     fi
-    local enabled="[]"
+    local enabled="@as []"
     [ -n "$uuid" ] && [ "$disabled" = no ] && enabled="['$uuid']"
     cat >"$state/dconf/settings" <<SETTINGS
 [org/gnome/shell]
@@ -264,25 +264,42 @@ report() {
     echo "STATE=$state"
 }
 
-end_process() {  # end_process <pid file>
-    [ -f "$1" ] || return 0
+alive() {  # alive <pid>: running, and not a zombie waiting for its parent to collect it
+    local stat
+    stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ -n "$stat" ] && [ "${stat#Z}" = "$stat" ]
+}
+
+end_processes() {  # end_processes <pid file...>: ends them all and waits until they are gone
+    local -a pids=()
+    local file
+    for file in "$@"; do
+        [ -f "$file" ] || continue
+        pids+=("$(cat "$file")")
+        rm -f "$file"
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill "${pids[@]}" 2>/dev/null || true
     local pid
-    pid=$(cat "$1")
-    kill "$pid" 2>/dev/null || true
-    for ((i = 0; i < 100; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$1"
+    for ((i = 0; i < 100; i++)); do
+        local left=0
+        for pid in "${pids[@]}"; do alive "$pid" && left=1; done
+        [ $left = 0 ] && return 0
+        sleep 0.1
+    done
+    kill -9 "${pids[@]}" 2>/dev/null || true
 }
 
 stop_processes() {
     local state=$1
-    end_process "$state/shell.pid"
-    for name in proxy session system; do end_process "$state/$name.pid"; done
+    # The shell first, while the buses it speaks on are still there.
+    end_processes "$state/shell.pid"
+    end_processes "$state/proxy.pid" "$state/session.pid" "$state/system.pid"
 }
 
 restart() {
     local state=${1:?usage: gnome-desktop.sh restart <state-dir>}
-    end_process "$state/shell.pid"
+    end_processes "$state/shell.pid"
     start_shell "$state"
     report "$state"
 }

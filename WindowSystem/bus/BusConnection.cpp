@@ -67,7 +67,7 @@ int handleMethod(sd_bus_message* call, void* userdata, sd_bus_error* error) {
 
 BusError BusError::fromResult(int result, const std::string& what) {
     const int code = result < 0 ? -result : result;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
     sd_bus_error_set_errno(&error, code);
     BusError converted{error.name ? error.name : BusErrorName::failed,
                        what + ": " + std::strerror(code)};
@@ -146,7 +146,7 @@ std::expected<BusMessage, BusError> BusConnection::newSignal(const std::string& 
 
 std::expected<BusMessage, BusError> BusConnection::call(BusMessage& request,
                                                         std::chrono::milliseconds deadline) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
     sd_bus_message* reply = nullptr;
     const auto usec = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(deadline).count());

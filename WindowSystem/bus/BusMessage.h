@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <expected>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "WindowSystem/bus/BusError.h"
@@ -24,11 +27,31 @@ struct ObjectPath {
     friend bool operator==(const ObjectPath&, const ObjectPath&) = default;
 };
 
+// A variant argument ("v") holding one of the types below; a variant of any other type (a
+// struct, a nested dictionary) reads as std::monostate, its contents skipped. A monostate
+// cannot be written.
+struct BusVariant {
+    std::variant<std::monostate, bool, std::int32_t, std::uint32_t, std::int64_t, std::uint64_t,
+                 double, std::string, std::vector<std::string>>
+        value;
+
+    // The value as a number when it holds one of the integer types or a double; none otherwise.
+    [[nodiscard]] std::optional<double> number() const;
+    // The value when it holds a string (or a boolean); none otherwise.
+    [[nodiscard]] std::optional<std::string> text() const;
+    [[nodiscard]] std::optional<bool> boolean() const;
+
+    friend bool operator==(const BusVariant&, const BusVariant&) = default;
+};
+
+// A dictionary of variants ("a{sv}"), the usual way D-Bus peers hand over a record.
+using BusDictionary = std::map<std::string, BusVariant>;
+
 // The D-Bus types an argument may have, and how each is written and read:
 //   bool "b", std::int32_t "i", std::uint32_t "u", std::int64_t "x", std::uint64_t "t",
 //   double "d", std::string "s", ObjectPath "o", std::vector<T> "aT",
-//   std::tuple<T...> "(T...)" (a struct).
-// Dictionaries and variants are left out on purpose: no peer here needs them yet.
+//   std::tuple<T...> "(T...)" (a struct), BusVariant "v", BusDictionary "a{sv}".
+// Other dictionaries are left out on purpose: no peer here needs them yet.
 template <typename T>
 struct BusType;
 
@@ -221,6 +244,20 @@ struct BusType<std::tuple<T...>> {
             values);
         return result <= 0 ? result : sd_bus_message_exit_container(message);
     }
+};
+
+template <>
+struct BusType<BusVariant> {
+    static std::string signature() { return "v"; }
+    static int append(sd_bus_message* message, const BusVariant& variant);
+    static int read(sd_bus_message* message, BusVariant& variant);
+};
+
+template <>
+struct BusType<BusDictionary> {
+    static std::string signature() { return "a{sv}"; }
+    static int append(sd_bus_message* message, const BusDictionary& dictionary);
+    static int read(sd_bus_message* message, BusDictionary& dictionary);
 };
 
 }  // namespace orvane::bus

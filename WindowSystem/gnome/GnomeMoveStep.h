@@ -6,27 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "WindowSystem/WindowMove.h"
 #include "WindowSystem/gnome/ShellExtension.h"
-#include "model/Geometry.h"
 
 namespace orvane::gnome {
-
-// One move: the window of application `app` whose frame is `window` is to get `frame`.
-struct MoveOrder {
-    std::string app;
-    Rect window;
-    Rect frame;
-};
 
 // Carries out `moves` in order, each on the front-most window of its application whose frame
 // equals the move's (as the reader reported it): whether each was found. A window that is
 // already in place counts as found and is left alone. An error text when the extension cannot
 // be reached.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    ShellExtension& extension, const std::vector<MoveOrder>& moves);
+    ShellExtension& extension, const std::vector<WindowMove>& moves);
 
 // The same on a new connection to the session bus.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    const std::vector<MoveOrder>& moves);
+    const std::vector<WindowMove>& moves);
 
 }  // namespace orvane::gnome

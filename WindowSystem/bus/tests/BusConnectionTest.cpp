@@ -106,6 +106,51 @@ TEST(BusConnectionTest, ArgumentsOfEveryTypeTravelThereAndBackUnchanged) {
                                        std::string("text"), ObjectPath{"/a/b"}, words, rows));
 }
 
+TEST(BusConnectionTest, DictionariesOfVariantsKeepTheirValuesAndSkipWhatTheyCannotHold) {
+    Peer peer({{"Record", "", "a{sv}",
+                [](BusMessage&, BusMessage& reply) -> std::expected<void, BusError> {
+                    // A record as peers send them: numbers of several types, a string, a list,
+                    // and a struct, which the layer does not hold.
+                    const int r = sd_bus_message_append(
+                        reply.get(), "a{sv}", 6, "x", "d", 1440.5, "pid", "u", 42u, "delta", "x",
+                        std::int64_t{-3}, "caption", "s", "xterm", "desktops", "as", 1, "one",
+                        "geometry", "(ii)", 1, 2);
+                    if (r < 0) {
+                        return std::unexpected(BusError::fromResult(r, "append"));
+                    }
+                    return {};
+                }},
+               {"Echo", "a{sv}", "a{sv}",
+                [](BusMessage& call, BusMessage& reply) -> std::expected<void, BusError> {
+                    auto values = call.read<BusDictionary>();
+                    if (!values) {
+                        return std::unexpected(values.error());
+                    }
+                    return reply.append(std::get<0>(*values));
+                }}});
+    auto client = connect();
+    auto reply =
+        client.call({"org.orvane.Test", "/org/orvane/Test", "org.orvane.Test", "Record"}, patience);
+    ASSERT_TRUE(reply.has_value()) << reply.error().message;
+    auto read = reply->read<BusDictionary>();
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    const BusDictionary& record = std::get<0>(*read);
+    EXPECT_EQ(record.at("x").number(), 1440.5);
+    EXPECT_EQ(record.at("pid").number(), 42.0);
+    EXPECT_EQ(record.at("delta").number(), -3.0);
+    EXPECT_EQ(record.at("caption").text(), "xterm");
+    EXPECT_EQ(record.at("caption").number(), std::nullopt);
+    EXPECT_EQ(record.at("desktops").value,
+              decltype(BusVariant::value)(std::vector<std::string>{"one"}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(record.at("geometry").value));
+
+    BusDictionary sent{{"on", {true}}, {"name", {std::string("kwin")}}, {"n", {std::int32_t{7}}}};
+    auto echoed = client.call({"org.orvane.Test", "/org/orvane/Test", "org.orvane.Test", "Echo"},
+                              patience, sent);
+    ASSERT_TRUE(echoed.has_value()) << echoed.error().message;
+    EXPECT_EQ(echoed->read<BusDictionary>(), std::make_tuple(sent));
+}
+
 TEST(BusConnectionTest, ReadingOtherTypesThanTheMessageHoldsIsAnError) {
     Peer peer({echoMethod()});
     auto client = connect();
