@@ -6,7 +6,7 @@
 namespace orvane::gnome {
 
 std::expected<std::vector<bool>, std::string> moveWindows(ShellExtension& extension,
-                                                          const std::vector<WindowMove>& moves) {
+                                                          std::span<const WindowMove> moves) {
     auto windows = extension.windows();
     if (!windows) {
         return std::unexpected("GNOME Shell's Orvane extension does not answer: " +
@@ -35,7 +35,7 @@ std::expected<std::vector<bool>, std::string> moveWindows(ShellExtension& extens
     return found;
 }
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves) {
+std::expected<std::vector<bool>, std::string> moveWindows(std::span<const WindowMove> moves) {
     auto bus = bus::BusConnection::session();
     if (!bus) {
         return std::unexpected("no session bus: " + bus.error().message);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <expected>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,10 @@ namespace orvane::gnome {
 // already in place counts as found and is left alone. An error text when the extension cannot
 // be reached.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    ShellExtension& extension, const std::vector<WindowMove>& moves);
+    ShellExtension& extension, std::span<const WindowMove> moves);
 
 // The same on a new connection to the session bus.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    const std::vector<WindowMove>& moves);
+    std::span<const WindowMove> moves);
 
 }  // namespace orvane::gnome

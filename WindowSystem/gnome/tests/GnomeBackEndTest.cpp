@@ -170,7 +170,8 @@ TEST_F(GnomeBackEndTest, TheMoveStepPlacesAWaylandAndAnXwaylandWindowExactly) {
         for (const Rect& target : {leftHalf, centred}) {
             const auto before = windowOf(app);
             ASSERT_TRUE(before);
-            const auto found = moveWindows(*s_extension, {{app, before->frame, target}});
+            const WindowMove move[] = {{app, before->frame, target}};
+            const auto found = moveWindows(*s_extension, move);
             ASSERT_TRUE(found) << found.error();
             EXPECT_EQ(*found, std::vector<bool>{true});
             const auto after = s_extension->window(before->id).value();
@@ -210,8 +211,8 @@ TEST_F(GnomeBackEndTest, AMaximizedWindowIsGivenItsSizeBackThenPlaced) {
         10s));
     const Rect area = displays()[0].usableFrame;
     const Rect target{area.x + 100, area.y + 100, 600, 400};
-    ASSERT_EQ(moveWindows(*s_extension, {{"XTerm", maximized->frame, target}}),
-              std::vector<bool>{true});
+    const WindowMove move[] = {{"XTerm", maximized->frame, target}};
+    ASSERT_EQ(moveWindows(*s_extension, move), std::vector<bool>{true});
     const auto after = s_extension->window(maximized->id).value();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->frame.x, target.x);
@@ -221,8 +222,8 @@ TEST_F(GnomeBackEndTest, AMaximizedWindowIsGivenItsSizeBackThenPlaced) {
 }
 
 TEST_F(GnomeBackEndTest, AWindowThatIsNotThereIsNotFound) {
-    const auto found =
-        moveWindows(*s_extension, {{"NoSuchApp", Rect{0, 0, 10, 10}, Rect{0, 0, 100, 100}}});
+    const WindowMove move[] = {{"NoSuchApp", Rect{0, 0, 10, 10}, Rect{0, 0, 100, 100}}};
+    const auto found = moveWindows(*s_extension, move);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, std::vector<bool>{false});
     EXPECT_EQ(s_extension->moveResizeFrame(1, Rect{0, 0, 100, 100}), false);
