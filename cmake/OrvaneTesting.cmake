@@ -1,12 +1,14 @@
-# orvane_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...> LABELS <labels...>)
-# Builds one GoogleTest executable and registers its tests with CTest under the given labels.
+# orvane_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...> LABELS <labels...>
+#                 [LAUNCHER <command...>])
+# Builds one GoogleTest executable and registers its tests with CTest under the given labels;
+# LAUNCHER runs it (dbus-run-session, for a private session bus).
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
     message(STATUS "GoogleTest not found: tests are not built")
 endif()
 
 function(orvane_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBRARIES;LABELS;ENVIRONMENT;LAUNCHER" ${ARGN})
     if(NOT GTest_FOUND OR NOT BUILD_TESTING)
         return()
     endif()
@@ -15,7 +17,7 @@ function(orvane_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
     if(T_ENVIRONMENT)
         set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
