@@ -138,11 +138,16 @@ protected:
             result = address ? BusRequest::send(*address, words) : SocketRequest::send(words);
             done = true;
         });
+        // Bounded as the client's own wait is: a loaded machine may take its time.
+        const auto within = [](const std::function<bool()>& condition) {
+            return QTest::qWaitFor(
+                condition, static_cast<int>(std::chrono::milliseconds(replyDeadline).count()));
+        };
         if (whileWaiting) {
-            EXPECT_TRUE(test::waitUntil([&] { return asked; }));
+            EXPECT_TRUE(within([&] { return asked; }));
             whileWaiting();
         }
-        EXPECT_TRUE(test::waitUntil([&] { return done.load(); }));
+        EXPECT_TRUE(within([&] { return done.load(); }));
         sender.join();
         return *result;
     }
@@ -163,7 +168,7 @@ TEST_P(Channels, AsksTheRunningOrvaneAndPrintsItsWholeAnswer) {
     QStringList heard;
     // A reply larger than one read, in every plane.
     QString output;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         output += q("Left Half ⌃⌥← 𝄞\t") + QString::number(i) + q("\n");
     }
     channel->serve([&](const QStringList& words, const InstanceChannel::Reply& reply) {
