@@ -1,7 +1,7 @@
 # orvane_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...> LABELS <labels...>
 #                 [LAUNCHER <command...>])
-# Builds one GoogleTest executable and registers its tests with CTest under the given labels;
-# LAUNCHER runs it (dbus-run-session, for a private session bus).
+# Builds one GoogleTest executable and registers its tests with CTest under the given labels.
+# LAUNCHER runs the test inside another command (for instance dbus-run-session --).
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
     message(STATUS "GoogleTest not found: tests are not built")
@@ -17,7 +17,11 @@ function(orvane_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
+    if(T_LAUNCHER)
+        add_test(NAME ${T_NAME} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
     if(T_ENVIRONMENT)
         set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
