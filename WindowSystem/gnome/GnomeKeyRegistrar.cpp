@@ -1,6 +1,7 @@
-// GnomeKeyRegistrar.cpp: bindings to accelerators and back.
+// GnomeKeyRegistrar.cpp: combinations to accelerators and the extension's actions back.
 #include "WindowSystem/gnome/GnomeKeyRegistrar.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "WindowSystem/KeyCodes.h"
@@ -8,7 +9,7 @@
 namespace orvane::gnome {
 
 GnomeKeyRegistrar::~GnomeKeyRegistrar() {
-    ungrabAll();
+    releaseAll();
 }
 
 std::optional<std::string> GnomeKeyRegistrar::accelerator(const KeyCombination& keys) {
@@ -35,49 +36,51 @@ std::optional<std::string> GnomeKeyRegistrar::accelerator(const KeyCombination& 
     return text + "0x" + std::string(hex, end);
 }
 
-void GnomeKeyRegistrar::ungrabAll() {
-    for (const auto& [action, command] : m_commands) {
-        (void)m_extension.ungrabAccelerator(action);
+std::optional<std::int32_t> GnomeKeyRegistrar::unavailable() {
+    if (!m_extension.isPresent()) {
+        return unreachable;
     }
-    m_commands.clear();
+    if (!m_presses.isActive()) {
+        auto slot = m_extension.onAccelerator([this](std::uint32_t action) { activated(action); });
+        if (!slot) {
+            return unreachable;
+        }
+        m_presses = std::move(*slot);
+    }
+    return std::nullopt;
 }
 
-std::unordered_map<KeyCommand, KeyRegistrationError> GnomeKeyRegistrar::registerBindings(
-    const std::vector<KeyBinding>& bindings) {
-    ungrabAll();
-    std::unordered_map<KeyCommand, KeyRegistrationError> result;
-    if (!bindings.empty() && !m_presses.isActive()) {
-        if (auto slot = m_extension.onAccelerator([this](std::uint32_t a) { pressed(a); })) {
-            m_presses = std::move(*slot);
-        }
+std::expected<void, KeyRegistrationError> GnomeKeyRegistrar::grab(const KeyCombination& keys) {
+    const auto text = accelerator(keys);
+    if (!text) {
+        return std::unexpected(KeyRegistrationError::failed(noSuchKey));
     }
-    for (const KeyBinding& binding : bindings) {
-        const auto text = accelerator(binding.keys);
-        if (!text) {
-            result.insert_or_assign(binding.command, KeyRegistrationError::failed(noSuchKey));
-            continue;
-        }
-        const auto action = m_extension.grabAccelerator(*text);
-        if (!action || !m_presses.isActive()) {
-            result.insert_or_assign(binding.command, KeyRegistrationError::failed(unreachable));
-        } else if (*action == 0) {
-            result.insert_or_assign(binding.command, KeyRegistrationError::alreadyInUse());
-        } else {
-            m_commands.insert_or_assign(*action, binding.command);
-        }
+    const auto action = m_extension.grabAccelerator(*text);
+    if (!action) {
+        return std::unexpected(KeyRegistrationError::failed(unreachable));
     }
-    return result;
+    if (*action == 0) {
+        return std::unexpected(KeyRegistrationError::alreadyInUse());
+    }
+    m_grabs.push_back({keys, *action});
+    return {};
 }
 
-void GnomeKeyRegistrar::pressed(std::uint32_t action) {
-    const auto found = m_commands.find(action);
-    if (found == m_commands.end() || !m_onPress) {
-        return;
+void GnomeKeyRegistrar::release(const KeyCombination& keys) {
+    const auto found = std::ranges::find(m_grabs, keys, &Grab::keys);
+    if (found != m_grabs.end()) {
+        (void)m_extension.ungrabAccelerator(found->action);
+        m_grabs.erase(found);
     }
-    // Copies, so that the handler may replace onPress or register again while it runs.
-    const KeyCommand command = found->second;
-    const PressHandler handler = m_onPress;
-    handler(command);
+}
+
+void GnomeKeyRegistrar::activated(std::uint32_t action) {
+    const auto found = std::ranges::find(m_grabs, action, &Grab::action);
+    if (found != m_grabs.end()) {
+        // A copy: the press may register the bindings again, which replaces the grabs.
+        const KeyCombination keys = found->keys;
+        pressed(keys);
+    }
 }
 
 }  // namespace orvane::gnome

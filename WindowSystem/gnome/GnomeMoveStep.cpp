@@ -36,12 +36,11 @@ std::expected<std::vector<bool>, std::string> moveWindows(ShellExtension& extens
 }
 
 std::expected<std::vector<bool>, std::string> moveWindows(std::span<const WindowMove> moves) {
-    auto bus = bus::BusConnection::session();
-    if (!bus) {
-        return std::unexpected("no session bus: " + bus.error().message);
+    auto extension = ShellExtension::open();
+    if (!extension) {
+        return std::unexpected("no session bus: " + extension.error().message);
     }
-    ShellExtension extension(*bus);
-    return moveWindows(extension, moves);
+    return moveWindows(*extension, moves);
 }
 
 }  // namespace orvane::gnome

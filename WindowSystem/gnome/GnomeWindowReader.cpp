@@ -1,4 +1,4 @@
-// GnomeWindowReader.cpp: the extension's answers turned into the model's displays and windows.
+// GnomeWindowReader.cpp: the extension's answers as the facts the shared reader works on.
 #include "WindowSystem/gnome/GnomeWindowReader.h"
 
 namespace orvane::gnome {
@@ -19,50 +19,72 @@ std::optional<std::uint64_t> WindowNumbers::id(std::uint32_t number) const {
     return m_ids[number - 1];
 }
 
-WindowSnapshot GnomeWindowReader::snapshot(const ShellWindow& window) {
-    return {m_numbers.number(window.id), window.processID, window.app, window.frame};
+GnomeWindowReader::GnomeWindowReader(ShellExtension& extension, std::int32_t ownProcessID)
+    : DesktopWindowReader(ownProcessID), m_extension(extension) {
+    if (auto slot = m_extension.onFocus([this](const std::optional<ShellWindow>& window) {
+            if (window && window->processID > 0) {
+                activated(window->processID);
+            }
+        })) {
+        m_focus = std::move(*slot);
+    }
+    follow();
 }
 
-std::vector<Display> GnomeWindowReader::displays() {
-    std::vector<Display> displays;
-    if (auto monitors = m_extension.monitors()) {
-        for (const auto& monitor : *monitors) {
-            displays.push_back({monitor.index, monitor.geometry, monitor.workArea});
-        }
+DesktopWindow GnomeWindowReader::desktopWindow(const ShellWindow& window) {
+    DesktopWindow d;
+    d.id = m_numbers.number(window.id);
+    if (window.processID > 0) {
+        d.processID = window.processID;
     }
-    return displays;
+    if (!window.app.empty()) {
+        d.appName = window.app;
+    }
+    d.frame = window.frame;
+    return d;
 }
 
-std::optional<WindowSnapshot> GnomeWindowReader::frontmostWindow() {
-    auto focused = m_extension.focusedWindow();
-    if (!focused || !*focused) {
+std::optional<std::vector<DesktopWindow>> GnomeWindowReader::windows() {
+    auto listed = m_extension.windows();
+    if (!listed) {
         return std::nullopt;
     }
-    if ((*focused)->processID != m_own) {
-        return snapshot(**focused);
+    std::vector<DesktopWindow> windows;
+    for (const auto& window : *listed) {
+        windows.push_back(desktopWindow(window));
     }
-    auto windows = m_extension.windows();
-    if (!windows) {
-        return std::nullopt;
-    }
-    for (const auto& window : *windows) {
-        if (window.processID != m_own) {
-            return snapshot(window);
-        }
-    }
-    return std::nullopt;
+    return windows;
 }
 
-std::optional<WindowSnapshot> GnomeWindowReader::window(std::uint32_t number) {
-    const auto id = m_numbers.id(number);
-    if (!id) {
+std::optional<DesktopWindow> GnomeWindowReader::readWindow(std::uint32_t id) {
+    const auto shellId = m_numbers.id(id);
+    if (!shellId) {
         return std::nullopt;
     }
-    auto found = m_extension.window(*id);
+    auto found = m_extension.window(*shellId);
     if (!found || !*found) {
         return std::nullopt;
     }
-    return snapshot(**found);
+    return desktopWindow(**found);
+}
+
+std::vector<DesktopMonitor> GnomeWindowReader::monitors() {
+    std::vector<DesktopMonitor> monitors;
+    if (auto listed = m_extension.monitors()) {
+        for (const auto& monitor : *listed) {
+            monitors.push_back(
+                {monitor.index, monitor.geometry, monitor.workArea, monitors.empty()});
+        }
+    }
+    return monitors;
+}
+
+std::optional<std::int32_t> GnomeWindowReader::activeProcess() {
+    auto focused = m_extension.focusedWindow();
+    if (!focused || !*focused || (*focused)->processID <= 0) {
+        return std::nullopt;
+    }
+    return (*focused)->processID;
 }
 
 }  // namespace orvane::gnome

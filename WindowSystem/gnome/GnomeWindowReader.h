@@ -1,4 +1,4 @@
-// GnomeWindowReader.h: the window reader on GNOME Shell, over Orvane's extension.
+// GnomeWindowReader.h: the window reader on GNOME Shell: the facts from Orvane's extension.
 #pragma once
 
 #include <unistd.h>
@@ -8,10 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "WindowSystem/DesktopWindowReader.h"
+#include "WindowSystem/bus/BusConnection.h"
 #include "WindowSystem/gnome/ShellExtension.h"
-#include "model/Display.h"
-#include "model/WindowReader.h"
-#include "model/WindowSnapshot.h"
 
 namespace orvane::gnome {
 
@@ -28,27 +27,27 @@ private:
     std::vector<std::uint64_t> m_ids;
 };
 
-// Displays are the shell's monitors (primary first) with their work areas; the front-most
-// window is the focused one, or, while a window of `ownProcessID` has the focus, the
-// front-most window of another process; none while no window has the focus. A failed call reads as
-// no display and no window.
+// The windows are those the extension lists (normal windows shown on the active workspace,
+// front-most first), the monitors the shell's with their work areas (the primary first), and
+// the active application the owner of the focused window, followed through the extension's
+// focus signal. A failed call reads as no window and no monitor.
 //
 // Main thread only. REQUIRES: `extension` outlives the reader.
-class GnomeWindowReader final : public WindowReader {
+class GnomeWindowReader final : public DesktopWindowReader {
 public:
-    explicit GnomeWindowReader(ShellExtension& extension, std::int32_t ownProcessID = getpid())
-        : m_extension(extension), m_own(ownProcessID) {}
-
-    [[nodiscard]] std::vector<Display> displays() override;
-    [[nodiscard]] std::optional<WindowSnapshot> frontmostWindow() override;
-    [[nodiscard]] std::optional<WindowSnapshot> window(std::uint32_t number) override;
+    explicit GnomeWindowReader(ShellExtension& extension, std::int32_t ownProcessID = getpid());
 
 private:
-    [[nodiscard]] WindowSnapshot snapshot(const ShellWindow& window);
+    std::optional<std::vector<DesktopWindow>> windows() override;
+    std::optional<DesktopWindow> readWindow(std::uint32_t id) override;
+    std::vector<DesktopMonitor> monitors() override;
+    std::optional<std::int32_t> activeProcess() override;
+
+    [[nodiscard]] DesktopWindow desktopWindow(const ShellWindow& window);
 
     ShellExtension& m_extension;
-    std::int32_t m_own;
     WindowNumbers m_numbers;
+    bus::BusSlot m_focus;
 };
 
 }  // namespace orvane::gnome

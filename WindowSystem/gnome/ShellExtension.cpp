@@ -45,6 +45,14 @@ std::expected<std::optional<ShellWindow>, bus::BusError> foundWindow(
 
 }  // namespace
 
+std::expected<ShellExtension, bus::BusError> ShellExtension::open() {
+    auto bus = bus::BusConnection::session();
+    if (!bus) {
+        return std::unexpected(bus.error());
+    }
+    return ShellExtension(std::move(*bus));
+}
+
 bool ShellExtension::isPresent() {
     return m_bus.nameOwner(extensionBusName).has_value();
 }
@@ -146,6 +154,22 @@ std::expected<bus::BusSlot, bus::BusError> ShellExtension::onAccelerator(
                                    handler(std::get<0>(*values));
                                }
                            });
+}
+
+std::expected<bus::BusSlot, bus::BusError> ShellExtension::onFocus(
+    std::function<void(std::optional<ShellWindow> window)> handler) {
+    return m_bus.subscribe(
+        {"", objectPath, interfaceName, "FocusChanged"},
+        [this, handler = std::move(handler)](bus::BusMessage& signal) {
+            const auto owner = m_bus.nameOwner(extensionBusName);
+            if (!owner || *owner != signal.sender()) {
+                return;
+            }
+            if (auto values = signal.read<bool, WindowTuple>()) {
+                const auto& [found, window] = *values;
+                handler(found ? std::optional(windowFrom(window)) : std::nullopt);
+            }
+        });
 }
 
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onPresence(

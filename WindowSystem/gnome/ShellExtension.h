@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WindowSystem/bus/BusConnection.h"
@@ -39,13 +40,22 @@ struct ShellMonitor {
     friend bool operator==(const ShellMonitor&, const ShellMonitor&) = default;
 };
 
-// Calls on one connection; blocking, each with a deadline. REQUIRES: `bus` outlives this.
+// Calls on a connection of its own; blocking, each with a deadline. Signals (presses, focus
+// changes, the extension coming and going) are delivered by handleEvents(), which the
+// application calls on the main thread when fileDescriptor() becomes readable and before its
+// event loop waits (a call may have read them off the socket while waiting for its reply).
 class ShellExtension {
 public:
     // A move answers once the window has settled; a reply this late means the shell is stuck.
     static constexpr std::chrono::milliseconds moveDeadline{10000};
 
-    explicit ShellExtension(bus::BusConnection& bus) : m_bus(bus) {}
+    // On a new connection to the session bus.
+    [[nodiscard]] static std::expected<ShellExtension, bus::BusError> open();
+    explicit ShellExtension(bus::BusConnection bus) : m_bus(std::move(bus)) {}
+
+    [[nodiscard]] int fileDescriptor() const { return m_bus.fileDescriptor(); }
+    // Runs the handlers of every signal that has arrived; never blocks.
+    void handleEvents() { (void)m_bus.process(); }
 
     // Whether the extension is on the bus now.
     [[nodiscard]] bool isPresent();
@@ -63,15 +73,19 @@ public:
     [[nodiscard]] std::expected<std::uint32_t, bus::BusError> grabAccelerator(
         const std::string& accelerator);
     [[nodiscard]] std::expected<bool, bus::BusError> ungrabAccelerator(std::uint32_t action);
-    // Calls `handler` with the action of each press, inside BusConnection::process().
+    // Calls `handler` with the action of each press, inside handleEvents().
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onAccelerator(
         std::function<void(std::uint32_t action)> handler);
+    // Calls `handler` with the window that got the keyboard focus (none: no window has it),
+    // inside handleEvents().
+    [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onFocus(
+        std::function<void(std::optional<ShellWindow> window)> handler);
     // Calls `handler` once the extension appears on the bus or leaves it (owner empty).
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onPresence(
         std::function<void(bool present)> handler);
 
 private:
-    bus::BusConnection& m_bus;
+    bus::BusConnection m_bus;
 };
 
 }  // namespace orvane::gnome

@@ -34,7 +34,7 @@ var ShellService = class {
         this._connect(global.display, 'notify::focus-window', () => {
             const win = global.display.focus_window;
             this._exported.emit_signal('FocusChanged',
-                new GLib.Variant('(t)', [win ? win.get_id() : 0]));
+                new GLib.Variant('(b(tisiiii))', this._found(win)));
         });
         this._ownId = Gio.bus_own_name(Gio.BusType.SESSION, this._s.busName,
             Gio.BusNameOwnerFlags.NONE, null, null, null);
@@ -67,8 +67,7 @@ var ShellService = class {
 
     FocusedWindowAsync(params, invocation) {
         this._answer(invocation, () => {
-            const win = global.display.focus_window;
-            return this._found(win && this._listed(win) ? win : null);
+            return this._found(global.display.focus_window);
         });
     }
 
@@ -233,9 +232,7 @@ var ShellService = class {
 
     _listed(win) {
         const {Meta} = this._s;
-        const type = win.get_window_type();
-        if (type !== Meta.WindowType.NORMAL && type !== Meta.WindowType.DIALOG &&
-            type !== Meta.WindowType.MODAL_DIALOG)
+        if (win.get_window_type() !== Meta.WindowType.NORMAL)
             return false;
         if (win.minimized || win.is_override_redirect())
             return false;

@@ -76,7 +76,7 @@ class GnomeBackEndTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_bus = new bus::BusConnection(bus::BusConnection::session().value());
-        s_extension = new ShellExtension(*s_bus);
+        s_extension = new ShellExtension(ShellExtension::open().value());
         s_xterm = spawn({"xterm", "-geometry", "80x24+200+200"});
         s_gtk = spawn({"gtk4-demo"});
     }
@@ -244,7 +244,7 @@ TEST_F(GnomeBackEndTest, APressOfAGrabbedCombinationRunsItsCommand) {
     keyboard.press({RemoteKeyboard::leftControl, RemoteKeyboard::leftAlt}, RemoteKeyboard::c);
     ASSERT_TRUE(waitUntil(
         [&] {
-            (void)s_bus->process();
+            s_extension->handleEvents();
             return !presses.empty();
         },
         10s));
