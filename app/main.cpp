@@ -12,8 +12,7 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/x11/X11KeyRegistrar.h"
-#include "WindowSystem/x11/X11WindowReader.h"
+#include "WindowSystem/DesktopBackEnd.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
 #include "app/instance/CommandHandler.h"
@@ -38,12 +37,6 @@ void noteTermination(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Orvane places windows through X11: in a Wayland session it runs on Xwayland, like the
-    // windows it can place there.
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
     // A request that the orvane program handed the running Orvane without getting an answer: it
     // is reported here, in the interface's language, and never sent again.
     if (const char* unanswered = std::getenv(orvane::client::unansweredVariable)) {
@@ -57,6 +50,17 @@ int main(int argc, char** argv) {
     if (!command || !command->startsOrvane()) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
+    }
+    // The desktop's back end, chosen once; Orvane's own windows use its Qt platform (X11's in a
+    // Wayland session too, through Xwayland, like the windows the X11 back end can place there).
+    const auto backEnd = orvane::chooseBackEnd();
+    if (!backEnd) {
+        std::fprintf(stderr, "orvane: %s\n", backEnd.error().c_str());
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", QByteArray(backEnd->qtPlatform.data(),
+                                              static_cast<qsizetype>(backEnd->qtPlatform.size())));
     }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
@@ -93,14 +97,14 @@ int main(int argc, char** argv) {
     }
     auto& channel = std::get<std::unique_ptr<orvane::InstanceChannel>>(*claimed);
 
-    auto connections = orvane::AppDelegate::openConnections();
-    if (!connections) {
-        std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
+    auto desktop = backEnd->open();
+    if (!desktop) {
+        std::fprintf(stderr, "orvane: %s\n", desktop.error().description.c_str());
         return 1;
     }
     int status = 0;
     {
-        orvane::AppDelegate delegate(std::move(*connections));
+        orvane::AppDelegate delegate(std::move(*desktop));
         delegate.finishLaunching();
         orvane::CommandHandler commands(
             delegate.store(), delegate.runner(),

@@ -6,7 +6,7 @@
 namespace orvane::gnome {
 
 std::expected<std::vector<bool>, std::string> moveWindows(ShellExtension& extension,
-                                                          std::span<const WindowMove> moves) {
+                                                          std::span<const RequestedMove> moves) {
     auto windows = extension.windows();
     if (!windows) {
         return std::unexpected("GNOME Shell's Orvane extension does not answer: " +
@@ -35,7 +35,7 @@ std::expected<std::vector<bool>, std::string> moveWindows(ShellExtension& extens
     return found;
 }
 
-std::expected<std::vector<bool>, std::string> moveWindows(std::span<const WindowMove> moves) {
+std::expected<std::vector<bool>, std::string> moveWindows(std::span<const RequestedMove> moves) {
     auto extension = ShellExtension::open();
     if (!extension) {
         return std::unexpected("no session bus: " + extension.error().message);

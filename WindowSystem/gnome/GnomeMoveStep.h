@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowSystem/WindowMove.h"
+#include "WindowSystem/RequestedMove.h"
 #include "WindowSystem/gnome/ShellExtension.h"
 
 namespace orvane::gnome {
@@ -17,10 +17,10 @@ namespace orvane::gnome {
 // already in place counts as found and is left alone. An error text when the extension cannot
 // be reached.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    ShellExtension& extension, std::span<const WindowMove> moves);
+    ShellExtension& extension, std::span<const RequestedMove> moves);
 
 // The same on a new connection to the session bus.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    std::span<const WindowMove> moves);
+    std::span<const RequestedMove> moves);
 
 }  // namespace orvane::gnome

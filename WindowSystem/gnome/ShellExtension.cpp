@@ -172,6 +172,17 @@ std::expected<bus::BusSlot, bus::BusError> ShellExtension::onFocus(
         });
 }
 
+std::expected<bus::BusSlot, bus::BusError> ShellExtension::onWorkspace(
+    std::function<void()> handler) {
+    return m_bus.subscribe({"", objectPath, interfaceName, "WorkspaceChanged"},
+                           [this, handler = std::move(handler)](bus::BusMessage& signal) {
+                               const auto owner = m_bus.nameOwner(extensionBusName);
+                               if (owner && *owner == signal.sender()) {
+                                   handler();
+                               }
+                           });
+}
+
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onPresence(
     std::function<void(bool present)> handler) {
     return m_bus.subscribe({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",

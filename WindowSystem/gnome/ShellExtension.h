@@ -80,6 +80,9 @@ public:
     // inside handleEvents().
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onFocus(
         std::function<void(std::optional<ShellWindow> window)> handler);
+    // Calls `handler` each time the shell shows another workspace, inside handleEvents().
+    [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onWorkspace(
+        std::function<void()> handler);
     // Calls `handler` once the extension appears on the bus or leaves it (owner empty).
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onPresence(
         std::function<void(bool present)> handler);

@@ -36,6 +36,8 @@ var ShellService = class {
             this._exported.emit_signal('FocusChanged',
                 new GLib.Variant('(b(tisiiii))', this._found(win)));
         });
+        this._connect(global.workspace_manager, 'active-workspace-changed',
+            () => this._exported.emit_signal('WorkspaceChanged', null));
         this._ownId = Gio.bus_own_name(Gio.BusType.SESSION, this._s.busName,
             Gio.BusNameOwnerFlags.NONE, null, null, null);
     }

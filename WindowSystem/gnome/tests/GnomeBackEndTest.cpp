@@ -170,7 +170,7 @@ TEST_F(GnomeBackEndTest, TheMoveStepPlacesAWaylandAndAnXwaylandWindowExactly) {
         for (const Rect& target : {leftHalf, centred}) {
             const auto before = windowOf(app);
             ASSERT_TRUE(before);
-            const WindowMove move[] = {{app, before->frame, target}};
+            const RequestedMove move[] = {{app, before->frame, target}};
             const auto found = moveWindows(*s_extension, move);
             ASSERT_TRUE(found) << found.error();
             EXPECT_EQ(*found, std::vector<bool>{true});
@@ -211,7 +211,7 @@ TEST_F(GnomeBackEndTest, AMaximizedWindowIsGivenItsSizeBackThenPlaced) {
         10s));
     const Rect area = displays()[0].usableFrame;
     const Rect target{area.x + 100, area.y + 100, 600, 400};
-    const WindowMove move[] = {{"XTerm", maximized->frame, target}};
+    const RequestedMove move[] = {{"XTerm", maximized->frame, target}};
     ASSERT_EQ(moveWindows(*s_extension, move), std::vector<bool>{true});
     const auto after = s_extension->window(maximized->id).value();
     ASSERT_TRUE(after);
@@ -222,7 +222,7 @@ TEST_F(GnomeBackEndTest, AMaximizedWindowIsGivenItsSizeBackThenPlaced) {
 }
 
 TEST_F(GnomeBackEndTest, AWindowThatIsNotThereIsNotFound) {
-    const WindowMove move[] = {{"NoSuchApp", Rect{0, 0, 10, 10}, Rect{0, 0, 100, 100}}};
+    const RequestedMove move[] = {{"NoSuchApp", Rect{0, 0, 10, 10}, Rect{0, 0, 100, 100}}};
     const auto found = moveWindows(*s_extension, move);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, std::vector<bool>{false});

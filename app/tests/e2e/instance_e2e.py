@@ -35,9 +35,13 @@ class CommandLine:
     bus = False
     language = None
     done = "done"
+    # ORVANE_WINDOW_SYSTEM, when the scenario sets it.
+    window_system = None
 
     def test_one_instance_and_its_command_line(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True, bus=self.bus) as session:
+            if self.window_system:
+                session.env["ORVANE_WINDOW_SYSTEM"] = self.window_system
             if self.language:
                 settings = session.home / "config" / IDENTIFIER / "Orvane.ini"
                 settings.parent.mkdir(parents=True, exist_ok=True)
@@ -138,6 +142,28 @@ class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
     bus = True
     language = "es"
     done = "hecho"
+    window_system = "x11"
+
+
+class TheWindowSystem(unittest.TestCase):
+    """A window system that is not there ends a start at once, with one line and status 2."""
+
+    def test_a_wrong_or_missing_window_system_is_named(self):
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "ORVANE_WINDOW_SYSTEM")}
+        cases = [
+            ({"ORVANE_WINDOW_SYSTEM": "mir", "DISPLAY": ":0"},
+             "orvane: ORVANE_WINDOW_SYSTEM=mir is not a window system; use x11, sway, kwin or "
+             "gnome\n"),
+            ({},
+             "orvane: no window system found for this session (DISPLAY is not set); set "
+             "ORVANE_WINDOW_SYSTEM to x11, sway, kwin or gnome\n"),
+        ]
+        for variables, message in cases:
+            with self.subTest(variables=variables):
+                run = subprocess.run([ORVANE], env={**base, **variables}, capture_output=True,
+                                     text=True, stdin=subprocess.DEVNULL, timeout=30)
+                self.assertEqual((run.returncode, run.stdout, run.stderr), (2, "", message))
 
 
 if __name__ == "__main__":
