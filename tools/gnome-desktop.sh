@@ -70,7 +70,11 @@ XML
 start_bus() {  # start_bus <state> <name> <type> [<service folder>]
     local state=$1 name=$2
     bus_config "$3" "$state/$name.socket" "${4:-}" >"$state/$name.conf"
-    dbus-daemon --config-file="$state/$name.conf" --nofork --nopidfile --print-address=3 \
+    # The services the bus starts (dconf's writer) inherit its environment: the session's HOME
+    # and XDG folders, so that they write nothing into the user's own.
+    local -a environment
+    mapfile -t environment < <(session_env "$state")
+    env "${environment[@]}" dbus-daemon --config-file="$state/$name.conf" --nofork --nopidfile --print-address=3 \
         3>"$state/$name.address" </dev/null >"$state/$name.log" 2>&1 &
     echo $! >"$state/$name.pid"
     wait_for 100 test -s "$state/$name.address" || die "$state" "the $name bus did not start"
@@ -186,17 +190,17 @@ start() {
     mkdir -p "$state/home/.config" "$state/home/.local/share/applications" "$state/share" \
         "$state/services" "$state/dconf"
 
-    # The session bus starts dconf's writer on demand, and nothing else.
-    cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$state/services/"
-    start_bus "$state" session session "$state/services"
-    start_bus "$state" system system
-
     python3 -c "$network_trap" "$state/network.log" "$state/proxy.port" </dev/null \
         >"$state/proxy.log" 2>&1 &
     echo $! >"$state/proxy.pid"
     wait_for 100 test -s "$state/proxy.port" || die "$state" "the network trap did not start"
     local port
     port=$(cat "$state/proxy.port")
+
+    # The session bus starts dconf's writer on demand, and nothing else.
+    cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$state/services/"
+    start_bus "$state" session session "$state/services"
+    start_bus "$state" system system
 
     # Extensions applications make the shell check the extensions website for updates.
     for app in org.gnome.Extensions com.mattjakeman.ExtensionManager; do

@@ -11,7 +11,7 @@ var FIRST_ANSWER_MS = 2000;
 var QUIET_MS = 100;
 
 // The programs whose calls are answered (the file name of the caller's executable).
-var ORVANE_PROGRAMS = ['orvane', 'shortcuts'];
+var ORVANE_PROGRAMS = ['orvane', 'orvane-app', 'shortcuts'];
 
 var ShellService = class {
     // shell: {Gio, GLib, Meta, Shell, Main, interfaceXml, interfaceName, busName, objectPath}
