@@ -298,27 +298,27 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
         {"first launch: at least 540 tall", std::nullopt, 300, {screen}, {340, 180, 760, 540}},
         {"first launch: clamped to the screen", std::nullopt, 2000, {screen}, {340, 30, 760, 840}},
         {"the user's size wins",
-         Saved{{100, 60, 900, 700}, 600},
+         Saved{{100, 60, 900, 700}, 600, {}},
          600,
          {screen},
          {100, 60, 900, 700}},
         {"grown content: taller, same top",
-         Saved{{100, 60, 900, 700}, 600},
+         Saved{{100, 60, 900, 700}, 600, {}},
          650,
          {screen},
          {100, 60, 900, 650}},
         {"a narrow record is widened",
-         Saved{{100, 60, 500, 700}, 600},
+         Saved{{100, 60, 500, 700}, 600, {}},
          600,
          {screen},
          {100, 60, 760, 700}},
         {"on the second screen",
-         Saved{{1500, 100, 900, 700}, 600},
+         Saved{{1500, 100, 900, 700}, 600, {}},
          600,
          {screen, other},
          {1500, 100, 900, 700}},
         {"a display that is gone: onto the main one",
-         Saved{{4000, 100, 900, 700}, 600},
+         Saved{{4000, 100, 900, 700}, 600, {}},
          600,
          {screen},
          {540, 100, 900, 700}},
@@ -326,19 +326,54 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(MainWindowFrame::plan(c.saved, content(c.content), 0, c.screens).frame,
+        EXPECT_EQ(MainWindowFrame::plan(c.saved, content(c.content), {}, c.screens).frame,
                   c.expected);
     }
-    // The decorations count on top of the content.
-    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(600), 22, {screen}),
-              (Plan{{340, 139, 760, 622}, 600}));
+    // The decorations count on top of the window: the frame holds them, and a saved frame with
+    // decorations gives back the window inside them, not a window as large as the frame.
+    const QMargins title(1, 22, 1, 1);
+    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(600), title, {screen}),
+              (Plan{{339, 138, 762, 623}, 600}));
+    const Saved framed{{100, 60, 762, 623}, 600, title};
+    for (int reopen = 0; reopen < 3; ++reopen) {
+        EXPECT_EQ(MainWindowFrame::plan(framed, content(600), title, {screen}).frame,
+                  framed.frame);
+    }
+    // A screen smaller than the window: the whole frame fits, the decorations included.
+    const QRect small(0, 0, 1024, 738);
+    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(760), title, {small}).frame,
+              QRect(131, 0, 762, 738));
+}
+
+TEST(MainWindowFrameTest, FittingKeepsWhatIsInsideAndMovesTheLeastDistance) {
+    const QRect area(0, 30, 1000, 700);
+    struct Case {
+        QRect frame;
+        QRect expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{10, 40, 500, 500}, {10, 40, 500, 500}},
+             {{700, 40, 500, 500}, {500, 40, 500, 500}},
+             {{-50, 0, 500, 500}, {0, 30, 500, 500}},
+             {{100, 300, 500, 800}, {100, 30, 500, 700}},
+             {{-10, 10, 1200, 900}, {0, 30, 1000, 700}},
+         }) {
+        EXPECT_EQ(MainWindowFrame::fitted(c.frame, area), c.expected);
+    }
 }
 
 TEST(MainWindowFrameTest, RecordsRoundTripAndBadOnesCountAsNone) {
-    const Saved saved{{-20, 40, 900, 700}, 610};
+    const Saved saved{{-20, 40, 900, 700}, 610, {2, 24, 2, 3}};
     EXPECT_EQ(MainWindowFrame::decodeSaved(MainWindowFrame::encode(saved)), saved);
+    // A record from before decorations were kept has none.
+    EXPECT_EQ(MainWindowFrame::decodeSaved(
+                  QByteArray(R"({"frame": [[1, 2], [300, 400]], "contentHeight": 4})")),
+              (Saved{{1, 2, 300, 400}, 4, {}}));
     for (const char* bad :
          {"", "not json", "[]", R"({"frame": [[1, 2], [3]], "contentHeight": 4})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [1, 2, 3]})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [0, -1, 0, 0]})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [0, 40, 0, 0]})",
           R"({"frame": [[1, 2], [0, 4]], "contentHeight": 4})", R"({"frame": [[1, 2], [3, 4]]})",
           R"({"frame": [["1", 2], [3, 4]], "contentHeight": 4})"}) {
         SCOPED_TRACE(bad);
