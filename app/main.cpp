@@ -13,6 +13,7 @@
 #include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/X11/X11HotKeys.h"
 #include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/X11/XConnection.h"
 #include "app/AppDelegate.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
     if (!command || !command->startsOrvane()) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
+    }
+    // Without a display Qt would abort; Orvane says what it needs instead.
+    if (!orvane::x11::XConnection::open()) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
     }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
