@@ -224,6 +224,51 @@ TEST_F(MainWindowTest, PageRowsShowTheirPages) {
     }
 }
 
+// Collects the warnings about the focus chain that Qt gives while it lives.
+class Warnings {
+public:
+    Warnings() { m_previous = qInstallMessageHandler(&Warnings::note); }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    [[nodiscard]] static QStringList& seen() {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && message.contains(q("setTabOrder"))) {
+            seen().append(message);
+        }
+    }
+    QtMessageHandler m_previous;
+};
+
+TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
+    Warnings warnings;
+    Warnings::seen().clear();
+    MainView view(services());
+    view.show();
+    for (const MainSection& section : {MainSection::general(), MainSection::grid(),
+                                       MainSection::welcome(), MainSection::about(),
+                                       MainSection::layout(store().layouts().front().id)}) {
+        state.setSection(section);
+        settle();
+    }
+    // A confirmation is a window of its own: a rebuilt sidebar leaves it out of the chain.
+    auto* editor = qobject_cast<LayoutEditor*>(view.page());
+    ASSERT_NE(editor, nullptr);
+    editor->askToDelete();
+    store().setSpacing({3, true});
+    settle();
+    editor->confirmation()->reject();
+    settle();
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(Warnings::seen(), QStringList());
+}
+
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
     state.setSection(MainSection::general());
     MainView view(services());
