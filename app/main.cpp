@@ -15,6 +15,7 @@
 #include "WindowSystem/X11/X11WindowServer.h"
 #include "WindowSystem/X11/XConnection.h"
 #include "app/AppDelegate.h"
+#include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.

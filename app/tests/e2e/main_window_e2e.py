@@ -6,6 +6,7 @@
 #
 #   python3 main_window_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import json
+import re
 import sys
 import time
 import unittest
@@ -89,6 +90,17 @@ class MainWindow(unittest.TestCase):
             orvane = session.start_orvane()
             window = wait_until("the welcome page", session.main_window, timeout=20)
             self.assertFalse(mover_installed(session))
+
+            # Taskbars and window switchers show Orvane's icon: the window carries it, and its
+            # class is the one the desktop entry names.
+            # Qt's generic icon comes at 48 x 48 alone; Orvane's from 16 to 256.
+            icon = session.run("xprop", "-id", window, "_NET_WM_ICON")
+            sizes = {int(side) for side in re.findall(r"Icon \((\d+) x \1\)", icon)}
+            self.assertTrue({16, 32, 256} <= sizes, sizes)
+            entry = (Path(ROOT) / "app/resources/org.orvane.Orvane.desktop").read_text()
+            startup_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
+            wm_class = re.findall(r'"([^"]*)"', session.run("xprop", "-id", window, "WM_CLASS"))
+            self.assertEqual(wm_class[1:], [startup_class])
 
             # The panel keeps its width of 300 with the card of the missing mover shortcut.
             session.click_tray_icon()
