@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/X11/X11HotKeys.h"
-#include "WindowSystem/X11/X11WindowServer.h"
-#include "WindowSystem/X11/XConnection.h"
+#include "WindowSystem/x11/X11HotKeys.h"
+#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/XConnection.h"
 #include "app/AppDelegate.h"
 #include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
