@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "app/mainwindow/Sidebar.h"
 #include "app/mainwindow/SidebarLayoutRow.h"
 #include "app/mainwindow/SidebarPageRow.h"
+#include "app/components/ThemeText.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
 #include "app/tests/MainWindowFixture.h"
@@ -267,6 +269,42 @@ TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
     Language::shared().setCode(q("es"));
     settle();
     EXPECT_EQ(Warnings::seen(), QStringList());
+}
+
+TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
+    const std::string name =
+        "Left two thirds of the wide monitor in the office, for the editor and its terminal";
+    ASSERT_GT(name.size(), 80u);
+    const Uuid first = store().layouts().front().id;
+    store().update(first, [&](WindowLayout& l) { l.name = name; });
+    MainView view(services());
+    view.resize(760, 540);
+    view.show();
+    for (const MainSection& section : {MainSection::welcome(), MainSection::general(),
+                                       MainSection::grid(), MainSection::about(),
+                                       MainSection::layout(first)}) {
+        state.setSection(section);
+        settle();
+        const QWidget* page = view.page();
+        SCOPED_TRACE(page->metaObject()->className());
+        EXPECT_LE(page->width(), page->parentWidget()->width());
+    }
+    state.setSection(MainSection::welcome());
+    settle();
+    const ThemeLabel* shown = nullptr;
+    for (const auto* label : view.page()->findChildren<ThemeLabel*>()) {
+        if (label->text() == QString::fromStdString(name)) {
+            shown = label;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(shown->toolTip(), QString::fromStdString(name));
+    if (const QString folder = qEnvironmentVariable("ORVANE_MAIN_WINDOW_SCREENSHOTS");
+        !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        view.grab().save(folder + QStringLiteral("/welcome-long-name.png"));
+    }
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {

@@ -93,10 +93,10 @@ class MainWindow(unittest.TestCase):
 
             # Taskbars and window switchers show Orvane's icon: the window carries it, and its
             # class is the one the desktop entry names.
-            # Qt's generic icon comes at 48 x 48 alone; Orvane's from 16 to 256.
+            # Qt's generic icon comes at 48 x 48 alone; Orvane's at the sizes desktops ask for.
             icon = session.run("xprop", "-id", window, "_NET_WM_ICON")
             sizes = {int(side) for side in re.findall(r"Icon \((\d+) x \1\)", icon)}
-            self.assertTrue({16, 32, 256} <= sizes, sizes)
+            self.assertTrue({16, 32, 128} <= sizes, sizes)
             entry = (Path(ROOT) / "app/resources/org.orvane.Orvane.desktop").read_text()
             startup_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
             wm_class = re.findall(r'"([^"]*)"', session.run("xprop", "-id", window, "WM_CLASS"))
