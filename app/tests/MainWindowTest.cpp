@@ -307,6 +307,21 @@ TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
     }
 }
 
+TEST_F(MainWindowTest, ASidebarRowWithALongShortcutKeepsItsName) {
+    using M = KeyCombination::Modifiers;
+    const Uuid first = store().layouts().front().id;
+    store().update(first, [](WindowLayout& l) {
+        l.keys = KeyCombination{19, M{M::control(), M::option(), M::shift(), M::command()}};
+    });
+    MainView view(services());
+    view.resize(760, 540);
+    view.show();
+    settle();
+    const SidebarLayoutRow* row = view.sidebar()->layoutRows().front();
+    ASSERT_GT(row->shownKeys().value_or(QString()).size(), 15);
+    EXPECT_EQ(row->shownTexts().name, row->shownName());
+}
+
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
     state.setSection(MainSection::general());
     MainView view(services());
