@@ -28,8 +28,8 @@ RowTexts RowTexts::fitted(const QString& name, const QFont& nameFont, const QStr
     }
     const double readable =
         std::min(nameWidth, readableCharacters * nameMetrics.averageCharWidth());
-    QString shownKeys = keysMetrics.elidedText(keys, Qt::ElideMiddle,
-                                               std::max(0.0, width - spacing - readable));
+    QString shownKeys =
+        keysMetrics.elidedText(keys, Qt::ElideMiddle, std::max(0.0, width - spacing - readable));
     if (shownKeys.size() <= 1) {
         shownKeys.clear();  // nothing, or only the ellipsis
     }

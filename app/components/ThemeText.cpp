@@ -60,8 +60,7 @@ QSize ThemeLabel::minimumSizeHint() const {
         return hint;
     }
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() +
-                margins.right(),
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right(),
             hint.height()};
 }
 

@@ -180,8 +180,7 @@ void PanelRow::resizeEvent(QResizeEvent* event) {
 RowTexts PanelRow::shownTexts() const {
     const int left = rowPadX + thumbnailWidth + rowSpacing;
     return RowTexts::fitted(m_texts.name, systemFont(13), m_texts.keys.value_or(QString()),
-                            keysFont(), width() - rowPadX - left,
-                            minimumSpacer + 2 * rowSpacing);
+                            keysFont(), width() - rowPadX - left, minimumSpacer + 2 * rowSpacing);
 }
 
 void PanelRow::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
@@ -21,7 +22,6 @@
 #include "app/mainwindow/Sidebar.h"
 #include "app/mainwindow/SidebarLayoutRow.h"
 #include "app/mainwindow/SidebarPageRow.h"
-#include "app/components/ThemeText.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
 #include "app/tests/MainWindowFixture.h"
@@ -252,9 +252,9 @@ TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
     Warnings::seen().clear();
     MainView view(services());
     view.show();
-    for (const MainSection& section : {MainSection::general(), MainSection::grid(),
-                                       MainSection::welcome(), MainSection::about(),
-                                       MainSection::layout(store().layouts().front().id)}) {
+    for (const MainSection& section :
+         {MainSection::general(), MainSection::grid(), MainSection::welcome(), MainSection::about(),
+          MainSection::layout(store().layouts().front().id)}) {
         state.setSection(section);
         settle();
     }
@@ -280,9 +280,9 @@ TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
     MainView view(services());
     view.resize(760, 540);
     view.show();
-    for (const MainSection& section : {MainSection::welcome(), MainSection::general(),
-                                       MainSection::grid(), MainSection::about(),
-                                       MainSection::layout(first)}) {
+    for (const MainSection& section :
+         {MainSection::welcome(), MainSection::general(), MainSection::grid(), MainSection::about(),
+          MainSection::layout(first)}) {
         state.setSection(section);
         settle();
         const QWidget* page = view.page();
@@ -434,8 +434,7 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
               (Plan{{339, 138, 762, 623}, 600}));
     const Saved framed{{100, 60, 762, 623}, 600, title};
     for (int reopen = 0; reopen < 3; ++reopen) {
-        EXPECT_EQ(MainWindowFrame::plan(framed, content(600), title, {screen}).frame,
-                  framed.frame);
+        EXPECT_EQ(MainWindowFrame::plan(framed, content(600), title, {screen}).frame, framed.frame);
     }
     // A screen smaller than the window: the whole frame fits, the decorations included.
     const QRect small(0, 0, 1024, 738);

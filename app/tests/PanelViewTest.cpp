@@ -124,8 +124,7 @@ TEST_F(PanelViewTest, ARowWithALongShortcutKeepsItsName) {
     PanelView::Content content;
     content.layouts = {layout("Left Half", leftHalf(), controlOptionLeft)};
     content.displays = {screen};
-    PanelView::Actions actions{[](const Uuid&) {}, [] {}, [] {}, [](const MainSection&) {},
-                               [] {}};
+    PanelView::Actions actions{[](const Uuid&) {}, [] {}, [] {}, [](const MainSection&) {}, [] {}};
     PanelView::Pieces pieces{
         [](const KeyCombination&) { return QStringLiteral("Ctrl+Alt+Shift+Super+2"); }, {}};
     PanelView view(std::move(content), actions, pieces);
