@@ -50,9 +50,8 @@ std::expected<DesktopBackEnd, std::string> chooseBackEnd(const Environment& envi
             return backEnd;
         }
     }
-    return std::unexpected(
-        "no window system found for this session (DISPLAY is not set); set "
-        "ORVANE_WINDOW_SYSTEM to x11, sway, kwin or gnome");
+    // A session without a display gets X11's, whose opening then says what is missing.
+    return x11::backEnd();
 }
 
 std::expected<DesktopBackEnd, std::string> chooseBackEnd() {

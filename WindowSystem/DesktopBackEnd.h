@@ -56,9 +56,9 @@ struct DesktopBackEnd {
 // The back end of this session. ORVANE_WINDOW_SYSTEM, when set and not empty, names it (for
 // tests, and for a session that is detected wrongly); otherwise the first back end built whose
 // detects() holds, Wayland desktops before X11 (whose DISPLAY Xwayland sets in their sessions
-// too). A one-line error text (without "orvane: ") for a name that is none of x11, sway, kwin
-// and gnome, for one that is not built, and when no back end detects the session; the caller
-// reports it and ends with status 2.
+// too), and X11 when none does (its opening then fails, and orvane says it needs a graphical
+// session). A one-line error text (without "orvane: ") for a name that is none of x11, sway,
+// kwin and gnome, and for one that is not built; the caller reports it and ends with status 2.
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd(
     const Environment& environment);
 // The same from the process's environment.

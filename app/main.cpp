@@ -15,6 +15,7 @@
 #include "WindowSystem/DesktopBackEnd.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
+#include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -62,11 +63,21 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", QByteArray(backEnd->qtPlatform.data(),
                                               static_cast<qsizetype>(backEnd->qtPlatform.size())));
     }
+    // Without its desktop Qt would abort; Orvane says what it needs instead.
+    auto desktop = backEnd->open();
+    if (!desktop) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.
@@ -97,11 +108,6 @@ int main(int argc, char** argv) {
     }
     auto& channel = std::get<std::unique_ptr<orvane::InstanceChannel>>(*claimed);
 
-    auto desktop = backEnd->open();
-    if (!desktop) {
-        std::fprintf(stderr, "orvane: %s\n", desktop.error().description.c_str());
-        return 1;
-    }
     int status = 0;
     {
         orvane::AppDelegate delegate(std::move(*desktop));

@@ -31,16 +31,8 @@ TEST(DesktopBackEndTest, TheSessionOrTheOverrideChooses) {
          "x11"},
         {"asked for", {{"ORVANE_WINDOW_SYSTEM", "x11"}}, "x11"},
         {"asked for empty", {{"ORVANE_WINDOW_SYSTEM", ""}, {"DISPLAY", ":0"}}, "x11"},
-        {"no display",
-         {},
-         std::nullopt,
-         "no window system found for this session (DISPLAY is not set); set "
-         "ORVANE_WINDOW_SYSTEM to x11, sway, kwin or gnome"},
-        {"an empty display",
-         {{"DISPLAY", ""}},
-         std::nullopt,
-         "no window system found for this session (DISPLAY is not set); set "
-         "ORVANE_WINDOW_SYSTEM to x11, sway, kwin or gnome"},
+        {"no display: X11, whose opening says so", {}, "x11"},
+        {"an empty display", {{"DISPLAY", ""}}, "x11"},
         {"unknown",
          {{"ORVANE_WINDOW_SYSTEM", "X11"}, {"DISPLAY", ":0"}},
          std::nullopt,

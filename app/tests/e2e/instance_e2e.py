@@ -5,9 +5,11 @@
 #   python3 instance_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -146,24 +148,38 @@ class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
 
 
 class TheWindowSystem(unittest.TestCase):
-    """A window system that is not there ends a start at once, with one line and status 2."""
+    def test_an_unknown_window_system_asked_for_is_named_and_exits_2(self):
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(ORVANE_WINDOW_SYSTEM="mir", DISPLAY=":0")
+        run = subprocess.run([ORVANE], env=env, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        self.assertEqual((run.returncode, run.stdout, run.stderr),
+                         (2, "", "orvane: ORVANE_WINDOW_SYSTEM=mir is not a window system; use "
+                                 "x11, sway, kwin or gnome\n"))
 
-    def test_a_wrong_or_missing_window_system_is_named(self):
-        base = {k: v for k, v in os.environ.items()
-                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "ORVANE_WINDOW_SYSTEM")}
-        cases = [
-            ({"ORVANE_WINDOW_SYSTEM": "mir", "DISPLAY": ":0"},
-             "orvane: ORVANE_WINDOW_SYSTEM=mir is not a window system; use x11, sway, kwin or "
-             "gnome\n"),
-            ({},
-             "orvane: no window system found for this session (DISPLAY is not set); set "
-             "ORVANE_WINDOW_SYSTEM to x11, sway, kwin or gnome\n"),
-        ]
-        for variables, message in cases:
-            with self.subTest(variables=variables):
-                run = subprocess.run([ORVANE], env={**base, **variables}, capture_output=True,
-                                     text=True, stdin=subprocess.DEVNULL, timeout=30)
-                self.assertEqual((run.returncode, run.stdout, run.stderr), (2, "", message))
+
+class WithoutADisplay(unittest.TestCase):
+    def test_a_start_without_a_display_says_what_it_needs_and_exits_1(self):
+        home = Path(tempfile.mkdtemp(prefix="orvane-no-display."))
+        try:
+            env = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                  "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE")}
+            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home), XDG_RUNTIME_DIR=str(home),
+                       XDG_STATE_HOME=str(home), XDG_DATA_HOME=str(home), LANGUAGE="en")
+            for display in (None, ":99999"):  # none at all, and one that does not answer
+                with self.subTest(display=display):
+                    if display:
+                        env["DISPLAY"] = display
+                    out = subprocess.run([ORVANE], capture_output=True, text=True, env=env,
+                                         stdin=subprocess.DEVNULL, timeout=60)
+                    self.assertEqual(out.returncode, 1, out.stderr)
+                    lines = out.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, out.stderr)
+                    self.assertIn("needs a graphical session", lines[0])
+                    self.assertEqual(out.stdout, "")
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
