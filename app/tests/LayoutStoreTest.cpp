@@ -190,11 +190,12 @@ TEST_F(LayoutStoreTest, AFailedSetAsideKeepsSavingSuspended) {
     store.add(WindowAction::center(), "B");
     EXPECT_EQ(repository.saves(), 0);
 
-    // Retry once the file is fine again.
+    // Retry once the file is fine again: the edit made meanwhile is made on it and saved.
     repository.setFailure(Operation::load, std::nullopt);
     store.load();
     EXPECT_FALSE(store.fileProblem().has_value());
-    EXPECT_EQ(namesOf(store.layouts()), std::vector<std::string>{"A"});
+    EXPECT_EQ(namesOf(store.layouts()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(namesOf(repository.stored()->layouts), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(LayoutStoreTest, AFailedSaveIsShownAndClearedByTheNextSave) {
