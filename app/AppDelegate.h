@@ -66,8 +66,8 @@ public:
     // Builds, in this order: the preferences, the update checker, the tray icon (not shown
     // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
     // layout repository at its default file, the thread the store saves on, the store (which
-    // loads the library and registers its shortcuts), the runner, the mover-shortcut setup, the application state and the grid
-    // overlay.
+    // loads the library and registers its shortcuts), the runner, the mover-shortcut setup, the
+    // application state and the grid overlay.
     // REQUIRES: a QApplication on the X11 platform; both connections.
     explicit AppDelegate(Connections connections, QObject* parent = nullptr);
     ~AppDelegate() override;
