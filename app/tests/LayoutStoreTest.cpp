@@ -525,7 +525,6 @@ TEST_F(LayoutStoreTest, EditsThatKeepTheShortcutsMakeNoRegistration) {
     EXPECT_EQ(registrar.calls().size(), 2u);
 }
 
-
 // ---- saving on the save thread ----
 
 // A repository whose saves wait at a gate until the test opens it, counting them.
