@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11KeyRegistrar.h"
+#include "WindowSystem/x11/X11WindowReader.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
 #include "app/instance/CommandHandler.h"
