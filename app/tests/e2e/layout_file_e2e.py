@@ -76,7 +76,7 @@ class LayoutFile(unittest.TestCase):
                 self.skipTest("no tmpfs can be mounted in a mount namespace here")
             inside = Path(f"/proc/{holder.pid}/root")
             wrapper = session.home / "orvane-inside"
-            wrapper.write_text(f"#!/bin/sh\nexec nsenter -t {holder.pid} -m -- '{ORVANE}' \"$@\"\n")
+            wrapper.write_text(f"#!/bin/sh\nexec nsenter -t {holder.pid} -m -- '{Path(ORVANE).resolve()}' \"$@\"\n")
             wrapper.chmod(0o755)
             session.orvane = wrapper
             file = Path(str(inside) + str(session.layout_file()))
@@ -89,13 +89,14 @@ class LayoutFile(unittest.TestCase):
             saved = file.read_text()
 
             # The disk fills up.
-            with open(file.with_name("filler"), "wb") as filler:
-                try:
-                    while True:
-                        filler.write(b"\0" * 65536)
-                        filler.flush()
-                except OSError:
+            filler = os.open(file.with_name("filler"), os.O_WRONLY | os.O_CREAT, 0o600)
+            try:
+                while os.write(filler, b"\0" * 4096) > 0:
                     pass
+            except OSError:
+                pass
+            finally:
+                os.close(filler)
 
             # The spacing typed on the general page, where `orvane settings` opens the main
             # window; Ctrl+W after it closes the window once the edit is made.
