@@ -131,6 +131,12 @@ class GnomeSession:
                        f"org.orvane.ShellExtension.{method}", *args)
         return out
 
+    def is_free(self, accelerator):
+        """Whether mutter lets a combination such as "<Control><Alt>Left" be grabbed now. The
+        grab is made by a process of its own, and given back when it ends."""
+        found = re.search(r"(\d+)", self._call("GrabAccelerator", accelerator))
+        return bool(found and int(found.group(1)) != 0)
+
     def extension_present(self):
         out = self.run("gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
                        "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.NameHasOwner",
@@ -166,13 +172,15 @@ class GnomeSession:
         found = re.search(r"\((?:uint64 )?(\d+), (-?\d+), '([^']*)'", out)
         return int(found.group(1)) if "true" in out.split(",")[0] and found else None
 
-    def wait_for_frame(self, window_id, accept, what, timeout=15):
+    def wait_for_frame(self, window_id, accept, what, timeout=30):
         """Waits until the window's frame satisfies accept(frame); raises SessionError with the
         last one seen."""
         try:
             return wait_until(what, lambda: accept(self.frame_of(window_id)), timeout)
         except SessionError:
-            raise SessionError(f"{what}: the window is at {self.frame_of(window_id)}")
+            said = self.orvane_stderr() if self.orvane_log else ""
+            raise SessionError(f"{what}: the window is at {self.frame_of(window_id)}; orvane "
+                               f"said: {said[-2000:]}")
 
     # Orvane.
 

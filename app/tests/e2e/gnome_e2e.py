@@ -41,7 +41,7 @@ class OnGnomeShell(unittest.TestCase):
             text = wait_until("the taken shortcuts on standard error",
                               lambda: "Left Half" in session.orvane_stderr() and
                               "record other shortcuts" in session.orvane_stderr() and
-                              session.orvane_stderr(), timeout=20)
+                              session.orvane_stderr(), timeout=60)
             self.assertIn("Ctrl+Alt+←", text)
             self.assertIn("Ctrl+Alt+→", text)
             self.assertNotIn("Ctrl+Alt+C  Center\nChange", text)
@@ -53,6 +53,10 @@ class OnGnomeShell(unittest.TestCase):
             self.assertEqual(session.stop_orvane(), 0)
             for key, value in FREE_THE_HALVES.items():
                 session.gsettings_set(*key.rsplit(" ", 1), value)
+            # The shell learns of the change from dconf a moment later.
+            for accelerator in ("<Control><Alt>Left", "<Control><Alt>Right"):
+                wait_until(f"mutter to give {accelerator} up",
+                           lambda: session.is_free(accelerator), timeout=60)
             session.start_orvane()
 
             for command, app, exact in ((["gtk4-demo"], "org.gtk.Demo4", True),
@@ -65,7 +69,7 @@ class OnGnomeShell(unittest.TestCase):
     def place(self, session, command, app, exact):
         process = session.start(*command)
         window = session.window_of(app)[0]
-        wait_until(f"{app} to have the focus", lambda: session.focused() == window, timeout=20)
+        wait_until(f"{app} to have the focus", lambda: session.focused() == window, timeout=60)
         _, (x, y, w, h) = monitor_of(session, session.frame_of(window))
 
         def lands(target, what):
