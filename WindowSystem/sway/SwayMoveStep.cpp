@@ -16,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 // How often the tree is read while a move is carried out.
 constexpr std::chrono::milliseconds pollInterval{10};
+// How often a window that settles elsewhere is placed again.
+constexpr int placeAttempts = 3;
 
 std::string number(double value) {
     return std::to_string(static_cast<long long>(std::lround(value)));
@@ -29,10 +31,13 @@ std::expected<std::vector<SwayWindow>, SystemError> windows(SwayConnection& sway
     return windowsOf(*tree);
 }
 
-// Reads the window until its frame is `target`, or has not changed for quietAfterAnswer since
-// it last did, or firstAnswer has passed without a change. Whether it still exists.
-std::expected<bool, SystemError> settle(SwayConnection& sway, std::uint32_t id, const Rect& before,
-                                        const Rect& target) {
+// Reads the window until its frame has stopped changing: quietAfterAnswer after it last
+// changed, or firstAnswer when it never does. sway reports the frame it asks of the client at
+// once, and the size a client commits later (a late answer to an earlier configure, a size of
+// its own) replaces it, so a frame that has just reached the target may still leave it. The
+// frame it settled on; none when the window is gone.
+std::expected<std::optional<Rect>, SystemError> settle(SwayConnection& sway, std::uint32_t id,
+                                                       const Rect& before) {
     auto until = Clock::now() + firstAnswer;
     Rect last = before;
     while (Clock::now() < until) {
@@ -42,10 +47,7 @@ std::expected<bool, SystemError> settle(SwayConnection& sway, std::uint32_t id, 
         }
         const auto found = windowWithId(*all, id);
         if (!found) {
-            return false;
-        }
-        if (found->frame == target) {
-            return true;
+            return std::nullopt;
         }
         if (found->frame != last) {
             last = found->frame;
@@ -53,7 +55,17 @@ std::expected<bool, SystemError> settle(SwayConnection& sway, std::uint32_t id, 
         }
         std::this_thread::sleep_for(pollInterval);
     }
-    return true;
+    return last;
+}
+
+// Whether the window was still there once it settled.
+std::expected<bool, SystemError> settled(SwayConnection& sway, std::uint32_t id,
+                                         const Rect& before) {
+    auto frame = settle(sway, id, before);
+    if (!frame) {
+        return std::unexpected(frame.error());
+    }
+    return frame->has_value();
 }
 
 std::optional<std::string> markOf(const SwayWindow& window) {
@@ -88,29 +100,76 @@ std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_vi
         return true;
     }
     const std::string criteria = "[con_id=" + std::to_string(found->id) + "] ";
-    std::string commands;
     const auto mark = markOf(*found);
     if (found->floating && mark && *mark == tiledMark(found->id, target)) {
-        commands = criteria + "floating disable, unmark " + *mark;
-    } else {
-        if (found->fullscreen) {
-            commands += "fullscreen disable, ";
+        if (auto ran = sway.run(criteria + "floating disable, unmark " + *mark); !ran) {
+            return std::unexpected(ran.error());
         }
+        return settled(sway, found->id, found->frame);
+    }
+    Rect from = found->frame;
+    if (found->fullscreen || !found->floating) {
+        std::string first = found->fullscreen ? "fullscreen disable" : "";
         if (!found->floating) {
             // A mark left by an earlier float that the user undid by hand goes first.
-            if (mark) {
-                commands += "unmark " + *mark + ", ";
-            }
-            commands += "floating enable, mark --add " + tiledMark(found->id, found->frame) + ", ";
+            first += (first.empty() ? "" : ", ") +
+                     std::string(mark ? "unmark " + *mark + ", " : "") +
+                     "floating enable, mark --add " + tiledMark(found->id, found->frame);
         }
-        commands = criteria + commands + "resize set width " + number(target.width) +
-                   " px height " + number(target.height) + " px, move absolute position " +
-                   number(target.x) + " " + number(target.y);
+        // The client answers with a size of its own, which sway adopts for a floating window;
+        // placed before that answer, the window would take it over the target.
+        if (auto ran = sway.run(criteria + first); !ran) {
+            return std::unexpected(ran.error());
+        }
+        auto released = settle(sway, found->id, from);
+        if (!released) {
+            return std::unexpected(released.error());
+        }
+        if (!*released) {
+            return false;
+        }
+        from = **released;
     }
-    if (auto ran = sway.run(commands); !ran) {
-        return std::unexpected(ran.error());
+    const std::string place = "resize set width " + number(target.width) + " px height " +
+                              number(target.height) + " px, move absolute position " +
+                              number(target.x) + " " + number(target.y);
+    // A client that answers an earlier configure late gets its size back from sway, over
+    // ours: placed once more, it lands. A window that settles on the same other frame twice
+    // holds it (a minimum size) and is left there.
+    std::optional<Rect> held;
+    for (int attempt = 0; attempt < placeAttempts; ++attempt) {
+        if (auto ran = sway.run(criteria + place); !ran) {
+            return std::unexpected(ran.error());
+        }
+        auto frame = settle(sway, found->id, from);
+        if (!frame) {
+            return std::unexpected(frame.error());
+        }
+        if (!*frame) {
+            return false;
+        }
+        if (**frame == target || **frame == held) {
+            break;
+        }
+        held = from = **frame;
     }
-    return settle(sway, found->id, found->frame, target);
+    return true;
+}
+
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves) {
+    auto sway = SwayConnection::open();
+    if (!sway) {
+        return std::unexpected(sway.error().description);
+    }
+    std::vector<bool> found;
+    for (const WindowMove& move : moves) {
+        auto moved = moveWindow(*sway, move.app, move.window, move.frame);
+        if (!moved && !sway->isOpen()) {
+            return std::unexpected(moved.error().description);
+        }
+        found.push_back(!moved || *moved);
+    }
+    return found;
 }
 
 }  // namespace orvane::sway

@@ -7,7 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include <xcb/xcb.h>
+
 #include "WindowSystem/ChildProcess.h"
+#include "WindowSystem/x11/XConnection.h"
 
 namespace orvane::testing {
 namespace {
@@ -23,6 +26,23 @@ std::optional<std::string> output(const std::vector<std::string>& arguments,
         return std::nullopt;
     }
     return result->output;
+}
+
+// The node with container id `id` in a tree; null when there is none.
+const nlohmann::json* nodeWithId(const nlohmann::json& node, std::uint32_t id) {
+    if (sway::idOf(node) == id) {
+        return &node;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        if (node.contains(children) && node[children].is_array()) {
+            for (const auto& child : node[children]) {
+                if (const auto* found = nodeWithId(child, id)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -129,7 +149,34 @@ std::optional<sway::SwayWindow> SwayTestDesktop::launch(const std::string& comma
             return false;
         },
         30s);
+    // An X11 client answers sway's first configure on its own time; until its window has the
+    // size sway gave it, sway may still take the size it commits over any later one.
+    if (found && !eventually([&] { return isSettled(found->id); }, 30s)) {
+        return std::nullopt;
+    }
     return found;
+}
+
+bool SwayTestDesktop::isSettled(std::uint32_t id) const {
+    auto sway = connect();
+    const auto tree = sway.request(sway::Request::getTree);
+    const auto* node = tree ? nodeWithId(*tree, id) : nullptr;
+    if (!node) {
+        return false;
+    }
+    if (!node->contains("window") || !(*node)["window"].is_number_integer()) {
+        return true;
+    }
+    auto x = x11::XConnection::open();
+    if (!x) {
+        return false;
+    }
+    const auto window = (*node)["window"].get<xcb_window_t>();
+    x11::Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(x->get(), xcb_get_geometry(x->get(), window), nullptr));
+    const auto& content = (*node)["window_rect"];
+    return geometry && geometry->width == content.value("width", -1) &&
+           geometry->height == content.value("height", -1);
 }
 
 bool SwayTestDesktop::focus(std::uint32_t id) const {

@@ -37,6 +37,9 @@ public:
     // and waits until a new window of application `app` appears; that window, or none.
     [[nodiscard]] std::optional<sway::SwayWindow> launch(const std::string& command,
                                                          const std::string& app);
+    // Whether the window has the size sway last gave it (an X11 client's window is read from
+    // XWayland; a Wayland client's is taken as given).
+    [[nodiscard]] bool isSettled(std::uint32_t id) const;
     // The desktop's windows now.
     [[nodiscard]] std::vector<sway::SwayWindow> windows() const;
     // The window with this container id now; none when it is gone.
