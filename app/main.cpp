@@ -8,12 +8,16 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11KeyRegistrar.h"
+#include "WindowSystem/x11/X11WindowReader.h"
+#include "WindowSystem/x11/XConnection.h"
 #include "app/AppDelegate.h"
+#include "app/client/ClientReply.h"
+#include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -42,17 +46,34 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // A request that the orvane program handed the running Orvane without getting an answer: it
+    // is reported here, in the interface's language, and never sent again.
+    if (const char* unanswered = std::getenv(orvane::client::unansweredVariable)) {
+        const QString description = QString::fromLocal8Bit(unanswered);
+        unsetenv(orvane::client::unansweredVariable);
+        const QCoreApplication client(argc, argv);
+        return orvane::CommandLineClient::reportUnanswered(description);
+    }
     // Only a start with no arguments, grid or settings starts Orvane; the rest talk to it.
     const auto command = orvane::CommandLine::parse(orvane::CommandLine::arguments(argc, argv));
     if (!command || !command->startsOrvane()) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
     }
+    // Without a display Qt would abort; Orvane says what it needs instead.
+    if (!orvane::x11::XConnection::open()) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.

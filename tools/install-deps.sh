@@ -16,6 +16,8 @@ packages=(
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
+  # the D-Bus layer of the window system (sd-bus)
+  libsystemd-dev
   # updates
   libexpat1-dev libsodium-dev
   # application
@@ -38,6 +40,10 @@ packages=(
   # Wayland platform, keys through the virtual keyboard, and screenshots of Wayland outputs
   sway xwayland foot qt6-wayland wtype grim
   python3
+  # KDE Plasma on Wayland (tools/kwin-desktop.sh): KWin with its Breeze decorations, Xwayland,
+  # Qt's Wayland platform, a layer-shell panel, and kwin-input's fake-input protocol
+  kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples
+  plasma-wayland-protocols libwayland-dev
 )
 
 missing=()
