@@ -1,10 +1,10 @@
-// SwayKeyRegistrar.cpp: bindsym and unbindsym over RUN_COMMAND, binding events back as commands.
+// SwayKeyRegistrar.cpp: bindsym and unbindsym over RUN_COMMAND, binding events back as presses.
 #include "WindowSystem/sway/SwayKeyRegistrar.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <ranges>
+#include <filesystem>
 
 namespace orvane::sway {
 namespace {
@@ -12,15 +12,16 @@ namespace {
 // The command every binding of Orvane runs: sway does nothing for it and reports it.
 constexpr std::string_view commandPrefix = "nop orvane:";
 
-// The folder of the configuration sway read: $XDG_CONFIG_HOME/sway, ~/.config/sway, else
-// sway's system folder. Relative include patterns are taken from there.
+// The folder of the configuration sway read: $XDG_CONFIG_HOME/sway or ~/.config/sway when it
+// holds a config, else sway's system folder. Relative include patterns are taken from there.
 std::filesystem::path configFolder() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path user = configHome && *configHome ? std::filesystem::path(configHome)
-                                 : home && *home           ? std::filesystem::path(home) / ".config"
-                                                           : std::filesystem::path();
-    if (!user.empty() && std::filesystem::exists(user / "sway" / "config")) {
+    const std::filesystem::path user = configHome && *configHome ? std::filesystem::path(configHome)
+                                       : home && *home ? std::filesystem::path(home) / ".config"
+                                                       : std::filesystem::path();
+    std::error_code ignored;
+    if (!user.empty() && std::filesystem::exists(user / "sway" / "config", ignored)) {
         return user / "sway";
     }
     return "/etc/sway";
@@ -50,96 +51,88 @@ std::expected<std::unique_ptr<SwayKeyRegistrar>, SystemError> SwayKeyRegistrar::
 }
 
 SwayKeyRegistrar::SwayKeyRegistrar(SwayConnection requests, SwayConnection events, SwayKeys keys)
-    : m_requests(std::move(requests)),
-      m_events(std::move(events)),
-      m_keys(std::move(keys)),
-      m_mainThread(std::this_thread::get_id()) {}
+    : m_requests(std::move(requests)), m_events(std::move(events)), m_keys(std::move(keys)) {}
 
 SwayKeyRegistrar::~SwayKeyRegistrar() {
-    unbindAll();
+    releaseAll();
 }
 
 std::vector<SwayCombination> SwayKeyRegistrar::configured() {
+    if (m_configured) {
+        return *m_configured;
+    }
     auto reply = m_requests.request(Request::getConfig);
     if (!reply || !reply->is_object() || !reply->contains("config") ||
         !(*reply)["config"].is_string()) {
+        // Read again next time; what cannot be read is not taken for bound.
         return {};
     }
     const std::filesystem::path folder = configFolder();
-    return configuredCombinations(
+    m_configured = configuredCombinations(
         (*reply)["config"].get<std::string>(),
         [&](const std::string& pattern) { return includedFiles(pattern, folder); });
+    return *m_configured;
 }
 
-void SwayKeyRegistrar::unbindAll() {
-    std::string commands;
-    for (const Live& live : m_live) {
-        commands +=
-            (commands.empty() ? "" : "; ") + std::string("unbindsym --no-repeat ") + live.keys;
+std::optional<std::int32_t> SwayKeyRegistrar::unavailable() {
+    if (!m_requests.isOpen()) {
+        return ENOTCONN;
     }
-    m_live.clear();
-    if (!commands.empty()) {
-        // After a reload sway has dropped them already and says so; either way they are gone.
-        (void)m_requests.run(commands);
-    }
+    return std::nullopt;
 }
 
-std::unordered_map<KeyCommand, KeyRegistrationError> SwayKeyRegistrar::bind(
-    const std::vector<KeyBinding>& bindings) {
-    std::unordered_map<KeyCommand, KeyRegistrationError> failures;
-    if (bindings.empty()) {
-        return failures;
-    }
-    const std::vector<SwayCombination> taken = configured();
-    std::vector<SwayCombination> ours;
-    for (const KeyBinding& binding : bindings) {
-        const auto text = m_keys.bindsymText(binding.keys);
-        const auto combination = m_keys.combination(binding.keys);
-        if (!text || !combination) {
-            failures.insert_or_assign(binding.command, KeyRegistrationError::failed(EINVAL));
-            continue;
-        }
-        const auto same = [&](const SwayCombination& other) {
-            return sameKeys(other, *combination);
-        };
-        if (std::ranges::any_of(taken, same) || std::ranges::any_of(ours, same)) {
-            failures.insert_or_assign(binding.command, KeyRegistrationError::alreadyInUse());
-            continue;
-        }
-        const std::uint64_t number = m_nextNumber++;
-        const std::string command = "bindsym --no-repeat " + *text + " " +
-                                    std::string(commandPrefix) + std::to_string(number);
-        if (auto bound = m_requests.run(command); !bound) {
-            failures.insert_or_assign(binding.command,
-                                      KeyRegistrationError::failed(bound.error().code));
-            continue;
-        }
-        ours.push_back(*combination);
-        m_live.push_back({*text, number, binding.command});
-    }
-    return failures;
+std::expected<void, SystemError> SwayKeyRegistrar::bind(const Live& live) {
+    return m_requests.run("bindsym --no-repeat " + live.text + " " + std::string(commandPrefix) +
+                          std::to_string(live.number));
 }
 
-std::unordered_map<KeyCommand, KeyRegistrationError> SwayKeyRegistrar::registerBindings(
-    const std::vector<KeyBinding>& bindings) {
-    unbindAll();
-    m_bindings = bindings;
-    return bind(bindings);
+std::expected<void, KeyRegistrationError> SwayKeyRegistrar::grab(const KeyCombination& keys) {
+    const auto text = m_keys.bindsymText(keys);
+    const auto combination = m_keys.combination(keys);
+    if (!text || !combination) {
+        return std::unexpected(KeyRegistrationError::failed(EINVAL));
+    }
+    const auto configuredKeys = configured();
+    if (std::ranges::any_of(configuredKeys, [&](const SwayCombination& taken) {
+            return sameKeys(taken, *combination);
+        })) {
+        return std::unexpected(KeyRegistrationError::alreadyInUse());
+    }
+    Live live{keys, *text, m_nextNumber++};
+    if (auto bound = bind(live); !bound) {
+        return std::unexpected(KeyRegistrationError::failed(bound.error().code));
+    }
+    m_live.push_back(std::move(live));
+    return {};
+}
+
+void SwayKeyRegistrar::release(const KeyCombination& keys) {
+    const auto found = std::ranges::find(m_live, keys, &Live::keys);
+    if (found == m_live.end()) {
+        return;
+    }
+    // After a reload sway has dropped it already and says so; either way it is gone.
+    (void)m_requests.run("unbindsym --no-repeat " + found->text);
+    m_live.erase(found);
 }
 
 void SwayKeyRegistrar::handleEvents() {
-    if (std::this_thread::get_id() != m_mainThread) {
-        std::fputs("orvane: sway's key events were read off the main thread\n", stderr);
-        std::abort();
-    }
     for (const Event& event : m_events.takeEvents()) {
         if (!event.payload.is_object()) {
             continue;
         }
-        if (event.type == EventType::workspace && event.payload.value("change", "") == "reload") {
-            // sway has dropped every binding made at run time.
-            m_live.clear();
-            (void)bind(m_bindings);
+        if (event.type == EventType::workspace &&
+            event.payload.value("change", std::string()) == "reload") {
+            // sway has dropped every binding made at run time, and the configuration may bind
+            // other keys now.
+            m_configured.reset();
+            std::erase_if(m_live, [&](const Live& live) {
+                const auto combination = m_keys.combination(live.keys);
+                const bool taken = std::ranges::any_of(configured(), [&](const SwayCombination& c) {
+                    return sameKeys(c, *combination);
+                });
+                return taken || !bind(live);
+            });
             continue;
         }
         if (event.type != EventType::binding) {
@@ -154,11 +147,10 @@ void SwayKeyRegistrar::handleEvents() {
         const std::string number = command.substr(commandPrefix.size());
         const auto live = std::ranges::find_if(
             m_live, [&](const Live& l) { return std::to_string(l.number) == number; });
-        if (live != m_live.end() && m_onPress) {
-            // Copies, so that the handler may replace onPress or register again while it runs.
-            const KeyCommand pressed = live->command;
-            const PressHandler handler = m_onPress;
-            handler(pressed);
+        if (live != m_live.end()) {
+            // A copy: the handler may register again, which replaces the list.
+            const KeyCombination keys = live->keys;
+            pressed(keys);
         }
     }
 }

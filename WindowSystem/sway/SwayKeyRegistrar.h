@@ -1,53 +1,46 @@
-// SwayKeyRegistrar.h: the key registrar on sway: bindings made at run time, presses as events.
+// SwayKeyRegistrar.h: the key registrar of sway: bindings made at run time, presses as events.
 #pragma once
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
+#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/sway/SwayBindings.h"
 #include "WindowSystem/sway/SwayConnection.h"
-#include "model/KeyBinding.h"
-#include "model/KeyCommand.h"
-#include "model/KeyRegistrar.h"
+#include "model/KeyCombination.h"
 #include "model/KeyRegistrationError.h"
 #include "model/SystemError.h"
 
 namespace orvane::sway {
 
-// Registers each binding with sway as `bindsym --no-repeat COMBO nop orvane:N` (COMBO from
-// SwayKeys::bindsymText, N a number never used twice by this registrar) and calls onPress with
-// its command when sway reports the binding run (an IPC `binding` event). sway replaces a
-// binding of the same keys without a word, so before binding it reads the configuration
-// (GET_CONFIG, with the files it includes) and leaves alone every combination that the default
-// mode binds: that one is reported `alreadyInUse`, as is a second binding of one combination.
-// A combination bindsym refuses is `failed` with EINVAL. A `reload` drops run-time bindings:
-// on sway's reload event the live ones are bound again, except those the new configuration
-// now binds. Destruction removes every binding made here.
+// The key registrar of a sway desktop, for HotKeyRegistrar's rules. A shortcut is a binding
+// made at run time, `bindsym --no-repeat COMBO nop orvane:N` (COMBO from SwayKeys::bindsymText,
+// N a number this registrar never uses twice), whose presses sway reports as `binding` events
+// on a second connection. sway replaces a binding of the same keys without a word, so a
+// combination that the configuration's default mode binds (GET_CONFIG, with the files it
+// includes, read again after each reload) is never bound: it is `alreadyInUse`, and the user's
+// binding stays. A key KeyCodes lacks, or a binding sway refuses, is `failed` with EINVAL; with
+// the connection to sway gone, every grab is `failed` with ENOTCONN. A `reload` drops run-time
+// bindings: on sway's reload event the ones held are bound again, except those the new
+// configuration binds. Destruction removes every binding made here.
 //
-// Main thread only: construction, every call, the presses and destruction. The application
-// calls handleEvents() when fileDescriptor() becomes readable.
-class SwayKeyRegistrar final : public KeyRegistrar {
+// Main thread only: the application calls handleEvents() when fileDescriptor() is readable.
+class SwayKeyRegistrar final : public HotKeyRegistrar {
 public:
     // Connects twice to `socketPath` ($SWAYSOCK when empty) and subscribes to binding and
-    // workspace events (a reload is one of those).
+    // workspace events (a reload is one of those). Fails when sway cannot be reached, or XKB
+    // cannot compile the US layout that names the keys (ENOENT).
     [[nodiscard]] static std::expected<std::unique_ptr<SwayKeyRegistrar>, SystemError> open(
         std::string_view socketPath = {});
+    // Removes every binding made here.
     ~SwayKeyRegistrar() override;
     SwayKeyRegistrar(const SwayKeyRegistrar&) = delete;
     SwayKeyRegistrar& operator=(const SwayKeyRegistrar&) = delete;
-
-    void setOnPress(PressHandler handler) override { m_onPress = std::move(handler); }
-    [[nodiscard]] const PressHandler& onPress() const override { return m_onPress; }
-
-    std::unordered_map<KeyCommand, KeyRegistrationError> registerBindings(
-        const std::vector<KeyBinding>& bindings) override;
 
     // The event connection's socket; -1 once sway has closed it.
     [[nodiscard]] int fileDescriptor() const { return m_events.fileDescriptor(); }
@@ -57,27 +50,28 @@ public:
 private:
     // One binding made with sway.
     struct Live {
-        std::string keys;
+        KeyCombination keys;
+        std::string text;
         std::uint64_t number = 0;
-        KeyCommand command;
     };
 
     SwayKeyRegistrar(SwayConnection requests, SwayConnection events, SwayKeys keys);
-    // The combinations the configuration sway runs binds; empty when it cannot be read.
+
+    std::optional<std::int32_t> unavailable() override;
+    std::expected<void, KeyRegistrationError> grab(const KeyCombination& keys) override;
+    void release(const KeyCombination& keys) override;
+
+    // The combinations the configuration sway runs binds, read once per configuration.
     [[nodiscard]] std::vector<SwayCombination> configured();
-    // Binds `bindings` (every earlier one already gone) and returns the failures.
-    std::unordered_map<KeyCommand, KeyRegistrationError> bind(
-        const std::vector<KeyBinding>& bindings);
-    void unbindAll();
+    // Makes the binding of `live` with sway; whether sway took it.
+    [[nodiscard]] std::expected<void, SystemError> bind(const Live& live);
 
     SwayConnection m_requests;
     SwayConnection m_events;
     SwayKeys m_keys;
-    PressHandler m_onPress;
-    std::vector<KeyBinding> m_bindings;
+    std::optional<std::vector<SwayCombination>> m_configured;
     std::vector<Live> m_live;
     std::uint64_t m_nextNumber = 1;
-    std::thread::id m_mainThread;
 };
 
 }  // namespace orvane::sway

@@ -1,6 +1,9 @@
 // SwayTree.cpp: walking GET_TREE's nodes and pairing outputs with their visible workspaces.
 #include "WindowSystem/sway/SwayTree.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orvane::sway {
 
 std::optional<std::uint32_t> idOf(const nlohmann::json& node) {
@@ -74,12 +77,32 @@ void collect(const Json& node, bool floating, std::vector<SwayWindow>& windows) 
         windows.push_back(std::move(window));
         return;
     }
-    for (const char* children : {"nodes", "floating_nodes"}) {
-        if (node.contains(children) && node[children].is_array()) {
-            for (const auto& child : node[children]) {
-                collect(child, floating || std::string_view(children) == "floating_nodes", windows);
+    // Each child with whether it floats, in the tree's order, then in focus order.
+    std::vector<std::pair<const Json*, bool>> children;
+    for (const char* list : {"nodes", "floating_nodes"}) {
+        if (node.contains(list) && node[list].is_array()) {
+            for (const auto& child : node[list]) {
+                children.emplace_back(&child,
+                                      floating || std::string_view(list) == "floating_nodes");
             }
         }
+    }
+    std::vector<std::uint32_t> focus;
+    if (node.contains("focus") && node["focus"].is_array()) {
+        for (const auto& id : node["focus"]) {
+            if (id.is_number_integer()) {
+                focus.push_back(id.get<std::uint32_t>());
+            }
+        }
+    }
+    const auto rank = [&](const Json* child) {
+        const auto id = idOf(*child);
+        const auto at = id ? std::ranges::find(focus, *id) : focus.end();
+        return static_cast<std::size_t>(at - focus.begin());
+    };
+    std::ranges::stable_sort(children, {}, [&](const auto& child) { return rank(child.first); });
+    for (const auto& [child, floats] : children) {
+        collect(*child, floats, windows);
     }
 }
 

@@ -33,8 +33,10 @@ struct SwayWindow {
     friend bool operator==(const SwayWindow&, const SwayWindow&) = default;
 };
 
-// Every window of a GET_TREE reply, in the tree's order, the scratchpad's included (never
-// visible); empty when the reply is not a tree.
+// Every window of a GET_TREE reply, the scratchpad's included (never visible), in focus
+// order: each node's children in the order of its `focus` list (most recently focused first),
+// those it does not list after them in the tree's order; so the focused window comes first.
+// Empty when the reply is not a tree.
 [[nodiscard]] std::vector<SwayWindow> windowsOf(const nlohmann::json& tree);
 
 // The container id of a node of a reply; none when it has no proper one.

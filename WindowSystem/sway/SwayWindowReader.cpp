@@ -5,17 +5,22 @@
 
 namespace orvane::sway {
 
-namespace {
-// The most windows the reader recalls; older ones fall off.
-constexpr std::size_t recentLimit = 64;
-}  // namespace
-
-WindowSnapshot snapshotOf(const SwayWindow& window) {
-    return WindowSnapshot{window.id, window.processID, window.appName, window.frame};
+DesktopWindow desktopWindowOf(const SwayWindow& window) {
+    DesktopWindow desktop;
+    desktop.id = window.id;
+    if (window.processID > 0) {
+        desktop.processID = window.processID;
+    }
+    if (!window.appName.empty()) {
+        desktop.appName = window.appName;
+    }
+    desktop.frame = window.frame;
+    desktop.elsewhere = !window.visible;
+    return desktop;
 }
 
 std::expected<std::unique_ptr<SwayWindowReader>, SystemError> SwayWindowReader::open(
-    std::int32_t ownProcessID, std::string_view socketPath) {
+    std::string_view socketPath, std::int32_t ownProcessID) {
     auto requests = SwayConnection::open(socketPath);
     if (!requests) {
         return std::unexpected(requests.error());
@@ -29,53 +34,41 @@ std::expected<std::unique_ptr<SwayWindowReader>, SystemError> SwayWindowReader::
     }
     std::unique_ptr<SwayWindowReader> reader(
         new SwayWindowReader(std::move(*requests), std::move(*events), ownProcessID));
-    for (const SwayWindow& window : reader->windows()) {
-        if (window.focused) {
-            reader->focused(window.id, window.processID);
-        }
-    }
+    reader->follow();
     return reader;
 }
 
 SwayWindowReader::SwayWindowReader(SwayConnection requests, SwayConnection events, std::int32_t own)
-    : m_requests(std::move(requests)), m_events(std::move(events)), m_own(own) {}
+    : DesktopWindowReader(own), m_requests(std::move(requests)), m_events(std::move(events)) {}
 
-std::vector<SwayWindow> SwayWindowReader::windows() {
+std::optional<std::vector<SwayWindow>> SwayWindowReader::views() {
     auto tree = m_requests.request(Request::getTree);
-    return tree ? windowsOf(*tree) : std::vector<SwayWindow>{};
+    if (!tree) {
+        return std::nullopt;
+    }
+    return windowsOf(*tree);
 }
 
-void SwayWindowReader::focused(std::uint32_t id, std::int32_t processID) {
-    if (processID == m_own) {
-        return;
+std::optional<std::vector<DesktopWindow>> SwayWindowReader::windows() {
+    const auto all = views();
+    if (!all) {
+        return std::nullopt;
     }
-    std::erase(m_recent, id);
-    m_recent.insert(m_recent.begin(), id);
-    if (m_recent.size() > recentLimit) {
-        m_recent.pop_back();
+    std::vector<DesktopWindow> listed;
+    listed.reserve(all->size());
+    for (const SwayWindow& window : *all) {
+        listed.push_back(desktopWindowOf(window));
     }
+    return listed;
 }
 
-void SwayWindowReader::handleEvents() {
-    for (const Event& event : m_events.takeEvents()) {
-        if (event.type != EventType::window || !event.payload.is_object()) {
-            continue;
-        }
-        const auto& change = event.payload.value("change", std::string());
-        const auto& container = event.payload.value("container", nlohmann::json());
-        const auto id = idOf(container);
-        if (!id) {
-            continue;
-        }
-        if (change == "focus") {
-            focused(*id, container.value("pid", 0));
-        } else if (change == "close") {
-            std::erase(m_recent, *id);
-        }
-    }
+std::optional<DesktopWindow> SwayWindowReader::readWindow(std::uint32_t id) {
+    const auto all = views();
+    const auto found = all ? windowWithId(*all, id) : std::nullopt;
+    return found ? std::optional(desktopWindowOf(*found)) : std::nullopt;
 }
 
-std::vector<Display> SwayWindowReader::displays() {
+std::vector<DesktopMonitor> SwayWindowReader::monitors() {
     auto outputs = m_requests.request(Request::getOutputs);
     if (!outputs) {
         return {};
@@ -84,30 +77,41 @@ std::vector<Display> SwayWindowReader::displays() {
     if (!workspaces) {
         return {};
     }
-    return displaysOf(*outputs, *workspaces);
+    std::vector<DesktopMonitor> result;
+    for (const Display& display : displaysOf(*outputs, *workspaces)) {
+        result.push_back({display.id, display.frame, display.usableFrame, false});
+    }
+    return result;
 }
 
-std::optional<WindowSnapshot> SwayWindowReader::frontmostWindow() {
-    // Focus events that have arrived count, even when the event loop has not passed them on.
+std::optional<std::int32_t> SwayWindowReader::activeProcess() {
+    // Focus changes that have arrived count first, even when the event loop has not passed
+    // them on yet.
     handleEvents();
-    const std::vector<SwayWindow> all = windows();
-    for (const SwayWindow& window : all) {
-        if (window.focused && window.processID != m_own) {
-            return snapshotOf(window);
-        }
+    const auto all = views();
+    if (!all) {
+        return std::nullopt;
     }
-    for (const std::uint32_t id : m_recent) {
-        const auto window = windowWithId(all, id);
-        if (window && window->visible && window->processID != m_own) {
-            return snapshotOf(*window);
+    for (const SwayWindow& window : *all) {
+        if (window.focused && window.processID > 0) {
+            return window.processID;
         }
     }
     return std::nullopt;
 }
 
-std::optional<WindowSnapshot> SwayWindowReader::window(std::uint32_t number) {
-    const auto found = windowWithId(windows(), number);
-    return found ? std::optional(snapshotOf(*found)) : std::nullopt;
+void SwayWindowReader::handleEvents() {
+    for (const Event& event : m_events.takeEvents()) {
+        if (event.type != EventType::window || !event.payload.is_object() ||
+            event.payload.value("change", std::string()) != "focus") {
+            continue;
+        }
+        const auto container = event.payload.value("container", nlohmann::json());
+        if (container.is_object() && container.contains("pid") &&
+            container["pid"].is_number_integer()) {
+            activated(container["pid"].get<std::int32_t>());
+        }
+    }
 }
 
 }  // namespace orvane::sway

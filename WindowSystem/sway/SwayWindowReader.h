@@ -1,4 +1,4 @@
-// SwayWindowReader.h: the window reader on sway: the focused window and the outputs, over IPC.
+// SwayWindowReader.h: the window reader of sway (and the desktops that speak its IPC).
 #pragma once
 
 #include <unistd.h>
@@ -10,59 +10,53 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/sway/SwayConnection.h"
 #include "WindowSystem/sway/SwayTree.h"
-#include "model/Display.h"
 #include "model/SystemError.h"
-#include "model/WindowReader.h"
-#include "model/WindowSnapshot.h"
 
 namespace orvane::sway {
 
-// Reads windows from GET_TREE and displays from GET_OUTPUTS, Wayland-native and XWayland
-// windows alike, on a connection of its own; follows the focus through `window` events on a
-// second one. A window's number is its container id; its frame is what SwayWindow says.
+// The facts of a sway desktop for DesktopWindowReader's rules, over IPC on a connection of its
+// own, Wayland-native and XWayland windows alike:
+// - windows are GET_TREE's views in focus order (the focused one first, as sway's focus lists
+//   keep them), with the container id as id, the view's process, its app_id or X11 class, and
+//   SwayWindow's frame; a window sway does not show now (on a hidden workspace, behind another
+//   tab, in the scratchpad) is elsewhere; sway 1.7 tells no window types (every view is
+//   ordinary) and minimizes nothing;
+// - monitors are GET_OUTPUTS' active outputs with their container ids, each with the rect of
+//   its visible workspace (GET_WORKSPACES) as work area, which leaves out swaybar;
+// - the active application owns the focused view; a focus change to another process, told by
+//   a `window` event on a second connection, is an activation.
 //
-// Never picks a window of its own process: while one of Orvane's windows has the focus (or an
-// empty workspace has it), the window is the one focused most recently before that is still
-// shown. Presses, reads and events all on the main thread: the application calls handleEvents()
-// when fileDescriptor() becomes readable.
-class SwayWindowReader final : public WindowReader {
+// Main thread only: the application calls handleEvents() when fileDescriptor() is readable.
+class SwayWindowReader final : public DesktopWindowReader {
 public:
-    // Connects twice to `socketPath` ($SWAYSOCK when empty) and subscribes to window events;
-    // the focused window, when not this process's, is the first one recalled.
+    // Connects twice to `socketPath` ($SWAYSOCK when empty) and subscribes to window events.
+    // `ownProcessID` is the process whose windows are never picked.
     [[nodiscard]] static std::expected<std::unique_ptr<SwayWindowReader>, SystemError> open(
-        std::int32_t ownProcessID = getpid(), std::string_view socketPath = {});
-
-    // Each active output with its container id, in sway's order; empty when sway does not
-    // answer.
-    [[nodiscard]] std::vector<Display> displays() override;
-    // The focused window when it is another process's, else the most recently focused other
-    // window that is still shown; none when there is none or sway does not answer.
-    [[nodiscard]] std::optional<WindowSnapshot> frontmostWindow() override;
-    // The window with this container id wherever it is; none when it is gone.
-    [[nodiscard]] std::optional<WindowSnapshot> window(std::uint32_t number) override;
+        std::string_view socketPath = {}, std::int32_t ownProcessID = getpid());
 
     // The event connection's socket; -1 once sway has closed it.
     [[nodiscard]] int fileDescriptor() const { return m_events.fileDescriptor(); }
-    // Takes the focus changes that have arrived. Never blocks.
+    // Reports the focus changes to another application that have arrived. Never blocks.
     void handleEvents();
-
-    // The container ids of other processes' windows, most recently focused first.
-    [[nodiscard]] const std::vector<std::uint32_t>& recentWindows() const { return m_recent; }
 
 private:
     SwayWindowReader(SwayConnection requests, SwayConnection events, std::int32_t own);
-    [[nodiscard]] std::vector<SwayWindow> windows();
-    void focused(std::uint32_t id, std::int32_t processID);
+
+    std::optional<std::vector<DesktopWindow>> windows() override;
+    std::optional<DesktopWindow> readWindow(std::uint32_t id) override;
+    std::vector<DesktopMonitor> monitors() override;
+    std::optional<std::int32_t> activeProcess() override;
+
+    [[nodiscard]] std::optional<std::vector<SwayWindow>> views();
 
     SwayConnection m_requests;
     SwayConnection m_events;
-    std::int32_t m_own;
-    std::vector<std::uint32_t> m_recent;
 };
 
-// The snapshot the model keeps of a window.
-[[nodiscard]] WindowSnapshot snapshotOf(const SwayWindow& window);
+// A view as DesktopWindowReader's rules take it.
+[[nodiscard]] DesktopWindow desktopWindowOf(const SwayWindow& window);
 
 }  // namespace orvane::sway

@@ -66,6 +66,27 @@ TEST(SwayTreeTest, ViewsWithTheirFramesNamesAndPlaces) {
     EXPECT_FALSE(windowWithId(windows, 9));
 }
 
+TEST(SwayTreeTest, WindowsComeInFocusOrder) {
+    // The workspace last focused its floating window, then the split; the split its second.
+    const Json tree = {{"id", 4},
+                       {"type", "workspace"},
+                       {"focus", {12, 9}},
+                       {"nodes",
+                        {view(7, rect(0, 0, 10, 10), 0, {{"app_id", "a"}}),
+                         {{"id", 9},
+                          {"type", "con"},
+                          {"focus", {11, 10}},
+                          {"nodes",
+                           {view(10, rect(0, 0, 10, 10), 0, {{"app_id", "b"}}),
+                            view(11, rect(0, 0, 10, 10), 0, {{"app_id", "c"}})}}}}},
+                       {"floating_nodes", {view(12, rect(0, 0, 10, 10), 0, {{"app_id", "d"}})}}};
+    std::vector<std::uint32_t> order;
+    for (const auto& window : windowsOf(tree)) {
+        order.push_back(window.id);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{12, 11, 10, 7}));
+}
+
 TEST(SwayTreeTest, SomethingElseHasNoWindows) {
     EXPECT_TRUE(windowsOf(Json::array()).empty());
     EXPECT_TRUE(windowsOf(Json("tree")).empty());

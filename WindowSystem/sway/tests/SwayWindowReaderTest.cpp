@@ -72,7 +72,7 @@ TEST_F(SwayWindowReaderTest, ItsOwnWindowFocusedLeavesTheOneFocusedBefore) {
     const auto own = s_desktop->launch("foot --app-id own", "own");
     ASSERT_TRUE(own);
     // The reader takes the second terminal's process for its own.
-    auto reader = SwayWindowReader::open(own->processID);
+    auto reader = SwayWindowReader::open({}, own->processID);
     ASSERT_TRUE(reader) << reader.error().description;
     ASSERT_TRUE(s_desktop->focus(first->id));
     ASSERT_TRUE(s_desktop->focus(own->id));
@@ -80,7 +80,7 @@ TEST_F(SwayWindowReaderTest, ItsOwnWindowFocusedLeavesTheOneFocusedBefore) {
         const auto front = (*reader)->frontmostWindow();
         return front && front->id == first->id;
     }));
-    EXPECT_EQ((*reader)->recentWindows().front(), first->id);
+    EXPECT_EQ((*reader)->recentApplications().front(), first->processID);
 
     // Closed, it is no longer recalled; nothing else is to hand but the other windows.
     ASSERT_TRUE(s_desktop->command("[con_id=" + std::to_string(first->id) + "] kill"));
@@ -96,7 +96,7 @@ TEST_F(SwayWindowReaderTest, AWindowGoneIsNone) {
 }
 
 TEST(SwayWindowReaderWithoutSway, OpeningWithoutASocketFails) {
-    const auto reader = SwayWindowReader::open(getpid(), "/nonexistent/sway.sock");
+    const auto reader = SwayWindowReader::open("/nonexistent/sway.sock");
     ASSERT_FALSE(reader);
     EXPECT_EQ(reader.error().code, ENOENT);
 }
