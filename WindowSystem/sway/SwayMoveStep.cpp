@@ -156,13 +156,13 @@ std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_vi
     return true;
 }
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves) {
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
     auto sway = SwayConnection::open();
     if (!sway) {
         return std::unexpected(sway.error().description);
     }
     std::vector<bool> found;
-    for (const WindowMove& move : moves) {
+    for (const RequestedMove& move : moves) {
         auto moved = moveWindow(*sway, move.app, move.window, move.frame);
         if (!moved && !sway->isOpen()) {
             return std::unexpected(moved.error().description);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "WindowSystem/WindowMove.h"
+#include "WindowSystem/RequestedMove.h"
 
 #include "WindowSystem/sway/SwayConnection.h"
 #include "model/Geometry.h"
@@ -45,6 +45,6 @@ inline constexpr std::chrono::milliseconds quietAfterAnswer{100};
 // Whether each move's window was found (a command sway refused counts as found: the window was
 // there), or an error text when sway cannot be reached or stops answering.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    const std::vector<WindowMove>& moves);
+    const std::vector<RequestedMove>& moves);
 
 }  // namespace orvane::sway
