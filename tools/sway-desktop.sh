@@ -142,7 +142,7 @@ CONFIG
     } >"$state/sway.config"
     # The default configuration's bar block prints the date every second; the test desktop's bar
     # shows the workspaces and the tray alone.
-    sed -i 's/^    status_command .*$/    status_command true/' "$state/sway.config"
+    sed -i '/^    status_command /d' "$state/sway.config"
 
     as_user "$state" sway -c "$state/sway.config" </dev/null >"$state/sway.log" 2>&1 &
     echo $! >"$state/sway.pid"
