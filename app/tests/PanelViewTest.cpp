@@ -17,6 +17,7 @@
 #include "app/components/Card.h"
 #include "app/components/FooterButton.h"
 #include "app/components/Note.h"
+#include "app/components/ReturnPresses.h"
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
@@ -133,6 +134,21 @@ TEST_F(PanelViewTest, ARowWithALongShortcutKeepsItsName) {
     QApplication::processEvents();
     const RowTexts shown = view.rows().front()->shownTexts();
     EXPECT_EQ(shown.name, QStringLiteral("Left Half"));
+}
+
+TEST_F(PanelViewTest, ReturnAndEnterRunTheFocusedRow) {
+    ReturnPresses presses;
+    qApp->installEventFilter(&presses);
+    const auto content = basic();
+    const auto view = make(content);
+    PanelRow* row = view->rows().front();
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Enter, Qt::KeypadModifier);
+    // With another modifier it is not a press.
+    QTest::keyClick(row, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(calls.runs, (std::vector{content.layouts[0].id, content.layouts[0].id}));
+    qApp->removeEventFilter(&presses);
 }
 
 TEST_F(PanelViewTest, NoCardWhileTheShortcutIsReadyOrUnchecked) {

@@ -295,6 +295,29 @@ TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(SettingsPagesTest, InstallingFromTheGeneralPageLeavesTheSpacingAlone) {
+    mover.setStatus(MoverStatus::notInstalled);
+    setup.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status() == MoverStatus::notInstalled; }));
+    MainView view(services());
+    state.setSection(MainSection::general());
+    view.showPage();
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<GeneralView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    QPushButton* install = page->findChild<ShortcutStatus*>()->installButton();
+    install->setFocus();
+    mover.setStatus(MoverStatus::ready);
+    install->click();
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status() == MoverStatus::ready; }));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused), nullptr) << focused->metaObject()->className();
+    EXPECT_EQ(page->spacing()->pointsField()->selectedText(), QString());
+}
+
 TEST_F(SettingsPagesTest, AboutShowsTheVersion) {
     EXPECT_EQ(AboutView::version(), q(ORVANE_VERSION));
 }
