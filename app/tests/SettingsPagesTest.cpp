@@ -122,6 +122,36 @@ TEST_F(SettingsPagesTest, AnUnreadableFileDisablesTheEditingCardsAndOffersRetryA
     EXPECT_EQ(store().layouts().size(), 4u);
 }
 
+TEST_F(SettingsPagesTest, TheDisabledCardsLookDisabledInBothAppearances) {
+    store().setGridKeys(KeyCombination{5, {KeyCombination::Modifiers::control()}});
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        preferences.setAppearance(appearance);
+        store().load();
+        GeneralView general(services());
+        general.resize(520, general.fittingHeight(520));
+        general.show();
+        QCoreApplication::processEvents();
+        // Each label and the key recorder, drawn while the card is on and while it is off.
+        QList<QWidget*> parts{general.keys()->recorder()};
+        for (ThemeLabel* label : general.keys()->findChildren<ThemeLabel*>()) {
+            parts.append(label);
+        }
+        std::vector<QImage> enabled;
+        for (QWidget* part : parts) {
+            enabled.push_back(part->grab().toImage());
+        }
+        makeUnreadable();
+        ASSERT_FALSE(general.keys()->isEnabled());
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(parts[i]->metaObject()->className());
+            EXPECT_NE(parts[i]->grab().toImage(), enabled[static_cast<std::size_t>(i)]);
+        }
+        storeFixture.repository.setFailure(MemoryLayoutRepository::Operation::load, std::nullopt);
+    }
+    preferences.setAppearance(Appearance::system);
+}
+
 TEST_F(SettingsPagesTest, ReturnOnTheStartOverConfirmationKeepsTheFile) {
     GeneralView general(services());
     makeUnreadable();
