@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/components/ReturnPresses.h"
@@ -364,6 +366,29 @@ TEST_F(MainWindowTest, ReturnAndEnterPressTheFocusedRowAndFinishTheWelcomePage) 
         EXPECT_EQ(state.section(), c.shown);
     }
     qApp->removeEventFilter(&presses);
+}
+
+TEST_F(MainWindowTest, TheWindowGrowsWithItsPageAfterAConflictNoteOrALanguageSwitch) {
+    const Uuid first = store().layouts()[0].id;
+    const Uuid second = store().layouts()[1].id;
+    state.setSection(MainSection::layout(second));
+    MainView view(services());
+    // As tall as the tallest page measured now, as a new window opens.
+    view.resize(760, std::max(540, MainView::tallestPage(services(), 760 - 240)));
+    view.show();
+    settle();
+    const auto scrolls = [&] {
+        const auto* area = qobject_cast<QScrollArea*>(view.page()->parentWidget()->parentWidget());
+        return area ? area->verticalScrollBar()->maximum() : -1;
+    };
+    EXPECT_EQ(scrolls(), 0);
+    const auto keys = store().layout(first)->keys;
+    store().update(second, [&](WindowLayout& l) { l.keys = keys; });
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "with the conflict note";
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "in Spanish";
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
