@@ -325,12 +325,20 @@ TEST_F(PanelViewTest, IsThreeHundredPointsWideOnTheThemeBackground) {
     content.availableVersion = QStringLiteral("2.1");
     const QString folder = qEnvironmentVariable("ORVANE_PANEL_SCREENSHOTS");
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(Theme::palette(dark));
+        // The desktop's own window colour, which the panel does not draw on.
+        QPalette desktop = Theme::palette(dark);
+        desktop.setColor(QPalette::Window,
+                         dark ? QColor(0x30, 0x30, 0x30) : QColor(0xdc, 0xdc, 0xdc));
+        QApplication::setPalette(desktop);
         const auto view = make(content);
         const QImage image = view->grab().toImage();
         EXPECT_EQ(view->width(), 300);
-        EXPECT_EQ(image.pixelColor(2, 2).rgba(),
-                  Theme::background().resolved(Theme::palette(dark)).rgba());
+        const QRgb background = Theme::background().resolved(Theme::palette(dark)).rgba();
+        EXPECT_EQ(image.pixelColor(2, 2).rgba(), background);
+        // The rows sit on the panel's own background, not on a block of the scroll area's.
+        const PanelRow* row = view->rows()[1];  // the second layout, not focused
+        const QPoint besideTheName = row->mapTo(view.get(), QPoint(4, row->height() / 2));
+        EXPECT_EQ(image.pixelColor(besideTheName).rgba(), background);
         if (!folder.isEmpty()) {
             image.save(QDir(folder).filePath(dark ? QStringLiteral("panel-dark.png")
                                                   : QStringLiteral("panel-light.png")));
