@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11KeyRegistrar.h"
+#include "WindowSystem/x11/X11WindowReader.h"
+#include "WindowSystem/x11/XConnection.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
+#include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -58,11 +60,20 @@ int main(int argc, char** argv) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
     }
+    // Without a display Qt would abort; Orvane says what it needs instead.
+    if (!orvane::x11::XConnection::open()) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.

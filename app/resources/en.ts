@@ -39,6 +39,9 @@
     <message id="cli.error.noAnswer">
         <translation>Orvane did not answer in time.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <translation>Orvane answers only its own user.</translation>
     </message>

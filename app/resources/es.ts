@@ -39,6 +39,9 @@
     <message id="cli.error.noAnswer">
         <translation>Orvane no respondió a tiempo.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane necesita una sesión gráfica: una pantalla X11 o un escritorio Wayland con Xwayland (DISPLAY no nombra ninguna que responda).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <translation>Orvane solo responde a su propio usuario.</translation>
     </message>

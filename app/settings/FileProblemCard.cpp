@@ -48,7 +48,11 @@ void FileProblemCard::askToStartOver() {
                         orvane::tr("file.startOver.confirm"), QMessageBox::NoButton, this);
     QPushButton* confirm =
         m_confirmation->addButton(orvane::tr("file.startOver"), QMessageBox::DestructiveRole);
-    m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
+    // Return keeps the file: only a deliberate choice throws it aside.
+    m_confirmation->setDefaultButton(cancel);
+    m_confirmation->setEscapeButton(cancel);
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirm, &QPushButton::clicked, this, [this] { m_store.startOver(); });
     m_confirmation->setWindowModality(Qt::WindowModal);
