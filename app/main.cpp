@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
                 [&] { commands.handle(command->words(), [](const orvane::InstanceReply&) {}); });
         }
         status = QApplication::exec();
+        // What is not saved yet is saved now, or kept as a recovery copy: never lost quietly.
+        if (const int saving = delegate.finishSaving(); status == 0) {
+            status = saving;
+        }
     }
     termination.reset();
     for (int end : pipe) {

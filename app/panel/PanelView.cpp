@@ -543,7 +543,8 @@ void PanelView::rebuild() {
     if (c.hasFileProblem) {
         auto* card = new Card;
         auto* message =
-            new ThemeLabel(orvane::tr("file.problem.short"), systemFont(13), {systemRed()});
+            new ThemeLabel(orvane::tr(c.fileUnsaved ? "file.unsaved.short" : "file.problem.short"),
+                           systemFont(13), {systemRed()});
         message->setWordWrap(true);
         card->addContent(message);
         card->addContent(

@@ -149,6 +149,8 @@ public:
         std::optional<MoverStatus> shortcutStatus;
         // Whether the layout store reports a problem with the layout file.
         bool hasFileProblem = false;
+        // Whether that problem is that the last changes could not be saved.
+        bool fileUnsaved = false;
         std::vector<WindowLayout> layouts;
         std::vector<Display> displays;
         Spacing spacing;
