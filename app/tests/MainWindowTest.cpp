@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include "app/components/ReturnPresses.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/AppState.h"
@@ -24,6 +28,7 @@
 #include "app/mainwindow/SidebarPageRow.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
+#include "app/settings/WelcomeView.h"
 #include "app/tests/MainWindowFixture.h"
 #include "app/tests/QtTesting.h"
 
@@ -320,6 +325,70 @@ TEST_F(MainWindowTest, ASidebarRowWithALongShortcutKeepsItsName) {
     const SidebarLayoutRow* row = view.sidebar()->layoutRows().front();
     ASSERT_GT(row->shownKeys().value_or(QString()).size(), 15);
     EXPECT_EQ(row->shownTexts().name, row->shownName());
+}
+
+TEST_F(MainWindowTest, ReturnAndEnterPressTheFocusedRowAndFinishTheWelcomePage) {
+    ReturnPresses presses;
+    qApp->installEventFilter(&presses);
+    MainView view(services());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    struct Case {
+        const char* title;
+        std::function<QWidget*()> target;
+        Qt::Key key;
+        MainSection shown;
+    };
+    const Uuid second = store().layouts()[1].id;
+    const std::vector<Case> cases{
+        {"a page row", [&]() -> QWidget* { return view.sidebar()->pageRows()[1]; }, Qt::Key_Return,
+         MainSection::general()},
+        {"a layout row, keypad Enter",
+         [&]() -> QWidget* { return view.sidebar()->layoutRows()[1]; }, Qt::Key_Enter,
+         MainSection::layout(second)},
+        {"the page's Done button",
+         [&]() -> QWidget* { return qobject_cast<WelcomeView*>(view.page())->doneButton(); },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+        {"the welcome page, the focus on no control", [&]() -> QWidget* { return &view; },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        state.setSection(MainSection::welcome());
+        settle();
+        ASSERT_NE(qobject_cast<WelcomeView*>(view.page()), nullptr);
+        QWidget* target = c.target();
+        target->setFocus();
+        QTest::keyClick(target, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(state.section(), c.shown);
+    }
+    qApp->removeEventFilter(&presses);
+}
+
+TEST_F(MainWindowTest, TheWindowGrowsWithItsPageAfterAConflictNoteOrALanguageSwitch) {
+    const Uuid first = store().layouts()[0].id;
+    const Uuid second = store().layouts()[1].id;
+    state.setSection(MainSection::layout(second));
+    MainView view(services());
+    // As tall as the tallest page measured now, as a new window opens.
+    view.resize(760, std::max(540, MainView::tallestPage(services(), 760 - 240)));
+    view.show();
+    settle();
+    const auto scrolls = [&] {
+        const auto* area = qobject_cast<QScrollArea*>(view.page()->parentWidget()->parentWidget());
+        return area ? area->verticalScrollBar()->maximum() : -1;
+    };
+    EXPECT_EQ(scrolls(), 0);
+    const auto keys = store().layout(first)->keys;
+    store().update(second, [&](WindowLayout& l) { l.keys = keys; });
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "with the conflict note";
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "in Spanish";
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
