@@ -7,6 +7,7 @@
 # is ended by close(), also when a step fails; close() fails when the session tried to reach
 # the network.
 import json
+import os
 import re
 import shutil
 import signal
@@ -15,7 +16,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from orvane_session import IDENTIFIER, SessionError, wait_until
+from orvane_session import IDENTIFIER, Session, SessionError, end_processes, wait_until
 
 try:
     import dbus
@@ -28,7 +29,9 @@ KEYS = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "left": 105, "right": 
         "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1}
 
 
-class GnomeSession:
+class GnomeSession(Session):
+    # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
+
     def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None):
         self.root = Path(root)
         self.orvane = Path(orvane)
@@ -52,12 +55,6 @@ class GnomeSession:
             self.close()
             raise
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # The shell.
 
     def _start_shell(self, extension, monitors):
@@ -68,7 +65,7 @@ class GnomeSession:
         self.state = values.get("STATE")
         if out.returncode != 0 or not self.state:
             raise SessionError(f"GNOME Shell did not start: {out.stderr.strip()}")
-        self.env = {key: value for key, value in __import__("os").environ.items()
+        self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
                                    "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
         self.env.update(values)
@@ -100,18 +97,6 @@ class GnomeSession:
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
-
-    def run(self, *args, check=True, timeout=30):
-        out = subprocess.run(list(args), capture_output=True, text=True, env=self.env,
-                             timeout=timeout)
-        if check and out.returncode != 0:
-            raise SessionError(f"{' '.join(args)} failed: {out.stderr.strip()}")
-        return out.stdout
-
-    def start(self, *args, **kwargs):
-        process = subprocess.Popen(list(args), env=self.env, stdin=subprocess.DEVNULL, **kwargs)
-        self.children.append(process)
-        return process
 
     def restart_shell(self):
         """Ends the shell and starts it again on the same home, as a new login does."""
@@ -178,7 +163,7 @@ class GnomeSession:
         try:
             return wait_until(what, lambda: accept(self.frame_of(window_id)), timeout)
         except SessionError:
-            said = self.orvane_stderr() if self.orvane_log else ""
+            said = self.orvane_stderr() if getattr(self, "orvane_log", None) else ""
             raise SessionError(f"{what}: the window is at {self.frame_of(window_id)}; orvane "
                                f"said: {said[-2000:]}")
 
@@ -187,63 +172,10 @@ class GnomeSession:
     def layout_file(self):
         return Path(self.env["XDG_CONFIG_HOME"]) / IDENTIFIER / "layouts.json"
 
-    def layouts(self):
-        try:
-            return json.loads(self.layout_file().read_text())["layouts"]
-        except (OSError, ValueError, KeyError):
-            return None
-
-    def install_mover_shortcut(self):
-        self.run(str(self.shortcuts), "open", str(self.shortcuts.parent / "Orvane v1.shortcut"))
-
-    def start_orvane(self):
-        if self.orvane_log:
-            self.orvane_log.close()
-        self.orvane_log = open(self.scratch / "orvane.stderr", "w+")
-        self.orvane_process = self.start(str(self.orvane), stdout=subprocess.DEVNULL,
-                                         stderr=self.orvane_log)
-        wait_until("the layout file", lambda: self.layout_file().exists() and self.layouts(),
-                   timeout=30)
-        wait_until("orvane to answer its command line",
-                   lambda: self.orvane_process.poll() is not None or
-                   self.orvane_command("list")[0] == 0, timeout=30)
-        return self.orvane_process
-
-    def orvane_command(self, *args, timeout=30):
-        out = subprocess.run([str(self.orvane), *args], capture_output=True, text=True,
-                             env=self.env, stdin=subprocess.DEVNULL, timeout=timeout)
-        return out.returncode, out.stdout, out.stderr
-
-    def orvane_stderr(self):
-        self.orvane_log.flush()
-        return (self.scratch / "orvane.stderr").read_text()
-
-    def stop_orvane(self, timeout=20.0):
-        process = self.orvane_process
-        if process is None or process.poll() is not None:
-            return process.returncode if process else None
-        process.send_signal(signal.SIGTERM)
-        return process.wait(timeout)
-
-    def screenshot(self, path):
-        """Saves the shell's whole stage as a PNG through its own screenshot interface."""
-        Path(path).parent.mkdir(parents=True, exist_ok=True)
-        self.run("gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
-                 "/org/gnome/Shell/Screenshot", "-m", "org.gnome.Shell.Screenshot.Screenshot",
-                 "false", "false", str(path), check=False)
-        return Path(path)
-
     # Ending.
 
     def close(self):
-        for process in reversed(self.children):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.children)
         self.children = []
         if self.orvane_log:
             self.orvane_log.close()

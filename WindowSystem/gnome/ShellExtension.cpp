@@ -28,11 +28,7 @@ ShellWindow windowFrom(const WindowTuple& t) {
 }
 
 std::expected<std::optional<ShellWindow>, bus::BusError> foundWindow(
-    std::expected<bus::BusMessage, bus::BusError> reply) {
-    if (!reply) {
-        return std::unexpected(reply.error());
-    }
-    auto values = reply->read<bool, WindowTuple>();
+    const std::expected<std::tuple<bool, WindowTuple>, bus::BusError>& values) {
     if (!values) {
         return std::unexpected(values.error());
     }
@@ -41,6 +37,15 @@ std::expected<std::optional<ShellWindow>, bus::BusError> foundWindow(
         return std::nullopt;
     }
     return windowFrom(window);
+}
+
+// The one value of a reply.
+template <typename T>
+std::expected<T, bus::BusError> first(const std::expected<std::tuple<T>, bus::BusError>& values) {
+    if (!values) {
+        return std::unexpected(values.error());
+    }
+    return std::get<0>(*values);
 }
 
 }  // namespace
@@ -57,16 +62,36 @@ bool ShellExtension::isPresent() {
     return m_bus.nameOwner(extensionBusName).has_value();
 }
 
-std::expected<std::optional<ShellWindow>, bus::BusError> ShellExtension::focusedWindow() {
-    return foundWindow(m_bus.call(method("FocusedWindow"), bus::BusConnection::defaultDeadline));
-}
-
-std::expected<std::vector<ShellWindow>, bus::BusError> ShellExtension::windows() {
-    auto reply = m_bus.call(method("Windows"), bus::BusConnection::defaultDeadline);
+template <typename... Out, typename... In>
+std::expected<std::tuple<Out...>, bus::BusError> ShellExtension::call(
+    const char* member, std::chrono::milliseconds deadline, const In&... args) {
+    auto reply = m_bus.call(method(member), deadline, args...);
     if (!reply) {
         return std::unexpected(reply.error());
     }
-    auto values = reply->read<std::vector<WindowTuple>>();
+    return reply->template read<Out...>();
+}
+
+std::expected<bus::BusSlot, bus::BusError> ShellExtension::subscribe(
+    const char* member, std::function<void(bus::BusMessage&)> handler) {
+    // Signals come from the extension's own connection alone; a program that sends one of the
+    // same name is ignored (the presses, for one, are sent to this connection alone).
+    return m_bus.subscribe({"", objectPath, interfaceName, member},
+                           [this, handler = std::move(handler)](bus::BusMessage& signal) {
+                               const auto owner = m_bus.nameOwner(extensionBusName);
+                               if (owner && *owner == signal.sender()) {
+                                   handler(signal);
+                               }
+                           });
+}
+
+std::expected<std::optional<ShellWindow>, bus::BusError> ShellExtension::focusedWindow() {
+    return foundWindow(
+        call<bool, WindowTuple>("FocusedWindow", bus::BusConnection::defaultDeadline));
+}
+
+std::expected<std::vector<ShellWindow>, bus::BusError> ShellExtension::windows() {
+    auto values = call<std::vector<WindowTuple>>("Windows", bus::BusConnection::defaultDeadline);
     if (!values) {
         return std::unexpected(values.error());
     }
@@ -78,15 +103,11 @@ std::expected<std::vector<ShellWindow>, bus::BusError> ShellExtension::windows()
 }
 
 std::expected<std::optional<ShellWindow>, bus::BusError> ShellExtension::window(std::uint64_t id) {
-    return foundWindow(m_bus.call(method("Window"), bus::BusConnection::defaultDeadline, id));
+    return foundWindow(call<bool, WindowTuple>("Window", bus::BusConnection::defaultDeadline, id));
 }
 
 std::expected<std::vector<ShellMonitor>, bus::BusError> ShellExtension::monitors() {
-    auto reply = m_bus.call(method("Monitors"), bus::BusConnection::defaultDeadline);
-    if (!reply) {
-        return std::unexpected(reply.error());
-    }
-    auto values = reply->read<std::vector<MonitorTuple>>();
+    auto values = call<std::vector<MonitorTuple>>("Monitors", bus::BusConnection::defaultDeadline);
     if (!values) {
         return std::unexpected(values.error());
     }
@@ -100,87 +121,45 @@ std::expected<std::vector<ShellMonitor>, bus::BusError> ShellExtension::monitors
 
 std::expected<bool, bus::BusError> ShellExtension::moveResizeFrame(std::uint64_t id,
                                                                    const Rect& frame) {
-    auto reply =
-        m_bus.call(method("MoveResizeFrame"), moveDeadline, id, static_cast<std::int32_t>(frame.x),
-                   static_cast<std::int32_t>(frame.y), static_cast<std::int32_t>(frame.width),
-                   static_cast<std::int32_t>(frame.height));
-    if (!reply) {
-        return std::unexpected(reply.error());
-    }
-    auto values = reply->read<bool>();
-    if (!values) {
-        return std::unexpected(values.error());
-    }
-    return std::get<0>(*values);
+    return first(call<bool>("MoveResizeFrame", moveDeadline, id, static_cast<std::int32_t>(frame.x),
+                            static_cast<std::int32_t>(frame.y),
+                            static_cast<std::int32_t>(frame.width),
+                            static_cast<std::int32_t>(frame.height)));
 }
 
 std::expected<std::uint32_t, bus::BusError> ShellExtension::grabAccelerator(
     const std::string& accelerator) {
-    auto reply =
-        m_bus.call(method("GrabAccelerator"), bus::BusConnection::defaultDeadline, accelerator);
-    if (!reply) {
-        return std::unexpected(reply.error());
-    }
-    auto values = reply->read<std::uint32_t>();
-    if (!values) {
-        return std::unexpected(values.error());
-    }
-    return std::get<0>(*values);
+    return first(
+        call<std::uint32_t>("GrabAccelerator", bus::BusConnection::defaultDeadline, accelerator));
 }
 
 std::expected<bool, bus::BusError> ShellExtension::ungrabAccelerator(std::uint32_t action) {
-    auto reply =
-        m_bus.call(method("UngrabAccelerator"), bus::BusConnection::defaultDeadline, action);
-    if (!reply) {
-        return std::unexpected(reply.error());
-    }
-    auto values = reply->read<bool>();
-    if (!values) {
-        return std::unexpected(values.error());
-    }
-    return std::get<0>(*values);
+    return first(call<bool>("UngrabAccelerator", bus::BusConnection::defaultDeadline, action));
 }
 
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onAccelerator(
     std::function<void(std::uint32_t action)> handler) {
-    // The extension sends the signal to this connection alone; any other sender is ignored.
-    return m_bus.subscribe({"", objectPath, interfaceName, "AcceleratorActivated"},
-                           [this, handler = std::move(handler)](bus::BusMessage& signal) {
-                               const auto owner = m_bus.nameOwner(extensionBusName);
-                               if (!owner || *owner != signal.sender()) {
-                                   return;
-                               }
-                               if (auto values = signal.read<std::uint32_t>()) {
-                                   handler(std::get<0>(*values));
-                               }
-                           });
+    return subscribe("AcceleratorActivated",
+                     [handler = std::move(handler)](bus::BusMessage& signal) {
+                         if (auto values = signal.read<std::uint32_t>()) {
+                             handler(std::get<0>(*values));
+                         }
+                     });
 }
 
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onFocus(
     std::function<void(std::optional<ShellWindow> window)> handler) {
-    return m_bus.subscribe(
-        {"", objectPath, interfaceName, "FocusChanged"},
-        [this, handler = std::move(handler)](bus::BusMessage& signal) {
-            const auto owner = m_bus.nameOwner(extensionBusName);
-            if (!owner || *owner != signal.sender()) {
-                return;
-            }
-            if (auto values = signal.read<bool, WindowTuple>()) {
-                const auto& [found, window] = *values;
-                handler(found ? std::optional(windowFrom(window)) : std::nullopt);
-            }
-        });
+    return subscribe("FocusChanged", [handler = std::move(handler)](bus::BusMessage& signal) {
+        if (auto window = foundWindow(signal.read<bool, WindowTuple>())) {
+            handler(*window);
+        }
+    });
 }
 
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onWorkspace(
     std::function<void()> handler) {
-    return m_bus.subscribe({"", objectPath, interfaceName, "WorkspaceChanged"},
-                           [this, handler = std::move(handler)](bus::BusMessage& signal) {
-                               const auto owner = m_bus.nameOwner(extensionBusName);
-                               if (owner && *owner == signal.sender()) {
-                                   handler();
-                               }
-                           });
+    return subscribe("WorkspaceChanged",
+                     [handler = std::move(handler)](bus::BusMessage&) { handler(); });
 }
 
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onPresence(

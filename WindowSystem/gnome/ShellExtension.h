@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,14 @@ public:
         std::function<void(bool present)> handler);
 
 private:
+    // A call of `member` with `args`, and its reply read as `Out...`.
+    template <typename... Out, typename... In>
+    [[nodiscard]] std::expected<std::tuple<Out...>, bus::BusError> call(
+        const char* member, std::chrono::milliseconds deadline, const In&... args);
+    // The extension's signal `member`, passed to `handler` when it comes from the extension.
+    [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> subscribe(
+        const char* member, std::function<void(bus::BusMessage&)> handler);
+
     bus::BusConnection m_bus;
 };
 
