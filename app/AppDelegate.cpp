@@ -16,13 +16,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/FileLayoutRepository.h"
-#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
 #include "WindowSystem/Trace.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11KeyRegistrar.h"
+#include "WindowSystem/x11/X11WindowReader.h"
 #include "app/components/Theme.h"
 #include "app/logic/LayoutRunner.h"
 #include "app/logic/LayoutStore.h"
@@ -44,27 +42,25 @@
 namespace orvane {
 
 std::expected<AppDelegate::Connections, SystemError> AppDelegate::openConnections() {
-    auto server = x11::X11WindowServer::open();
-    if (!server) {
-        return std::unexpected(server.error());
+    auto reader = x11::X11WindowReader::open();
+    if (!reader) {
+        return std::unexpected(reader.error());
     }
-    auto hotKeys = x11::X11HotKeys::open();
-    if (!hotKeys) {
-        return std::unexpected(hotKeys.error());
+    auto registrar = x11::X11KeyRegistrar::open();
+    if (!registrar) {
+        return std::unexpected(registrar.error());
     }
-    return Connections{std::move(*server), std::move(*hotKeys)};
+    return Connections{std::move(*reader), std::move(*registrar)};
 }
 
 AppDelegate::AppDelegate(Connections connections, QObject* parent)
     : QObject(parent),
-      m_server(std::move(connections.server)),
-      m_hotKeys(std::move(connections.hotKeys)) {
+      m_reader(std::move(connections.reader)),
+      m_registrar(std::move(connections.registrar)) {
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_reader = std::make_unique<DesktopWindowReader>(*m_server);
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
-    m_registrar = std::make_unique<HotKeyRegistrar>(*m_hotKeys);
     m_repository = std::make_unique<FileLayoutRepository>();
     m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
@@ -84,22 +80,22 @@ void AppDelegate::finishLaunching() {
     m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
     // While the grid overlay shows it holds the keyboard and passes the shortcuts on.
     m_grid->setOnShortcut([this](const KeyCommand& command) { dispatch(command); });
-    // Presses arrive on the hot keys' own connection; xcb may also have read some off the
+    // Presses arrive on the registrar's own connection; xcb may also have read some off the
     // socket while waiting for a reply, so they are looked for before the loop waits as well.
     m_registrarEvents =
-        std::make_unique<QSocketNotifier>(m_hotKeys->fileDescriptor(), QSocketNotifier::Read);
+        std::make_unique<QSocketNotifier>(m_registrar->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_hotKeys->handleEvents(); });
-    // Activations reach the reader through the window server's own connection, read as they
+                     [this] { m_registrar->handleEvents(); });
+    // Activations reach the reader through its own connection, read as they
     // come so that the applications activated one after another are all remembered.
     m_serverEvents =
-        std::make_unique<QSocketNotifier>(m_server->fileDescriptor(), QSocketNotifier::Read);
+        std::make_unique<QSocketNotifier>(m_reader->fileDescriptor(), QSocketNotifier::Read);
     QObject::connect(m_serverEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_server->handleEvents(); });
+                     [this] { m_reader->handleEvents(); });
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      this, [this] {
-                         m_hotKeys->handleEvents();
-                         m_server->handleEvents();
+                         m_registrar->handleEvents();
+                         m_reader->handleEvents();
                      });
 
     // The tray icon.

@@ -19,8 +19,6 @@ class QSocketNotifier;
 
 namespace orvane {
 
-class HotKeyRegistrar;
-class DesktopWindowReader;
 class FileLayoutRepository;
 class GridOverlay;
 class LayoutRunner;
@@ -32,8 +30,8 @@ class ShortcutSetup;
 class ShortcutsWindowMover;
 class Updates;
 namespace x11 {
-class X11HotKeys;
-class X11WindowServer;
+class X11KeyRegistrar;
+class X11WindowReader;
 }  // namespace x11
 
 // Owns the services for the life of the process and connects them: global shortcuts to the
@@ -52,12 +50,11 @@ class AppDelegate final : public QObject {
     Q_DISABLE_COPY_MOVE(AppDelegate)
 
 public:
-    // The two connections to the X server that the services work on: the window server the
-    // reader reads, and the hot keys the registrar grabs. Opening them is the one thing that can
-    // stop Orvane from starting.
+    // The window reader and the key registrar, each on its own connection to the X server.
+    // Opening them is the one thing that can stop Orvane from starting.
     struct Connections {
-        std::unique_ptr<x11::X11WindowServer> server;
-        std::unique_ptr<x11::X11HotKeys> hotKeys;
+        std::unique_ptr<x11::X11WindowReader> reader;
+        std::unique_ptr<x11::X11KeyRegistrar> registrar;
     };
     // Both connections to $DISPLAY; the failure of the first that cannot be opened.
     [[nodiscard]] static std::expected<Connections, SystemError> openConnections();
@@ -128,11 +125,9 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    std::unique_ptr<x11::X11WindowServer> m_server;
-    std::unique_ptr<x11::X11HotKeys> m_hotKeys;
-    std::unique_ptr<DesktopWindowReader> m_reader;
+    std::unique_ptr<x11::X11WindowReader> m_reader;
     std::unique_ptr<ShortcutsWindowMover> m_mover;
-    std::unique_ptr<HotKeyRegistrar> m_registrar;
+    std::unique_ptr<x11::X11KeyRegistrar> m_registrar;
     std::unique_ptr<FileLayoutRepository> m_repository;
     std::unique_ptr<LayoutStore> m_store;
     std::unique_ptr<LayoutRunner> m_runner;
