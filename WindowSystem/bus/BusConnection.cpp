@@ -249,7 +249,8 @@ std::expected<BusSlot, BusError> BusConnection::exportObject(BusInterface object
 
 std::expected<void, BusError> BusConnection::wait(std::chrono::nanoseconds timeout) {
     const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
-    const int result = sd_bus_wait(m_bus, static_cast<std::uint64_t>(std::max<decltype(usec)>(usec, 0)));
+    const int result =
+        sd_bus_wait(m_bus, static_cast<std::uint64_t>(std::max<decltype(usec)>(usec, 0)));
     if (result < 0 && result != -EINTR) {
         return std::unexpected(BusError::fromResult(result, "the D-Bus connection is broken"));
     }

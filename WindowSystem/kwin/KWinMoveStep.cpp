@@ -2,8 +2,10 @@
 // the stand-in's own connection, and the wait for each window to settle.
 #include "WindowSystem/kwin/KWinMoveStep.h"
 
-#include <nlohmann/json.hpp>
+#include <xcb/xcb_icccm.h>
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "WindowSystem/JsonText.h"
@@ -11,6 +13,7 @@
 #include "WindowSystem/kwin/KWinReport.h"
 #include "WindowSystem/kwin/KWinScript.h"
 #include "WindowSystem/kwin/KWinScripts.h"
+#include "WindowSystem/x11/XConnection.h"
 
 namespace orvane::kwin {
 namespace {
@@ -29,11 +32,29 @@ struct Progress {
     bool reported = false;
     bool found = false;
     bool closed = false;
-    bool x11 = false;
+    // The X id of an Xwayland window; 0 for a Wayland client.
+    std::uint32_t x11 = 0;
     std::optional<Rect> frame;
     // When the step stops waiting for this window.
     Clock::time_point until = Clock::time_point::max();
 };
+
+// Whether the X window `id` on $DISPLAY (Xwayland) asks to be sized in steps of more than one
+// pixel (WM_NORMAL_HINTS' resize increments); false when it cannot be read.
+bool sizesInSteps(std::uint32_t id) {
+    auto connection = x11::XConnection::open();
+    if (!connection) {
+        return false;
+    }
+    xcb_size_hints_t hints{};
+    if (!xcb_icccm_get_wm_normal_hints_reply(connection->get(),
+                                             xcb_icccm_get_wm_normal_hints(connection->get(), id),
+                                             &hints, nullptr)) {
+        return false;
+    }
+    return (hints.flags & XCB_ICCCM_SIZE_HINT_P_RESIZE_INC) != 0 &&
+           (hints.width_inc > 1 || hints.height_inc > 1);
+}
 
 Json rectJson(const Rect& r) {
     return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
@@ -81,35 +102,42 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Wind
         } else if (method == "Found" && frame) {
             move.reported = true;
             move.found = true;
-            move.x11 = json->contains("x11") && (*json)["x11"].is_boolean() && (*json)["x11"].get<bool>();
+            move.x11 = json->contains("x11") && (*json)["x11"].is_number_unsigned()
+                           ? (*json)["x11"].get<std::uint32_t>()
+                           : 0;
             move.frame = frame;
-            // KWin sets an Xwayland window's frame itself, at once; a Wayland client takes
-            // its size when it has acknowledged the configure that asks for it.
-            move.until = move.x11 || *frame == target ? Clock::now() : Clock::now() + firstAnswer;
+            const Rect& before = moves[(*json)["index"].get<std::size_t>()].window;
+            // A Wayland client takes its size once it has acknowledged the configure that asks
+            // for it. KWin sets an Xwayland window's frame itself, at once, and a client that
+            // sizes itself in steps (a terminal's cells) then asks for the size it prefers.
+            const bool resized = frame->width != before.width || frame->height != before.height;
+            const bool answers = move.x11 ? resized && sizesInSteps(move.x11) : *frame != target;
+            move.until = answers ? Clock::now() + firstAnswer : Clock::now();
         } else if (method == "Frame" && frame) {
             move.frame = frame;
-            if (move.reported && !move.x11) {
-                move.until = *frame == target ? Clock::now() : Clock::now() + quietAfterAnswer;
+            if (move.reported) {
+                move.until =
+                    !move.x11 && *frame == target ? Clock::now() : Clock::now() + quietAfterAnswer;
             }
         }
     };
     std::vector<bus::BusMethod> methods;
     for (const char* method : {"Found", "Missing", "Frame", "Closed", "Failed"}) {
-        methods.push_back({method, "s", "",
-                           [&, name = std::string(method)](
-                               bus::BusMessage& call, bus::BusMessage&) -> std::expected<void, BusError> {
-                               if (call.sender() != *kwin) {
-                                   return std::unexpected(
-                                       BusError{"org.freedesktop.DBus.Error.AccessDenied",
-                                                "only KWin reports moves"});
-                               }
-                               auto text = call.read<std::string>();
-                               if (!text) {
-                                   return std::unexpected(text.error());
-                               }
-                               handle(name, std::get<0>(*text));
-                               return {};
-                           }});
+        methods.push_back(
+            {method, "s", "",
+             [&, name = std::string(method)](bus::BusMessage& call,
+                                             bus::BusMessage&) -> std::expected<void, BusError> {
+                 if (call.sender() != *kwin) {
+                     return std::unexpected(BusError{"org.freedesktop.DBus.Error.AccessDenied",
+                                                     "only KWin reports moves"});
+                 }
+                 auto text = call.read<std::string>();
+                 if (!text) {
+                     return std::unexpected(text.error());
+                 }
+                 handle(name, std::get<0>(*text));
+                 return {};
+             }});
     }
     const char* path = "/org/orvane/KWinMove";
     const char* interface = "org.orvane.KWinMove";
@@ -120,11 +148,15 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Wind
 
     Json list = Json::array();
     for (const auto& move : moves) {
-        list.push_back({{"app", move.app}, {"window", rectJson(move.window)}, {"frame", rectJson(move.frame)}});
+        list.push_back({{"app", move.app},
+                        {"window", rectJson(move.window)},
+                        {"frame", rectJson(move.frame)}});
     }
-    const Json config{{"service", bus->uniqueName()}, {"path", path}, {"interface", interface}, {"moves", list}};
-    auto script = KWinScript::start(*bus, "orvane-move-" + bus->uniqueName(),
-                                    "var orvane = " + config.dump(-1, ' ', true) + ";", scripts::move);
+    const Json config{
+        {"service", bus->uniqueName()}, {"path", path}, {"interface", interface}, {"moves", list}};
+    auto script =
+        KWinScript::start(*bus, "orvane-move-" + bus->uniqueName(),
+                          "var orvane = " + config.dump(-1, ' ', true) + ";", scripts::move);
     if (!script) {
         return std::unexpected(script.error().message);
     }

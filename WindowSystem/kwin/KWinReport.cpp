@@ -1,7 +1,6 @@
 // KWinReport.cpp: the scripts' JSON and getWindowInfo's dictionary, read into model values.
 #include "WindowSystem/kwin/KWinReport.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "WindowSystem/kwin/KWinScript.h"
@@ -26,32 +25,51 @@ std::optional<Rect> rectFrom(const Json& json) {
     return Rect{values[0], values[1], values[2], values[3]};
 }
 
-std::expected<std::optional<KWinWindow>, std::string> windowFrom(const Json& json) {
-    if (json.is_null()) {
-        return std::nullopt;
-    }
+std::expected<KWinWindow, std::string> windowFrom(const Json& json) {
     if (!json.is_object()) {
         return std::unexpected("a window that is not an object");
     }
-    const auto id = json.find("id");
-    const auto pid = json.find("pid");
-    const auto app = json.find("app");
-    const auto normal = json.find("normal");
-    const auto frame = json.contains("frame") ? rectFrom(json["frame"]) : std::nullopt;
-    if (id == json.end() || !id->is_string() || pid == json.end() || !pid->is_number_integer() ||
-        app == json.end() || !app->is_string() || normal == json.end() ||
-        !normal->is_boolean() || !frame) {
-        return std::unexpected("a window without its id, pid, app, frame or kind");
+    const auto field = [&](const char* key) {
+        const auto found = json.find(key);
+        return found == json.end() ? nullptr : &*found;
+    };
+    const auto* id = field("id");
+    const auto* pid = field("pid");
+    const auto* app = field("app");
+    const auto frame = field("frame") ? rectFrom(*field("frame")) : std::nullopt;
+    const char* flags[] = {"ordinary", "minimized", "elsewhere", "transparent"};
+    bool values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto* flag = field(flags[i]);
+        if (flag == nullptr || !flag->is_boolean()) {
+            return std::unexpected(std::string("a window without ") + flags[i]);
+        }
+        values[i] = flag->get<bool>();
     }
-    return KWinWindow{id->get<std::string>(), pid->get<std::int32_t>(), app->get<std::string>(),
-                      *frame, normal->get<bool>()};
+    if (id == nullptr || !id->is_string() || pid == nullptr || !pid->is_number_integer() ||
+        app == nullptr || !app->is_string() || !frame) {
+        return std::unexpected("a window without its id, pid, app or frame");
+    }
+    DesktopWindow window;
+    if (const auto process = pid->get<std::int32_t>(); process > 0) {
+        window.processID = process;
+    }
+    if (auto name = app->get<std::string>(); !name.empty()) {
+        window.appName = std::move(name);
+    }
+    window.frame = *frame;
+    window.ordinary = values[0];
+    window.minimized = values[1];
+    window.elsewhere = values[2];
+    window.transparent = values[3];
+    return KWinWindow{id->get<std::string>(), window};
 }
 
-std::expected<std::vector<Display>, std::string> screensFrom(const Json& json) {
+std::expected<std::vector<DesktopMonitor>, std::string> screensFrom(const Json& json) {
     if (!json.is_array()) {
         return std::unexpected("screens that are not a list");
     }
-    std::vector<Display> displays;
+    std::vector<DesktopMonitor> monitors;
     for (const auto& screen : json) {
         const auto frame = screen.is_object() && screen.contains("frame")
                                ? rectFrom(screen["frame"])
@@ -62,18 +80,10 @@ std::expected<std::vector<Display>, std::string> screensFrom(const Json& json) {
         if (!frame || !usable) {
             return std::unexpected("a screen without its frame or usable area");
         }
-        // KWin keeps a usable area inside its screen; should one stray, planning stays on the
-        // screen all the same.
-        const double left = std::max(frame->minX(), usable->minX());
-        const double top = std::max(frame->minY(), usable->minY());
-        const double right = std::min(frame->maxX(), usable->maxX());
-        const double bottom = std::min(frame->maxY(), usable->maxY());
-        const Rect inside = right > left && bottom > top
-                                ? Rect{left, top, right - left, bottom - top}
-                                : *frame;
-        displays.push_back({static_cast<std::uint32_t>(displays.size()), *frame, inside});
+        monitors.push_back(
+            {static_cast<std::uint32_t>(monitors.size()), *frame, *usable, monitors.empty()});
     }
-    return displays;
+    return monitors;
 }
 
 std::expected<std::optional<Rect>, bus::BusError> windowFrame(bus::BusConnection& bus,

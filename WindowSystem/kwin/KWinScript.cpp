@@ -25,11 +25,13 @@ const bus::BusMethodAddress scripting(const char* member) {
 std::expected<std::filesystem::path, BusError> privateFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code ignored;
-    const std::filesystem::path base = runtime && *runtime ? std::filesystem::path(runtime)
-                                                           : std::filesystem::temp_directory_path(ignored);
+    const std::filesystem::path base = runtime && *runtime
+                                           ? std::filesystem::path(runtime)
+                                           : std::filesystem::temp_directory_path(ignored);
     std::string pattern = (base / "orvane-kwin-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        return std::unexpected(BusError::fromResult(-errno, "cannot make a folder for a KWin script"));
+        return std::unexpected(
+            BusError::fromResult(-errno, "cannot make a folder for a KWin script"));
     }
     return std::filesystem::path(pattern);
 }
@@ -55,8 +57,8 @@ std::expected<KWinScript, BusError> KWinScript::start(bus::BusConnection& bus,
             return std::unexpected(BusError::fromResult(-EIO, "cannot write " + file.string()));
         }
     }
-    auto loaded = bus.call(scripting("loadScript"), bus::BusConnection::defaultDeadline,
-                           file.string(), name);
+    auto loaded =
+        bus.call(scripting("loadScript"), bus::BusConnection::defaultDeadline, file.string(), name);
     if (!loaded) {
         return std::unexpected(loaded.error());
     }
@@ -66,15 +68,15 @@ std::expected<KWinScript, BusError> KWinScript::start(bus::BusConnection& bus,
     }
     if (std::get<0>(*id) < 0) {
         // KWin loads one script per name: the name is taken by an earlier one.
-        return std::unexpected(BusError{bus::BusErrorName::failed,
-                                        "KWin did not load the script " + name +
-                                            ": a script of that name is loaded already"});
+        return std::unexpected(BusError{
+            bus::BusErrorName::failed,
+            "KWin did not load the script " + name + ": a script of that name is loaded already"});
     }
     script.m_bus = &bus;
     // Each script is an object of its own, numbered as loadScript answered.
-    auto ran = bus.call({kwinService, "/" + std::to_string(std::get<0>(*id)),
-                         "org.kde.kwin.Script", "run"},
-                        bus::BusConnection::defaultDeadline);
+    auto ran = bus.call(
+        {kwinService, "/" + std::to_string(std::get<0>(*id)), "org.kde.kwin.Script", "run"},
+        bus::BusConnection::defaultDeadline);
     if (!ran) {
         return std::unexpected(ran.error());
     }
@@ -96,13 +98,15 @@ KWinScript& KWinScript::operator=(KWinScript&& other) noexcept {
     return *this;
 }
 
-KWinScript::~KWinScript() { unload(); }
+KWinScript::~KWinScript() {
+    unload();
+}
 
 void KWinScript::unload() {
     if (m_bus != nullptr) {
         // KWin may be gone already (the session ends): then there is nothing to unload.
-        static_cast<void>(m_bus->call(scripting("unloadScript"),
-                                      bus::BusConnection::defaultDeadline, m_name));
+        static_cast<void>(
+            m_bus->call(scripting("unloadScript"), bus::BusConnection::defaultDeadline, m_name));
         m_bus = nullptr;
     }
     if (!m_folder.empty()) {

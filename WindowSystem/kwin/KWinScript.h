@@ -26,9 +26,9 @@ public:
     // that throws at its start is KWin's to report: scripts tell their caller themselves.
     // REQUIRES: `bus` outlives the script.
     [[nodiscard]] static std::expected<KWinScript, bus::BusError> start(bus::BusConnection& bus,
-                                                                   const std::string& name,
-                                                                   std::string_view prelude,
-                                                                   std::string_view source);
+                                                                        const std::string& name,
+                                                                        std::string_view prelude,
+                                                                        std::string_view source);
 
     KWinScript(KWinScript&& other) noexcept;
     KWinScript& operator=(KWinScript&& other) noexcept;

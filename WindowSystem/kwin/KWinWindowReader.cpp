@@ -3,6 +3,7 @@
 #include "WindowSystem/kwin/KWinWindowReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,7 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
     }
     reader->m_kwinPeer = *peer;
     std::vector<bus::BusMethod> methods;
-    for (const char* method : {"Ready", "Screens", "Active", "Closed", "Failed"}) {
+    for (const char* method : {"Ready", "Screens", "Window", "Active", "Closed", "Failed"}) {
         methods.push_back(
             {method, "s", "",
              [raw = reader.get(), name = std::string(method)](
@@ -56,12 +57,11 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
 
     // A name of this connection's own, so that two Orvanes (or a test beside a running one)
     // never unload each other's script.
-    const Json config{{"service", bus.uniqueName()},
-                      {"path", objectPath},
-                      {"interface", interfaceName}};
-    auto script = KWinScript::start(bus, "orvane-reader-" + bus.uniqueName(),
-                                    "var orvane = " + config.dump(-1, ' ', true) + ";",
-                                    scripts::reader);
+    const Json config{
+        {"service", bus.uniqueName()}, {"path", objectPath}, {"interface", interfaceName}};
+    auto script =
+        KWinScript::start(bus, "orvane-reader-" + bus.uniqueName(),
+                          "var orvane = " + config.dump(-1, ' ', true) + ";", scripts::reader);
     if (!script) {
         return std::unexpected(script.error());
     }
@@ -78,16 +78,17 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
         }
     }
     if (failure) {
-        return std::unexpected(BusError{bus::BusErrorName::failed,
-                                        "Orvane's KWin script failed: " + *failure});
+        return std::unexpected(
+            BusError{bus::BusErrorName::failed, "Orvane's KWin script failed: " + *failure});
     }
     if (!reader->m_ready) {
-        return std::unexpected(BusError{bus::BusErrorName::noReply,
-                                        "Orvane's KWin script did not report in time"});
+        return std::unexpected(
+            BusError{bus::BusErrorName::noReply, "Orvane's KWin script did not report in time"});
     }
     reader->m_onScriptError = [](const std::string& text) {
         std::cerr << "orvane: Orvane's KWin script failed: " << text << "\n";
     };
+    reader->follow();
     return reader;
 }
 
@@ -102,9 +103,12 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
         return {};
     }
     if (method == "Closed") {
-        std::erase_if(m_recent, [&](const KWinWindow& w) { return w.id == text; });
-        if (m_active && m_active->id == text) {
-            m_active.reset();
+        if (const auto known = m_numbers.find(text); known != m_numbers.end()) {
+            m_windows.erase(known->second);
+            std::erase(m_order, known->second);
+            if (m_active == known->second) {
+                m_active.reset();
+            }
         }
         return {};
     }
@@ -112,108 +116,122 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
     if (!json) {
         return std::unexpected(malformed("no JSON"));
     }
+    const auto activeFrom = [&](const Json& value) -> std::expected<void, BusError> {
+        if (value.is_null()) {
+            m_active.reset();
+            return {};
+        }
+        auto window = windowFrom(value);
+        if (!window) {
+            return std::unexpected(malformed(window.error()));
+        }
+        const std::uint32_t number = updated(std::move(*window));
+        m_active = number;
+        std::erase(m_order, number);
+        m_order.insert(m_order.begin(), number);
+        if (const auto& active = m_windows[number].window; active.processID) {
+            activated(*active.processID);
+        }
+        return {};
+    };
     if (method == "Ready") {
-        if (!json->is_object() || !json->contains("screens") || !json->contains("active")) {
+        if (!json->is_object() || !json->contains("screens") || !json->contains("windows") ||
+            !(*json)["windows"].is_array() || !json->contains("active")) {
             return std::unexpected(malformed("an incomplete first report"));
         }
         auto screens = screensFrom((*json)["screens"]);
-        auto active = windowFrom((*json)["active"]);
-        if (!screens || !active) {
-            return std::unexpected(malformed(!screens ? screens.error() : active.error()));
+        if (!screens) {
+            return std::unexpected(malformed(screens.error()));
         }
-        m_displays = std::move(*screens);
-        activated(std::move(*active));
+        m_monitors = std::move(*screens);
+        for (const auto& entry : (*json)["windows"]) {
+            auto window = windowFrom(entry);
+            if (!window) {
+                return std::unexpected(malformed(window.error()));
+            }
+            static_cast<void>(updated(std::move(*window)));
+        }
         m_ready = true;
-        return {};
+        return activeFrom((*json)["active"]);
     }
     if (method == "Screens") {
         auto screens = screensFrom(*json);
         if (!screens) {
             return std::unexpected(malformed(screens.error()));
         }
-        m_displays = std::move(*screens);
+        m_monitors = std::move(*screens);
+        return {};
+    }
+    if (method == "Window") {
+        auto window = windowFrom(*json);
+        if (!window) {
+            return std::unexpected(malformed(window.error()));
+        }
+        static_cast<void>(updated(std::move(*window)));
         return {};
     }
     // Active
-    auto active = windowFrom(*json);
-    if (!active) {
-        return std::unexpected(malformed(active.error()));
-    }
-    activated(std::move(*active));
-    return {};
+    return activeFrom(*json);
 }
 
-void KWinWindowReader::activated(std::optional<KWinWindow> window) {
-    m_active = window;
-    if (window && window->normal && window->pid != m_own) {
-        std::erase_if(m_recent, [&](const KWinWindow& w) { return w.id == window->id; });
-        m_recent.insert(m_recent.begin(), *window);
+std::uint32_t KWinWindowReader::updated(KWinWindow window) {
+    const auto [known, added] = m_numbers.try_emplace(window.id, m_nextNumber);
+    if (added) {
+        ++m_nextNumber;
+        m_order.push_back(known->second);
     }
+    window.window.id = known->second;
+    m_windows[known->second] = std::move(window);
+    return known->second;
 }
 
 void KWinWindowReader::takePushes() {
-    if (auto processed = m_bus.process(); !processed) {
-        // The bus is gone: what the cache holds is all there is.
-        return;
-    }
+    // When the bus is gone, what the cache holds is all there is.
+    static_cast<void>(m_bus.process());
 }
 
-std::vector<Display> KWinWindowReader::displays() {
+std::optional<std::vector<DesktopWindow>> KWinWindowReader::windows() {
     takePushes();
-    return m_displays;
-}
-
-std::uint32_t KWinWindowReader::numberOf(const std::string& id) {
-    const auto [it, added] = m_numbers.try_emplace(id, m_nextNumber);
-    if (added) {
-        ++m_nextNumber;
+    std::vector<DesktopWindow> listed;
+    for (const std::uint32_t number : m_order) {
+        listed.push_back(m_windows[number].window);
     }
-    return it->second;
+    return listed;
 }
 
-WindowSnapshot KWinWindowReader::snapshotOf(const KWinWindow& window) {
-    const std::uint32_t number = numberOf(window.id);
-    m_known[number] = window;
-    return {number, window.pid, window.app, window.frame};
-}
-
-std::optional<WindowSnapshot> KWinWindowReader::frontmostWindow() {
-    takePushes();
-    if (!m_active || !m_active->normal) {
+std::optional<DesktopWindow> KWinWindowReader::readWindow(std::uint32_t id) {
+    const auto known = m_windows.find(id);
+    if (known == m_windows.end()) {
         return std::nullopt;
     }
-    if (m_active->pid != m_own) {
-        return snapshotOf(*m_active);
+    const std::string kwinId = known->second.id;
+    auto frame = windowFrame(m_bus, kwinId);
+    // A push that came in while the call waited (the window closed, say) is taken in first.
+    takePushes();
+    const auto still = m_windows.find(id);
+    if (!frame || !*frame || still == m_windows.end()) {
+        return std::nullopt;
     }
-    // One of Orvane's windows is active (the panel, the overlay): the window before it.
-    for (const auto& recent : m_recent) {
-        const std::uint32_t number = numberOf(recent.id);
-        m_known[number] = recent;
-        if (auto fresh = window(number)) {
-            return fresh;
-        }
-    }
-    return std::nullopt;
+    still->second.window.frame = **frame;
+    return still->second.window;
 }
 
-std::optional<WindowSnapshot> KWinWindowReader::window(std::uint32_t number) {
-    const auto known = m_known.find(number);
-    if (known == m_known.end()) {
-        return std::nullopt;
-    }
-    auto frame = windowFrame(m_bus, known->second.id);
-    // A push that came in while the call waited is taken in before the next answer.
+std::vector<DesktopMonitor> KWinWindowReader::monitors() {
     takePushes();
-    if (!frame || !*frame) {
+    return m_monitors;
+}
+
+std::optional<std::int32_t> KWinWindowReader::activeProcess() {
+    takePushes();
+    if (!m_active) {
         return std::nullopt;
     }
-    known->second.frame = **frame;
-    return WindowSnapshot{number, known->second.pid, known->second.app, **frame};
+    return m_windows[*m_active].window.processID;
 }
 
 std::optional<std::string> KWinWindowReader::kwinId(std::uint32_t number) const {
-    const auto known = m_known.find(number);
-    return known == m_known.end() ? std::nullopt : std::optional(known->second.id);
+    const auto known = m_windows.find(number);
+    return known == m_windows.end() ? std::nullopt : std::optional(known->second.id);
 }
 
 }  // namespace orvane::kwin

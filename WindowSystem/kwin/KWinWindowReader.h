@@ -1,5 +1,5 @@
-// KWinWindowReader.h: the window reader on KDE Plasma (KWin on Wayland): the screens, their
-// usable areas and the active window, kept current by a script Orvane runs inside KWin.
+// KWinWindowReader.h: the window reader on KDE Plasma (KWin on Wayland): the facts of KWin's
+// windows and screens, kept current by a script Orvane runs inside KWin.
 #pragma once
 
 #include <unistd.h>
@@ -14,30 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/bus/BusConnection.h"
 #include "WindowSystem/kwin/KWinReport.h"
 #include "WindowSystem/kwin/KWinScript.h"
-#include "model/Display.h"
-#include "model/WindowReader.h"
-#include "model/WindowSnapshot.h"
 
 namespace orvane::kwin {
 
-// Reads windows and screens from KWin without asking it at each key press: the resident script
-// (scripts/reader.js) pushes the screens (KWin's screen areas and its MaximizeArea, which leaves
-// out panels, layer-shell ones included), the active window on each activation and each change
-// of its frame, and closed windows, to an object this reader exports on `bus`; the pushes are
-// taken in whenever the bus is processed, and before each answer. A window read again by number
-// is asked of KWin afresh (getWindowInfo), so that a frame just changed by a move is exact.
+// The facts of KWin, for DesktopWindowReader's rules, without asking KWin at each key press:
+// the resident script (scripts/reader.js) pushes the screens (KWin's screen areas, and as work
+// areas its MaximizeArea, which leaves out panels, layer-shell ones included), every window
+// when it opens and whenever its frame or state changes, each activation, and the windows that
+// close, to an object this reader exports on `bus`; the pushes are taken in whenever the bus
+// is processed, and before each answer. A window read again by id is asked of KWin afresh
+// (getWindowInfo), so that a frame just changed by a move is exact.
 //
 // Windows are known by KWin's id (a UUID), behind a number of the reader's own (1, 2, …, never
-// reused while the reader lives). Never picks a window of `ownProcessID`: while one of Orvane's
-// windows is active, the window activated most recently before it that is still open stands
-// in. Only normal windows and dialogs count; a panel or the desktop being active means none.
+// reused while the reader lives). Front to back is the order of activation, most recent first
+// (KWin raises the window it activates), windows never activated last.
 //
 // Main thread only; the bus is processed by whoever owns it (see BusConnection). REQUIRES:
 // `bus` outlives the reader.
-class KWinWindowReader final : public WindowReader {
+class KWinWindowReader final : public DesktopWindowReader {
 public:
     // How long start() waits for the script's first push.
     static constexpr std::chrono::milliseconds startDeadline{10000};
@@ -50,19 +48,6 @@ public:
         std::chrono::milliseconds deadline = startDeadline);
     // Unloads the script.
     ~KWinWindowReader() override;
-    KWinWindowReader(const KWinWindowReader&) = delete;
-    KWinWindowReader& operator=(const KWinWindowReader&) = delete;
-
-    // Each screen in KWin's order, numbered from 0, with its usable area; empty when KWin
-    // reports none.
-    [[nodiscard]] std::vector<Display> displays() override;
-    // The active window when it is a normal window or dialog of another process; while one of
-    // this process's windows is active, the most recently active one before it still open;
-    // none otherwise.
-    [[nodiscard]] std::optional<WindowSnapshot> frontmostWindow() override;
-    // The window with this number as KWin has it now; none when it has closed or the number is
-    // not one this reader gave.
-    [[nodiscard]] std::optional<WindowSnapshot> window(std::uint32_t number) override;
 
     // Called with the text of each error the script reports (a handler of it that threw), on
     // the main thread; by default the error goes to standard error.
@@ -73,36 +58,39 @@ public:
     // KWin's id of the window with this number; none when the number is unknown.
     [[nodiscard]] std::optional<std::string> kwinId(std::uint32_t number) const;
 
-    // The bus interface the script pushes to.
+    // The bus object the script pushes to.
     static constexpr const char* objectPath = "/org/orvane/KWinReader";
     static constexpr const char* interfaceName = "org.orvane.KWinReader";
 
 private:
     KWinWindowReader(bus::BusConnection& bus, std::int32_t ownProcessID)
-        : m_bus(bus), m_own(ownProcessID) {}
+        : DesktopWindowReader(ownProcessID), m_bus(bus) {}
+
+    std::optional<std::vector<DesktopWindow>> windows() override;
+    std::optional<DesktopWindow> readWindow(std::uint32_t id) override;
+    std::vector<DesktopMonitor> monitors() override;
+    std::optional<std::int32_t> activeProcess() override;
 
     [[nodiscard]] std::expected<void, bus::BusError> handlePush(const std::string& method,
                                                                 const std::string& json);
-    void activated(std::optional<KWinWindow> window);
-    [[nodiscard]] std::uint32_t numberOf(const std::string& id);
-    [[nodiscard]] WindowSnapshot snapshotOf(const KWinWindow& window);
+    // Records a window's state; its number.
+    std::uint32_t updated(KWinWindow window);
     void takePushes();
 
     bus::BusConnection& m_bus;
-    std::int32_t m_own;
     std::string m_kwinPeer;
     bus::BusSlot m_object;
     std::optional<KWinScript> m_script;
     bool m_ready = false;
     std::function<void(const std::string&)> m_onScriptError;
 
-    std::vector<Display> m_displays;
-    std::optional<KWinWindow> m_active;
-    // Other processes' normal windows, most recently activated first; closed ones leave.
-    std::vector<KWinWindow> m_recent;
+    std::vector<DesktopMonitor> m_monitors;
+    // Open windows by number, and their numbers front to back.
+    std::map<std::uint32_t, KWinWindow> m_windows;
+    std::vector<std::uint32_t> m_order;
     std::map<std::string, std::uint32_t> m_numbers;
-    std::map<std::uint32_t, KWinWindow> m_known;
     std::uint32_t m_nextNumber = 1;
+    std::optional<std::uint32_t> m_active;
 };
 
 }  // namespace orvane::kwin

@@ -3,9 +3,9 @@
 // of full screen and maximized first, which hold a frame). Orvane prepends `orvane`:
 // {service, path, interface, moves: [{app, window: {x, y, width, height}, frame: {…}}]}.
 //
-// It reports to the stand-in: Found(index, frame, x11) or Missing(index) for each move (x11:
-// an Xwayland window, whose frame KWin sets at once; a Wayland client's follows once the
-// client has taken the new size), then
+// It reports to the stand-in: Found(index, frame, x11) or Missing(index) for each move (x11: the
+// X id of an Xwayland window, whose frame KWin sets at once, 0 for a Wayland client, whose frame
+// follows once the client has taken the new size), then
 // Frame(index, frame) each time that window's frame changes (as the client takes the new
 // size), Closed(index) when it closes; Failed(text) when something throws.
 
@@ -53,7 +53,11 @@ try {
             }
             client.setMaximize(false, false);
             client.frameGeometry = move.frame;
-            send("Found", { index: index, frame: rect(client.frameGeometry), x11: !!client.windowId });
+            send("Found", {
+                index: index,
+                frame: rect(client.frameGeometry),
+                x11: client.windowId ? Number(client.windowId) : 0,
+            });
         })(i, orvane.moves[i]);
     }
 } catch (error) {

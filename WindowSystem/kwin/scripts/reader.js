@@ -1,7 +1,8 @@
 // reader.js: Orvane's resident KWin script. It pushes to Orvane what Orvane's window reader
 // needs, so that a key press costs no round trip to KWin: the screens with their usable areas,
-// the active window (on each activation and each change of its frame), and the windows that
-// close. Orvane prepends `orvane`: {service, path, interface}, the bus address it receives on.
+// every window (when it opens and each time its frame or state changes), the active one on
+// each activation, and the windows that close. Orvane prepends `orvane`: {service, path,
+// interface}, the bus address it receives on.
 //
 // Every push is one call with one argument, a JSON text. A handler that throws reports the
 // error to Orvane (Failed) rather than only to KWin's log.
@@ -24,20 +25,23 @@ function rect(r) {
     return { x: r.x, y: r.y, width: r.width, height: r.height };
 }
 
+function idOf(client) {
+    return String(client.internalId);
+}
+
 function windowOf(client) {
-    if (!client) {
-        return null;
-    }
     return {
-        id: String(client.internalId),
+        id: idOf(client),
         pid: client.pid,
         app: String(client.resourceClass),
         frame: rect(client.frameGeometry),
-        // Only normal windows and dialogs are laid out; panels, desktops and popups never.
         // Layer-shell panels pass for normal windows in KWin 5.27 but cannot be moved; a full
         // screen window cannot either until it leaves full screen, which the move step does.
-        normal: !!(client.normalWindow || client.dialog) && !client.specialWindow &&
+        ordinary: !!client.normalWindow && !client.specialWindow &&
             !!(client.moveable || client.fullScreen),
+        minimized: !!client.minimized,
+        elsewhere: !client.onAllDesktops && client.desktop !== workspace.currentDesktop,
+        transparent: client.opacity === 0,
     };
 }
 
@@ -65,41 +69,60 @@ var pushScreens = guarded(function () {
     }
 });
 
+// The whole window goes with its activation: KWin may activate a Wayland window before it
+// announces it as added.
 var pushActive = guarded(function () {
-    send("Active", windowOf(workspace.activeClient));
+    var active = workspace.activeClient;
+    send("Active", active ? windowOf(active) : null);
 });
 
 function follow(client) {
+    var push = guarded(function () {
+        send("Window", windowOf(client));
+    });
     client.frameGeometryChanged.connect(guarded(function () {
-        if (client === workspace.activeClient) {
-            pushActive();
-        }
+        push();
         if (!client.normalWindow) {
             pushScreens();
         }
     }));
+    client.clientMinimized.connect(push);
+    client.clientUnminimized.connect(push);
+    client.desktopChanged.connect(push);
+    client.opacityChanged.connect(push);
+    client.fullScreenChanged.connect(push);
     client.windowClosed.connect(guarded(function () {
-        send("Closed", String(client.internalId));
+        send("Closed", idOf(client));
+        pushScreens();
     }));
 }
 
 var start = guarded(function () {
     var clients = workspace.clientList();
+    var windows = [];
     for (var i = 0; i < clients.length; ++i) {
         follow(clients[i]);
+        windows.push(windowOf(clients[i]));
     }
     workspace.clientAdded.connect(guarded(function (client) {
         follow(client);
+        send("Window", windowOf(client));
         pushScreens();
     }));
-    workspace.clientRemoved.connect(pushScreens);
     workspace.clientActivated.connect(pushActive);
     workspace.numberScreensChanged.connect(pushScreens);
     workspace.screenResized.connect(pushScreens);
-    workspace.currentDesktopChanged.connect(pushScreens);
     workspace.virtualScreenGeometryChanged.connect(pushScreens);
+    workspace.currentDesktopChanged.connect(guarded(function () {
+        var all = workspace.clientList();
+        for (var j = 0; j < all.length; ++j) {
+            send("Window", windowOf(all[j]));
+        }
+        pushScreens();
+    }));
     lastScreens = JSON.stringify(screens());
-    send("Ready", { screens: screens(), active: windowOf(workspace.activeClient) });
+    var active = workspace.activeClient;
+    send("Ready", { screens: screens(), windows: windows, active: active ? windowOf(active) : null });
 });
 
 start();
