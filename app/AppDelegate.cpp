@@ -26,6 +26,7 @@
 #include "app/logic/LayoutStore.h"
 #include "app/logic/MainThread.h"
 #include "app/logic/Preferences.h"
+#include "app/logic/SaveThread.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
 #include "app/mainwindow/MainWindow.h"
@@ -62,7 +63,8 @@ AppDelegate::AppDelegate(Connections connections, QObject* parent)
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
     m_repository = std::make_unique<FileLayoutRepository>();
-    m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
+    m_saveThread = std::make_unique<SaveThread>();
+    m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar, m_saveThread.get());
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(*m_reader);
@@ -206,9 +208,10 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
             updatePanelView(false);
         }
     };
-    for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
-                         &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
-                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
+    for (auto changed :
+         {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged, &LayoutStore::gridKeysChanged,
+          &LayoutStore::undoKeysChanged, &LayoutStore::conflictsChanged,
+          &LayoutStore::fileProblemChanged, &LayoutStore::unappliedEditsChanged}) {
         QObject::connect(m_store.get(), changed, view, follow);
     }
     QObject::connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
@@ -234,7 +237,10 @@ void AppDelegate::updatePanelView(bool opening) {
 PanelView::Content AppDelegate::panelContent(bool canUndo) const {
     PanelView::Content content;
     content.shortcutStatus = m_setup->status();
-    content.hasFileProblem = m_store->fileProblem().has_value();
+    const auto& problem = m_store->fileProblem();
+    content.hasFileProblem = problem.has_value() || !m_store->unappliedEdits().isEmpty();
+    content.fileUnsaved =
+        problem && std::holds_alternative<LayoutStore::FileProblem::Unsaved>(problem->value);
     content.layouts = m_store->layouts();
     content.displays = m_state->displays();
     content.spacing = m_store->spacing();
@@ -416,6 +422,18 @@ void AppDelegate::closeGrid() {
 
 void AppDelegate::quit() {
     QCoreApplication::quit();
+}
+
+int AppDelegate::finishSaving() {
+    const auto kept = m_store->finishSaving();
+    if (!kept) {
+        return 0;
+    }
+    const QString text =
+        *kept ? orvane::tr("cli.keptCopy", QString::fromStdString(kept->value().string()))
+              : orvane::tr("cli.lostCopy", kept->error());
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return 1;
 }
 
 }  // namespace orvane

@@ -26,6 +26,7 @@ class LayoutStore;
 class MainWindow;
 class TrayPanel;
 class Preferences;
+class SaveThread;
 class ShortcutSetup;
 class ShortcutsWindowMover;
 class Updates;
@@ -61,9 +62,9 @@ public:
 
     // Builds, in this order: the preferences, the update checker, the tray icon (not shown
     // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
-    // layout repository at its default file, the store (which loads the library and registers
-    // its shortcuts), the runner, the mover-shortcut setup, the application state and the grid
-    // overlay.
+    // layout repository at its default file, the thread the store saves on, the store (which
+    // loads the library and registers its shortcuts), the runner, the mover-shortcut setup, the
+    // application state and the grid overlay.
     // REQUIRES: a QApplication on the X11 platform; both connections.
     explicit AppDelegate(Connections connections, QObject* parent = nullptr);
     ~AppDelegate() override;
@@ -86,8 +87,12 @@ public:
     void refresh();
     // Reads the displays again; an unchanged list publishes nothing.
     void screensChanged();
-    // Ends the process: the pending rename is committed first.
+    // Ends the event loop; main() then saves what is not saved yet (finishSaving).
     void quit();
+    // What quitting does last: the store's finishSaving(), said on standard error when the
+    // library could only be kept as a recovery copy, or not at all. Returns the exit status:
+    // 0 when everything is saved, 1 otherwise.
+    [[nodiscard]] int finishSaving();
     // What a second start and `orvane settings` show: the main window at the current section,
     // or at `general` (openSettings).
     void showMainWindow();
@@ -129,6 +134,7 @@ private:
     std::unique_ptr<ShortcutsWindowMover> m_mover;
     std::unique_ptr<x11::X11KeyRegistrar> m_registrar;
     std::unique_ptr<FileLayoutRepository> m_repository;
+    std::unique_ptr<SaveThread> m_saveThread;
     std::unique_ptr<LayoutStore> m_store;
     std::unique_ptr<LayoutRunner> m_runner;
     std::unique_ptr<ShortcutSetup> m_setup;

@@ -14,8 +14,10 @@
 #include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/x11/X11KeyRegistrar.h"
 #include "WindowSystem/x11/X11WindowReader.h"
+#include "WindowSystem/x11/XConnection.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
+#include "app/components/AppIcon.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -58,11 +60,20 @@ int main(int argc, char** argv) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
     }
+    // Without a display Qt would abort; Orvane says what it needs instead.
+    if (!orvane::x11::XConnection::open()) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.
@@ -115,6 +126,10 @@ int main(int argc, char** argv) {
                 [&] { commands.handle(command->words(), [](const orvane::InstanceReply&) {}); });
         }
         status = QApplication::exec();
+        // What is not saved yet is saved now, or kept as a recovery copy: never lost quietly.
+        if (const int saving = delegate.finishSaving(); status == 0) {
+            status = saving;
+        }
     }
     termination.reset();
     for (int end : pipe) {

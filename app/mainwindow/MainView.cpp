@@ -178,11 +178,12 @@ void MainView::showPage() {
 
 void MainView::orderFocus() {
     // Rebuilt rows and pages join the end of the window's focus chain; Tab goes through the
-    // sidebar from top to bottom, then through the page.
+    // sidebar from top to bottom, then through the page. A dialog or menu of a page is a window
+    // of its own, with its own chain.
     QWidget* previous = nullptr;
     for (QWidget* column : {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_detail)}) {
         for (QWidget* widget : column->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() & Qt::TabFocus) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == window()) {
                 if (previous) {
                     QWidget::setTabOrder(previous, widget);
                 }

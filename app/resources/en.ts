@@ -39,6 +39,9 @@
     <message id="cli.error.noAnswer">
         <translation>Orvane did not answer in time.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <translation>Orvane answers only its own user.</translation>
     </message>
@@ -65,6 +68,12 @@ A name is matched exactly first, then without regard to case.
 Exit status: 0 done, or the window already in place; 1 the window was not placed,
 or no layout has that name; 2 Orvane is not running, or the command is wrong.</translation>
     </message>
+    <message id="cli.keptCopy">
+        <translation>orvane: your changes could not be saved; they were kept in %1</translation>
+    </message>
+    <message id="cli.lostCopy">
+        <translation>orvane: your changes could not be saved, nor kept beside the layout file: %1</translation>
+    </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane is not running. Start it with orvane.</translation>
     </message>
@@ -89,6 +98,9 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     <message id="direction.previous">
         <translation>Previous</translation>
     </message>
+    <message id="file.changedElsewhere">
+        <translation>Another program changed the layout file.</translation>
+    </message>
     <message id="file.newerVersion">
         <translation>The layout file was saved by a newer version of Orvane (format %1). Update Orvane to use it, or start over with the initial layouts.</translation>
     </message>
@@ -100,6 +112,12 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     </message>
     <message id="file.problem.short">
         <translation>There is a problem with the layout file.</translation>
+    </message>
+    <message id="file.recover">
+        <translation>Use These Layouts</translation>
+    </message>
+    <message id="file.recovery">
+        <translation>Layouts that could not be saved earlier were kept in “%1”.</translation>
     </message>
     <message id="file.retry">
         <translation>Try Again</translation>
@@ -119,11 +137,17 @@ or no layout has that name; 2 Orvane is not running, or the command is wrong.</t
     <message id="file.title">
         <translation>Layout File</translation>
     </message>
+    <message id="file.unapplied">
+        <translation>Another program changed the layout file, and it no longer has what you changed in: %1. Those changes were not made.</translation>
+    </message>
     <message id="file.unreadable">
         <translation>The layout file cannot be read. Try again, or start over with the initial layouts.</translation>
     </message>
     <message id="file.unsaved">
         <translation>Your changes could not be saved: %1</translation>
+    </message>
+    <message id="file.unsaved.short">
+        <translation>Your changes are not saved yet.</translation>
     </message>
     <message id="grid.columns">
         <translation>Columns</translation>

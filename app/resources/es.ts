@@ -39,6 +39,9 @@
     <message id="cli.error.noAnswer">
         <translation>Orvane no respondió a tiempo.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane necesita una sesión gráfica: una pantalla X11 o un escritorio Wayland con Xwayland (DISPLAY no nombra ninguna que responda).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <translation>Orvane solo responde a su propio usuario.</translation>
     </message>
@@ -67,6 +70,12 @@ Estado de salida: 0 hecho, o la ventana ya estaba en su sitio; 1 la ventana no s
 colocó, o ninguna disposición tiene ese nombre; 2 Orvane no está en marcha, o la orden
 no es correcta.</translation>
     </message>
+    <message id="cli.keptCopy">
+        <translation>orvane: no se han podido guardar tus cambios; se guardaron en %1</translation>
+    </message>
+    <message id="cli.lostCopy">
+        <translation>orvane: no se han podido guardar tus cambios, ni junto al archivo de disposiciones: %1</translation>
+    </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane no está en marcha. Inícialo con orvane.</translation>
     </message>
@@ -91,6 +100,9 @@ no es correcta.</translation>
     <message id="direction.previous">
         <translation>Anterior</translation>
     </message>
+    <message id="file.changedElsewhere">
+        <translation>Otro programa ha cambiado el archivo de disposiciones.</translation>
+    </message>
     <message id="file.newerVersion">
         <translation>El archivo de disposiciones se guardó con una versión más reciente de Orvane (formato %1). Actualiza Orvane para usarlo o empieza de nuevo con las disposiciones iniciales.</translation>
     </message>
@@ -102,6 +114,12 @@ no es correcta.</translation>
     </message>
     <message id="file.problem.short">
         <translation>Hay un problema con el archivo de disposiciones.</translation>
+    </message>
+    <message id="file.recover">
+        <translation>Usar estas disposiciones</translation>
+    </message>
+    <message id="file.recovery">
+        <translation>Las disposiciones que no se pudieron guardar antes se guardaron en «%1».</translation>
     </message>
     <message id="file.retry">
         <translation>Reintentar</translation>
@@ -121,11 +139,17 @@ no es correcta.</translation>
     <message id="file.title">
         <translation>Archivo de disposiciones</translation>
     </message>
+    <message id="file.unapplied">
+        <translation>Otro programa ha cambiado el archivo de disposiciones, que ya no tiene lo que cambiaste en: %1. Esos cambios no se han hecho.</translation>
+    </message>
     <message id="file.unreadable">
         <translation>No se puede leer el archivo de disposiciones. Vuelve a intentarlo o empieza de nuevo con las disposiciones iniciales.</translation>
     </message>
     <message id="file.unsaved">
         <translation>No se han podido guardar los cambios: %1</translation>
+    </message>
+    <message id="file.unsaved.short">
+        <translation>Tus cambios aún no se han guardado.</translation>
     </message>
     <message id="grid.columns">
         <translation>Columnas</translation>

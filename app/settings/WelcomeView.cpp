@@ -77,8 +77,10 @@ void WelcomeView::refreshLayouts() {
     }
     int row = 0;
     for (const WindowLayout& layout : m_store.layouts()) {
-        m_layouts->addWidget(
-            new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13)), row, 0);
+        // A long name gives way to the page's width; its tooltip then holds the whole name.
+        auto* name = new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13));
+        name->setElided(true);
+        m_layouts->addWidget(name, row, 0);
         if (layout.keys) {
             m_layouts->addWidget(
                 new ThemeLabel(KeyNames::name(*layout.keys), systemFont(13, QFont::Medium),

@@ -120,6 +120,21 @@ TEST_F(PanelViewTest, AMissingMoverShortcutPutsTheInstallCardFirst) {
                                          MainSection::welcome(), MainSection::general()}));
 }
 
+TEST_F(PanelViewTest, ARowWithALongShortcutKeepsItsName) {
+    PanelView::Content content;
+    content.layouts = {layout("Left Half", leftHalf(), controlOptionLeft)};
+    content.displays = {screen};
+    PanelView::Actions actions{[](const Uuid&) {}, [] {}, [] {}, [](const MainSection&) {}, [] {}};
+    PanelView::Pieces pieces{
+        [](const KeyCombination&) { return QStringLiteral("Ctrl+Alt+Shift+Super+2"); }, {}};
+    PanelView view(std::move(content), actions, pieces);
+    view.show();
+    view.resize(view.sizeHint());
+    QApplication::processEvents();
+    const RowTexts shown = view.rows().front()->shownTexts();
+    EXPECT_EQ(shown.name, QStringLiteral("Left Half"));
+}
+
 TEST_F(PanelViewTest, NoCardWhileTheShortcutIsReadyOrUnchecked) {
     for (const auto status : {std::optional(MoverStatus::ready), std::optional<MoverStatus>()}) {
         auto content = basic();

@@ -122,6 +122,18 @@ TEST_F(SettingsPagesTest, AnUnreadableFileDisablesTheEditingCardsAndOffersRetryA
     EXPECT_EQ(store().layouts().size(), 4u);
 }
 
+TEST_F(SettingsPagesTest, ReturnOnTheStartOverConfirmationKeepsTheFile) {
+    GeneralView general(services());
+    makeUnreadable();
+    general.fileProblem()->askToStartOver();
+    QMessageBox* confirmation = general.fileProblem()->confirmation();
+    ASSERT_NE(confirmation, nullptr);
+    QTest::keyClick(confirmation, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store().setAsideFile(), std::nullopt);
+    EXPECT_EQ(general.fileProblem()->noteText(), orvane::tr("file.unreadable"));
+}
+
 TEST_F(SettingsPagesTest, AFailedSaveIsAnErrorButEditingGoesOn) {
     GeneralView general(services());
     storeFixture.repository.setFailure(MemoryLayoutRepository::Operation::save,

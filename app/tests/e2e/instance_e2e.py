@@ -5,9 +5,11 @@
 #   python3 instance_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
@@ -138,6 +140,30 @@ class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
     bus = True
     language = "es"
     done = "hecho"
+
+
+class WithoutADisplay(unittest.TestCase):
+    def test_a_start_without_a_display_says_what_it_needs_and_exits_1(self):
+        home = Path(tempfile.mkdtemp(prefix="orvane-no-display."))
+        try:
+            env = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                  "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE")}
+            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home), XDG_RUNTIME_DIR=str(home),
+                       XDG_STATE_HOME=str(home), XDG_DATA_HOME=str(home), LANGUAGE="en")
+            for display in (None, ":99999"):  # none at all, and one that does not answer
+                with self.subTest(display=display):
+                    if display:
+                        env["DISPLAY"] = display
+                    out = subprocess.run([ORVANE], capture_output=True, text=True, env=env,
+                                         stdin=subprocess.DEVNULL, timeout=60)
+                    self.assertEqual(out.returncode, 1, out.stderr)
+                    lines = out.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, out.stderr)
+                    self.assertIn("needs a graphical session", lines[0])
+                    self.assertEqual(out.stdout, "")
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
