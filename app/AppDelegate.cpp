@@ -16,11 +16,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "WindowSystem/DesktopSession.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
 #include "WindowSystem/Trace.h"
-#include "WindowSystem/x11/X11KeyRegistrar.h"
-#include "WindowSystem/x11/X11WindowReader.h"
 #include "app/components/Theme.h"
 #include "app/logic/LayoutRunner.h"
 #include "app/logic/LayoutStore.h"
@@ -42,33 +41,21 @@
 
 namespace orvane {
 
-std::expected<AppDelegate::Connections, SystemError> AppDelegate::openConnections() {
-    auto reader = x11::X11WindowReader::open();
-    if (!reader) {
-        return std::unexpected(reader.error());
-    }
-    auto registrar = x11::X11KeyRegistrar::open();
-    if (!registrar) {
-        return std::unexpected(registrar.error());
-    }
-    return Connections{std::move(*reader), std::move(*registrar)};
-}
-
-AppDelegate::AppDelegate(Connections connections, QObject* parent)
-    : QObject(parent),
-      m_reader(std::move(connections.reader)),
-      m_registrar(std::move(connections.registrar)) {
+AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* parent)
+    : QObject(parent), m_desktop(std::move(desktop)) {
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
     m_repository = std::make_unique<FileLayoutRepository>();
     m_saveThread = std::make_unique<SaveThread>();
-    m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar, m_saveThread.get());
-    m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
+    m_store =
+        std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
+    m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
-    m_state = std::make_unique<AppState>(*m_reader);
-    m_grid = std::make_unique<GridOverlay>(*m_reader, *m_runner, *m_store);
+    m_state = std::make_unique<AppState>(m_desktop->reader());
+    m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
+                                           [this] { return m_desktop->watchChanges(); });
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -79,26 +66,21 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::finishLaunching() {
     // Shortcut dispatch.
-    m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
+    m_desktop->registrar().setOnPress([this](const KeyCommand& command) { dispatch(command); });
     // While the grid overlay shows it holds the keyboard and passes the shortcuts on.
     m_grid->setOnShortcut([this](const KeyCommand& command) { dispatch(command); });
-    // Presses arrive on the registrar's own connection; xcb may also have read some off the
-    // socket while waiting for a reply, so they are looked for before the loop waits as well.
-    m_registrarEvents =
-        std::make_unique<QSocketNotifier>(m_registrar->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_registrar->handleEvents(); });
-    // Activations reach the reader through its own connection, read as they
-    // come so that the applications activated one after another are all remembered.
-    m_serverEvents =
-        std::make_unique<QSocketNotifier>(m_reader->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_serverEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_reader->handleEvents(); });
+    // Presses and activations arrive on the desktop's own connections, read as they come so
+    // that the applications activated one after another are all remembered; a client library
+    // may also have read some off a socket while waiting for a reply, so they are looked for
+    // before the loop waits as well.
+    for (const int socket : m_desktop->fileDescriptors()) {
+        const auto& watch = m_desktopEvents.emplace_back(
+            std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read));
+        QObject::connect(watch.get(), &QSocketNotifier::activated, this,
+                         [this] { m_desktop->handleEvents(); });
+    }
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     this, [this] {
-                         m_registrar->handleEvents();
-                         m_reader->handleEvents();
-                     });
+                     this, [this] { m_desktop->handleEvents(); });
 
     // The tray icon.
     paintTrayIcon();

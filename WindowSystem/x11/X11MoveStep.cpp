@@ -153,7 +153,7 @@ bool moveAndSettle(XConnection& connection, xcb_window_t window, const Rect& tar
 
 }  // namespace
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves) {
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
     auto connection = XConnection::open();
     if (!connection) {
         return std::unexpected(connection.error().description);

@@ -37,9 +37,13 @@ class CommandLine:
     bus = False
     language = None
     done = "done"
+    # ORVANE_WINDOW_SYSTEM, when the scenario sets it.
+    window_system = None
 
     def test_one_instance_and_its_command_line(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True, bus=self.bus) as session:
+            if self.window_system:
+                session.env["ORVANE_WINDOW_SYSTEM"] = self.window_system
             if self.language:
                 settings = session.home / "config" / IDENTIFIER / "Orvane.ini"
                 settings.parent.mkdir(parents=True, exist_ok=True)
@@ -140,6 +144,18 @@ class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
     bus = True
     language = "es"
     done = "hecho"
+    window_system = "x11"
+
+
+class TheWindowSystem(unittest.TestCase):
+    def test_an_unknown_window_system_asked_for_is_named_and_exits_2(self):
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(ORVANE_WINDOW_SYSTEM="mir", DISPLAY=":0")
+        run = subprocess.run([ORVANE], env=env, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        self.assertEqual((run.returncode, run.stdout, run.stderr),
+                         (2, "", "orvane: ORVANE_WINDOW_SYSTEM=mir is not a window system; use "
+                                 "x11, sway, kwin or gnome\n"))
 
 
 class WithoutADisplay(unittest.TestCase):
