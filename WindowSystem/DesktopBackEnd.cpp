@@ -22,12 +22,6 @@ DesktopBackEnd backEnd() {
 }
 }  // namespace sway
 
-namespace kwin {
-DesktopBackEnd backEnd() {
-    return notBuilt("kwin");
-}
-}  // namespace kwin
-
 namespace gnome {
 DesktopBackEnd backEnd() {
     return notBuilt("gnome");

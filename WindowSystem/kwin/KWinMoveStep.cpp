@@ -62,7 +62,7 @@ Json rectJson(const Rect& r) {
 
 }  // namespace
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves,
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves,
                                                           std::chrono::milliseconds firstAnswer) {
     if (moves.empty()) {
         return std::vector<bool>{};

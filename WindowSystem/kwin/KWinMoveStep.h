@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowSystem/WindowMove.h"
+#include "WindowSystem/RequestedMove.h"
 
 namespace orvane::kwin {
 
@@ -20,7 +20,7 @@ namespace orvane::kwin {
 // counts as not found. Whether each move's window was found, or an error text when KWin cannot
 // be reached or its script fails.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    const std::vector<WindowMove>& moves,
+    const std::vector<RequestedMove>& moves,
     std::chrono::milliseconds firstAnswer = std::chrono::milliseconds(1000));
 
 }  // namespace orvane::kwin

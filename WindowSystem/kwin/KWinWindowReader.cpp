@@ -32,7 +32,8 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
     }
     reader->m_kwinPeer = *peer;
     std::vector<bus::BusMethod> methods;
-    for (const char* method : {"Ready", "Screens", "Window", "Active", "Closed", "Failed"}) {
+    for (const char* method :
+         {"Ready", "Screens", "Window", "Active", "Closed", "Desktop", "Failed"}) {
         methods.push_back(
             {method, "s", "",
              [raw = reader.get(), name = std::string(method)](
@@ -119,6 +120,9 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
     const auto activeFrom = [&](const Json& value) -> std::expected<void, BusError> {
         if (value.is_null()) {
             m_active.reset();
+            if (m_onChange && m_ready) {
+                m_onChange(true, std::nullopt, m_desktop);
+            }
             return {};
         }
         auto window = windowFrom(value);
@@ -129,11 +133,25 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
         m_active = number;
         std::erase(m_order, number);
         m_order.insert(m_order.begin(), number);
-        if (const auto& active = m_windows[number].window; active.processID) {
-            activated(*active.processID);
+        const auto process = m_windows[number].window.processID;
+        if (process) {
+            activated(*process);
+        }
+        if (m_onChange && m_ready) {
+            m_onChange(true, process.value_or(0), m_desktop);
         }
         return {};
     };
+    if (method == "Desktop") {
+        if (!json->is_number_integer()) {
+            return std::unexpected(malformed("a desktop that is not a number"));
+        }
+        m_desktop = json->get<int>();
+        if (m_onChange) {
+            m_onChange(false, std::nullopt, m_desktop);
+        }
+        return {};
+    }
     if (method == "Ready") {
         if (!json->is_object() || !json->contains("screens") || !json->contains("windows") ||
             !(*json)["windows"].is_array() || !json->contains("active")) {
@@ -151,8 +169,12 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
             }
             static_cast<void>(updated(std::move(*window)));
         }
+        if (json->contains("desktop") && (*json)["desktop"].is_number_integer()) {
+            m_desktop = (*json)["desktop"].get<int>();
+        }
+        auto active = activeFrom((*json)["active"]);
         m_ready = true;
-        return activeFrom((*json)["active"]);
+        return active;
     }
     if (method == "Screens") {
         auto screens = screensFrom(*json);

@@ -55,6 +55,15 @@ public:
         m_onScriptError = std::move(handler);
     }
 
+    // Called after each activation (`activation` true, with the process of the window that
+    // became active, 0 when KWin does not tell it, none when no window is active now) and each
+    // change of the virtual desktop shown (KWin's number of it), as the pushes are taken in.
+    using ChangeHandler = std::function<void(
+        bool activation, std::optional<std::int32_t> activeProcess, int desktop)>;
+    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    // The virtual desktop shown, by KWin's number.
+    [[nodiscard]] int currentDesktop() const { return m_desktop; }
+
     // KWin's id of the window with this number; none when the number is unknown.
     [[nodiscard]] std::optional<std::string> kwinId(std::uint32_t number) const;
 
@@ -91,6 +100,8 @@ private:
     std::map<std::string, std::uint32_t> m_numbers;
     std::uint32_t m_nextNumber = 1;
     std::optional<std::uint32_t> m_active;
+    int m_desktop = 0;
+    ChangeHandler m_onChange;
 };
 
 }  // namespace orvane::kwin

@@ -1,7 +1,7 @@
 // reader.js: Orvane's resident KWin script. It pushes to Orvane what Orvane's window reader
 // needs, so that a key press costs no round trip to KWin: the screens with their usable areas,
 // every window (when it opens and each time its frame or state changes), the active one on
-// each activation, and the windows that close. Orvane prepends `orvane`: {service, path,
+// each activation, the windows that close, and the virtual desktop shown. Orvane prepends `orvane`: {service, path,
 // interface}, the bus address it receives on.
 //
 // Every push is one call with one argument, a JSON text. A handler that throws reports the
@@ -114,6 +114,7 @@ var start = guarded(function () {
     workspace.screenResized.connect(pushScreens);
     workspace.virtualScreenGeometryChanged.connect(pushScreens);
     workspace.currentDesktopChanged.connect(guarded(function () {
+        send("Desktop", workspace.currentDesktop);
         var all = workspace.clientList();
         for (var j = 0; j < all.length; ++j) {
             send("Window", windowOf(all[j]));
@@ -122,7 +123,12 @@ var start = guarded(function () {
     }));
     lastScreens = JSON.stringify(screens());
     var active = workspace.activeClient;
-    send("Ready", { screens: screens(), windows: windows, active: active ? windowOf(active) : null });
+    send("Ready", {
+        screens: screens(),
+        windows: windows,
+        active: active ? windowOf(active) : null,
+        desktop: workspace.currentDesktop,
+    });
 });
 
 start();

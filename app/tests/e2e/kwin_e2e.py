@@ -60,13 +60,14 @@ def target(keys, frame, usable):
 
 
 def lands(frame, wanted, exact):
-    """Whether `frame` is `wanted`: exactly, or for a window sized in cells, at its corner and
-    smaller than it by less than a cell (at most 20 points)."""
+    """Whether `frame` is `wanted`: exactly, or for a window sized in cells, at its corner,
+    narrower by less than a cell (at most 20 points) and no taller."""
     if frame is None:
         return False
     if exact:
         return tuple(frame) == tuple(wanted)
-    return frame[:2] == wanted[:2] and all(0 <= wanted[i] - frame[i] < 20 for i in (2, 3))
+    # An xterm on Xwayland also keeps its height within the primary screen's (900 here).
+    return frame[:2] == wanted[:2] and 0 <= wanted[2] - frame[2] < 20 and frame[3] <= wanted[3]
 
 
 class KWinEndToEnd(unittest.TestCase):
@@ -138,6 +139,7 @@ class KWinEndToEnd(unittest.TestCase):
         s = self.session
         process = s.start_window(*CLIENTS[0][1], app="linguist")
         try:
+            original = s.frame("linguist")
             first = self.place("Qt (Wayland)", "linguist", True, LEFT)
             s.press("key", LEFT)
             _, usable = screen_of(s.screens(), first)
@@ -149,10 +151,14 @@ class KWinEndToEnd(unittest.TestCase):
             self.table.append(["Qt (Wayland)      ", "Left Half ×2", f"{str(usable):17}",
                                f"stepped to {second}"])
             status, out, err = s.orvane_command("undo")
-            self.assertEqual(status, 0, err)
-            s.wait_for_frame("linguist", first)
+            self.assertEqual(status, 0, err + out)
+            # The steps of a repeated press are one move: undo goes back to before the first.
+            try:
+                s.wait_for_frame("linguist", original)
+            except SessionError:
+                self.fail(f"undo: {out!r}, the window at {s.frame('linguist')}, not {original}")
             self.table.append(["Qt (Wayland)      ", "undo       ", f"{str(usable):17}",
-                               f"back at {first}"])
+                               f"back at {original}"])
             # From the command line, by name.
             self.place("Qt (Wayland)", "linguist", True, RIGHT, how="run")
         finally:
