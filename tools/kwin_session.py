@@ -149,6 +149,13 @@ class KWinSession:
         return wait_until(f"{app} at {frame}", lambda: self.frame(app, pid) == tuple(frame),
                           timeout=timeout)
 
+    def kwin_holds(self, key, action="Window Maximize", name="Maximize Window"):
+        """Gives one of KWin's own actions the combination `key` (Qt's numbering, as KDE's
+        shortcut service has it), as a user does in System Settings."""
+        self.run("gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel",
+                 "--object-path", "/kglobalaccel", "--method", "org.kde.KGlobalAccel.setShortcut",
+                 json.dumps(["kwin", action, "KWin", name]), json.dumps([key]), "6")
+
     def press(self, *steps):
         """kwin-input steps: press("key", "ctrl+alt+Left")."""
         self.run(self.kwin_input, *steps)

@@ -2,7 +2,8 @@
 # the halves, Full Screen and Center pressed with real keys (KWin's fake input)
 # land on a Wayland Qt window (Qt Linguist) and an Xwayland xterm on both screens; a repeated
 # press steps; undo puts the window back; `orvane run` and `orvane list` drive it; a shortcut
-# KWin holds is reported as taken. Frames are read from KWin by a script of the test's own.
+# KWin holds (Ctrl+Alt+↩, given to KWin's Maximize Window before Orvane's first start) is named
+# as taken at the first start, and its layout runs from the command line instead. Frames are read from KWin by a script of the test's own.
 # Prints the table of window kinds × layouts × screens.
 #
 #   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
@@ -23,6 +24,8 @@ RIGHT = "ctrl+alt+Right"
 FULL = "ctrl+alt+Return"
 CENTER = "ctrl+alt+c"
 NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center"}
+# Ctrl+Alt+Return in the shortcut service's numbering (Qt's CTRL | ALT | Key_Return).
+FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
 
 # The clients: their command, KWin's resource class, and whether they take any size (an
 # xterm sizes itself in character cells).
@@ -75,6 +78,7 @@ class KWinEndToEnd(unittest.TestCase):
     def setUpClass(cls):
         cls.session = KWinSession(ROOT, ORVANE, SHORTCUTS, KWIN_INPUT)
         try:
+            cls.session.kwin_holds(FULL_KEY)
             cls.session.start_orvane()
         except BaseException:
             cls.session.close()
@@ -98,6 +102,8 @@ class KWinEndToEnd(unittest.TestCase):
         before = s.frame(app)
         frame_screen, usable = screen_of(s.screens(), before)
         wanted = target(keys, before, usable)
+        if keys == FULL:
+            how = "run"  # KWin holds its shortcut
         if how == "key":
             s.press("key", keys)
         else:
@@ -165,6 +171,20 @@ class KWinEndToEnd(unittest.TestCase):
             process.terminate()
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
+    def test_the_first_start_names_the_shortcut_kwin_holds(self):
+        said = self.session.orvane_stderr()
+        lines = said.splitlines()
+        # Without a tray (no Plasma panel here) Orvane first says it runs on its shortcuts.
+        notice = [i for i, line in enumerate(lines) if "another program" in line.lower()]
+        self.assertEqual(len(notice), 1, said)
+        taken = []
+        for line in lines[notice[0] + 1:]:
+            if not line.startswith("  "):
+                break
+            taken.append(line.split("  ")[1])
+        self.assertIn("Ctrl+Alt+↩", taken, said)
+        self.assertNotIn("Ctrl+Alt+←", taken, "only the taken ones")
 
     def test_the_command_line_lists_the_layouts(self):
         status, out, err = self.session.orvane_command("list")
