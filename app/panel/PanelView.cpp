@@ -494,7 +494,6 @@ void PanelView::rebuildRows() {
         old->deleteLater();
     }
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(list);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(itemSpacing);
@@ -515,6 +514,8 @@ void PanelView::rebuildRows() {
                                       }));
     }
     m_rows->setWidget(list);
+    // setWidget() turns the list's background fill on: the panel's background shows through.
+    list->setAutoFillBackground(false);
     m_rows->updateGeometry();
 }
 
