@@ -19,7 +19,7 @@
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
-#include "app/panel/PanelRowList.h"
+#include "app/components/RowList.h"
 #include "app/texts/Localization.h"
 #include "app/texts/OutcomeText.h"
 #include "app/texts/PlanningErrorText.h"
@@ -532,7 +532,7 @@ void PanelView::rebuildRows() {
         reasons->push_back(unavailability(layout.action, c.displays, c.spacing));
         heights.push_back(PanelRow::heightFor(reasons->back().has_value()));
     }
-    m_list = new PanelRowList(heights, itemSpacing, [this, reasons](std::size_t index) {
+    m_list = new RowList(heights, itemSpacing, [this, reasons](std::size_t index) {
         const Content& shown = m_content;
         const WindowLayout& layout = shown.layouts[index];
         const Uuid id = layout.id;
@@ -547,6 +547,7 @@ void PanelView::rebuildRows() {
                             });
     });
     m_list->setAutoFillBackground(false);
+    m_list->setFixedHeight(m_list->sizeHint().height());
     m_rows->setWidget(m_list);
     m_rows->updateGeometry();
 }

@@ -24,7 +24,7 @@
 
 namespace orvane {
 
-class PanelRowList;
+class RowList;
 class SymbolImage;
 class ThemeLabel;
 
@@ -248,7 +248,7 @@ private:
     Pieces m_pieces;
     QWidget* m_head = nullptr;
     RowsArea* m_rows = nullptr;
-    PanelRowList* m_list = nullptr;  // the layouts' rows; none without layouts
+    RowList* m_list = nullptr;  // the layouts' rows; none without layouts
     QWidget* m_tail = nullptr;
     double m_cornerRadius = 0;
 };
