@@ -133,6 +133,28 @@ void AppDelegate::finishLaunching() {
         }
     });
 
+    // The main window's menu bar.
+    m_mainWindow->setMenuActions({[self] {
+                                      if (self) {
+                                          self->open(MainSection::about());
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->checkForUpdates();
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->openSettings();
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->quit();
+                                      }
+                                  }});
+
     // While the grid overlay shows, the main window is invisible and lets clicks through.
     m_grid->setOnVisibilityChange([self](bool shown) {
         if (self) {

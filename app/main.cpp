@@ -16,6 +16,7 @@
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
 #include "app/components/AppIcon.h"
+#include "app/components/ReturnPresses.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
     // Every window's icon, for taskbars and window switchers.
     QApplication::setWindowIcon(orvane::AppIcon::icon());
+    // Return presses the focused button everywhere, as Space does.
+    orvane::ReturnPresses returnPresses;
+    app.installEventFilter(&returnPresses);
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.

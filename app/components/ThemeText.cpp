@@ -100,12 +100,18 @@ void ThemeLabel::applyColour() {
     // label's own, which already holds the previous variant.
     const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette();
     const QColor wanted = m_colour.resolved(inherited);
-    if (palette().color(QPalette::WindowText) == wanted) {
+    // Disabled, a colour of its own fades; the palette's text colour has a disabled one.
+    const QColor faded = m_colour.colour
+                             ? Theme::disabled(wanted)
+                             : inherited.color(QPalette::Disabled, QPalette::WindowText);
+    if (palette().color(QPalette::Active, QPalette::WindowText) == wanted &&
+        palette().color(QPalette::Disabled, QPalette::WindowText) == faded) {
         return;  // also ends the PaletteChange that setPalette below sends
     }
     // Only the text colour is the label's own; every other role keeps following the parent.
     QPalette own;
     own.setColor(QPalette::WindowText, wanted);
+    own.setColor(QPalette::Disabled, QPalette::WindowText, faded);
     setPalette(own);
 }
 

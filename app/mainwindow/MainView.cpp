@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStringList>
@@ -17,6 +19,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
 #include "app/settings/AboutView.h"
@@ -90,7 +93,8 @@ MainView::MainView(SettingsServices services, QWidget* parent)
       m_services(services),
       m_sidebar(new Sidebar(services.store, services.state)),
       m_detail(new Detail),
-      m_follow(this, [this] { follow(); }) {
+      m_follow(this, [this] { follow(); }),
+      m_grow(this, [this] { growToPage(); }) {
     setMinimumSize(760, 540);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -100,9 +104,9 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     m_sidebar->setFocusPolicy(Qt::NoFocus);
     connect(m_sidebar, &Sidebar::rebuilt, this, &MainView::orderFocus);
     m_detail->setFocusPolicy(Qt::NoFocus);
-    // The window's Close, as on every desktop.
-    auto* close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // The window's Close, as on every desktop; the menu bar's Close takes over once there is one.
+    m_close = new QShortcut(QKeySequence::Close, this);
+    connect(m_close, &QShortcut::activated, this, &QWidget::close);
 
     connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
     connect(&services.store, &LayoutStore::layoutsChanged, this,
@@ -146,6 +150,26 @@ QWidget* MainView::makePage(const SettingsServices& services, const MainSection&
         section.value);
 }
 
+void MainView::setMenu(MainMenu::Actions actions) {
+    m_menuActions = std::move(actions);
+    delete m_close;
+    m_close = nullptr;
+    buildMenu();
+}
+
+void MainView::buildMenu() {
+    if (!m_menuActions) {
+        return;
+    }
+    delete m_menu;
+    m_menu = MainMenu::make(*m_menuActions, *this);
+    layout()->setMenuBar(m_menu);
+}
+
+int MainView::menuHeight() const {
+    return m_menu ? m_menu->sizeHint().height() : 0;
+}
+
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
     m_follow.request();
@@ -154,6 +178,7 @@ void MainView::scheduleRebuild(bool rebuildAll) {
 void MainView::follow() {
     const bool all = std::exchange(m_pendingAll, false);
     if (all) {
+        buildMenu();
         m_sidebar->rebuild();
         static_cast<Detail*>(m_detail)->paint();
     }
@@ -173,7 +198,34 @@ void MainView::showPage() {
     };
     m_page = makePage(m_services, shown, done);
     m_detail->setWidget(m_page);  // deletes the page shown before
+    m_page->installEventFilter(this);
     orderFocus();
+    m_grow.request();
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    // A page that grows (a note appears, longer texts) asks for a new layout first.
+    if (watched == m_page && event->type() == QEvent::LayoutRequest) {
+        m_grow.request();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainView::growToPage() {
+    if (!m_page || !isWindow() || !isVisible()) {
+        return;
+    }
+    const int width = m_detail->viewport()->width();
+    const auto* content = qobject_cast<const PageContent*>(m_page);
+    const int needed = content ? content->fittingHeight(width) : m_page->sizeHint().height();
+    const int missing = needed - m_detail->viewport()->height();
+    if (missing <= 0) {
+        return;
+    }
+    // Taller by what the page lacks, never beyond the screen.
+    const int available = screen() ? screen()->availableGeometry().height() : height() + missing;
+    resize(this->width(), std::min(height() + missing, available));
+    MainWindowFrame::fit(*this);
 }
 
 void MainView::orderFocus() {

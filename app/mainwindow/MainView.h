@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "app/logic/AppState.h"
+#include "app/mainwindow/MainMenu.h"
 #include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
 
+class QMenuBar;
 class QScrollArea;
+class QShortcut;
 
 namespace orvane {
 
@@ -19,7 +22,9 @@ class Sidebar;
 // is taller than the window, on the theme's `background`. At least 760 × 540. The page follows
 // the application state's section and the library; a change of language or appearance builds
 // the sidebar and the page again at once. Pages are replaced on the next turn of the event loop,
-// so a page whose own button changed the section is not deleted while it handles the click.
+// so a page whose own button changed the section is not deleted while it handles the click. A
+// shown window whose page grows taller than it (a note appears, a language with longer texts)
+// grows with it, within its screen.
 // REQUIRES: the services outlive the view.
 class MainView final : public QWidget {
     Q_OBJECT
@@ -54,8 +59,20 @@ public:
     // Builds the page for the effective section now, also when it is the one shown.
     void showPage();
 
+    // Gives the window its menu bar (MainMenu), built again whenever the language changes.
+    void setMenu(MainMenu::Actions actions);
+    // The menu bar while there is one; nullptr before setMenu().
+    [[nodiscard]] QMenuBar* menu() const { return m_menu; }
+    // The menu bar's height above the columns; 0 without one.
+    [[nodiscard]] int menuHeight() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
+    void growToPage();
+    void buildMenu();
     void orderFocus();
     void scheduleRebuild(bool rebuildAll);
 
@@ -65,6 +82,10 @@ private:
     QWidget* m_page = nullptr;
     std::optional<MainSection> m_shown;
     PostedOnce m_follow;
+    PostedOnce m_grow;
+    std::optional<MainMenu::Actions> m_menuActions;
+    QMenuBar* m_menu = nullptr;
+    QShortcut* m_close = nullptr;
     bool m_pendingAll = false;
 };
 

@@ -514,11 +514,11 @@ void PanelView::rebuildRows() {
     const Content& c = m_content;
     if (c.layouts.empty()) {
         auto* note = new QWidget;
-        note->setAutoFillBackground(false);
         auto* stack = new QVBoxLayout(note);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->addWidget(new Note(orvane::tr("layouts.empty")));
         m_rows->setWidget(note);
+        note->setAutoFillBackground(false);
         m_rows->updateGeometry();
         return;
     }
@@ -546,9 +546,10 @@ void PanelView::rebuildRows() {
                                 }
                             });
     });
-    m_list->setAutoFillBackground(false);
     m_list->setFixedHeight(m_list->sizeHint().height());
     m_rows->setWidget(m_list);
+    // setWidget() turns the list's background fill on: the panel's background shows through.
+    m_list->setAutoFillBackground(false);
     m_rows->updateGeometry();
 }
 

@@ -45,8 +45,14 @@
     <message id="cli.error.otherUser">
         <translation>Orvane answers only its own user.</translation>
     </message>
+    <message id="cli.error.tooLarge">
+        <translation>orvane: the request is too large.</translation>
+    </message>
     <message id="cli.error.unknownCommand">
         <translation>orvane: unknown command “%1”. See orvane --help.</translation>
+    </message>
+    <message id="cli.folderRefused">
+        <translation>orvane: %1 is not a folder of this user’s own, so another user may have made it; using %2 instead.</translation>
     </message>
     <message id="cli.help">
         <translation>Usage: orvane [command]

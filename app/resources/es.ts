@@ -45,8 +45,14 @@
     <message id="cli.error.otherUser">
         <translation>Orvane solo responde a su propio usuario.</translation>
     </message>
+    <message id="cli.error.tooLarge">
+        <translation>orvane: la petición es demasiado grande.</translation>
+    </message>
     <message id="cli.error.unknownCommand">
         <translation>orvane: orden desconocida «%1». Consulta orvane --help.</translation>
+    </message>
+    <message id="cli.folderRefused">
+        <translation>orvane: %1 no es una carpeta propia de este usuario, así que puede haberla creado otro; se usa %2 en su lugar.</translation>
     </message>
     <message id="cli.help">
         <translation>Uso: orvane [orden]

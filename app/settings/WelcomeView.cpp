@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "app/components/Card.h"
 #include "app/components/Note.h"
@@ -51,6 +52,11 @@ WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function
             done();
         }
     });
+    // Return finishes the page wherever the focus is, unless a button has it and takes the key.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* finish = new QShortcut(keys, this);
+        connect(finish, &QShortcut::activated, m_done, &QPushButton::click);
+    }
     connect(&store, &LayoutStore::layoutsChanged, this, &WelcomeView::refreshLayouts);
     refreshLayouts();
 }

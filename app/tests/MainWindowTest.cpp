@@ -4,12 +4,19 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include "app/components/ReturnPresses.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
+#include "app/editors/NameField.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
@@ -24,6 +31,7 @@
 #include "app/mainwindow/SidebarPageRow.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
+#include "app/settings/WelcomeView.h"
 #include "app/tests/MainWindowFixture.h"
 #include "app/tests/QtTesting.h"
 
@@ -320,6 +328,122 @@ TEST_F(MainWindowTest, ASidebarRowWithALongShortcutKeepsItsName) {
     const SidebarLayoutRow* row = view.sidebar()->layoutRows().front();
     ASSERT_GT(row->shownKeys().value_or(QString()).size(), 15);
     EXPECT_EQ(row->shownTexts().name, row->shownName());
+}
+
+TEST_F(MainWindowTest, ReturnAndEnterPressTheFocusedRowAndFinishTheWelcomePage) {
+    ReturnPresses presses;
+    qApp->installEventFilter(&presses);
+    MainView view(services());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    struct Case {
+        const char* title;
+        std::function<QWidget*()> target;
+        Qt::Key key;
+        MainSection shown;
+    };
+    const Uuid second = store().layouts()[1].id;
+    const std::vector<Case> cases{
+        {"a page row", [&]() -> QWidget* { return view.sidebar()->pageRows()[1]; }, Qt::Key_Return,
+         MainSection::general()},
+        {"a layout row, keypad Enter",
+         [&]() -> QWidget* { return view.sidebar()->layoutRows()[1]; }, Qt::Key_Enter,
+         MainSection::layout(second)},
+        {"the page's Done button",
+         [&]() -> QWidget* { return qobject_cast<WelcomeView*>(view.page())->doneButton(); },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+        {"the welcome page, the focus on no control", [&]() -> QWidget* { return &view; },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        state.setSection(MainSection::welcome());
+        settle();
+        ASSERT_NE(qobject_cast<WelcomeView*>(view.page()), nullptr);
+        QWidget* target = c.target();
+        target->setFocus();
+        QTest::keyClick(target, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(state.section(), c.shown);
+    }
+    qApp->removeEventFilter(&presses);
+}
+
+TEST_F(MainWindowTest, TheWindowGrowsWithItsPageAfterAConflictNoteOrALanguageSwitch) {
+    const Uuid first = store().layouts()[0].id;
+    const Uuid second = store().layouts()[1].id;
+    state.setSection(MainSection::layout(second));
+    MainView view(services());
+    // As tall as the tallest page measured now, as a new window opens.
+    view.resize(760, std::max(540, MainView::tallestPage(services(), 760 - 240)));
+    view.show();
+    settle();
+    const auto scrolls = [&] {
+        const auto* area = qobject_cast<QScrollArea*>(view.page()->parentWidget()->parentWidget());
+        return area ? area->verticalScrollBar()->maximum() : -1;
+    };
+    EXPECT_EQ(scrolls(), 0);
+    const auto keys = store().layout(first)->keys;
+    store().update(second, [&](WindowLayout& l) { l.keys = keys; });
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "with the conflict note";
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "in Spanish";
+}
+
+TEST_F(MainWindowTest, TheMenuBarsItemsAndKeysWorkWhileTheWindowHasTheFocus) {
+    std::vector<std::string> called;
+    const auto note = [&](const char* what) { return [&called, what] { called.push_back(what); }; };
+    state.setSection(MainSection::layout(store().layouts().front().id));
+    MainView view(services());
+    view.setMenu({note("about"), note("updates"), note("settings"), note("quit")});
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    ASSERT_NE(view.menu(), nullptr);
+    QStringList titles;
+    for (QAction* menu : view.menu()->actions()) {
+        titles.append(menu->text());
+    }
+    EXPECT_EQ(titles,
+              (QStringList{q("Orvane"), orvane::tr("menu.edit"), orvane::tr("menu.window")}));
+    QMenu* app = view.menu()->actions().front()->menu();
+    actionTitled(app, orvane::tr("menu.about"))->trigger();
+    actionTitled(app, orvane::tr("updates.check"))->trigger();
+    // The tray menu's keys work in the window.
+    QTest::keyClick(&view, Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(called, (std::vector<std::string>{"about", "updates", "settings", "quit"}));
+
+    // Edit acts on the field that has the focus: the layout's name.
+    auto* editor = qobject_cast<LayoutEditor*>(view.page());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* name = editor->nameField();
+    name->setFocus();
+    name->deselect();
+    QMenu* edit = view.menu()->actions()[1]->menu();
+    actionTitled(edit, orvane::tr("menu.selectAll"))->trigger();
+    EXPECT_EQ(name->selectedText(), name->text());
+
+    // In Spanish at once.
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(view.menu()->actions()[1]->text(), orvane::tr("menu.edit"));
+    EXPECT_NE(orvane::tr("menu.edit"), q("Edit"));
+    if (const QString folder = qEnvironmentVariable("ORVANE_MAIN_WINDOW_SCREENSHOTS");
+        !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        view.grab().save(folder + QStringLiteral("/menu-bar.png"));
+    }
+    // Close, on the desktop's keys for it (Ctrl+W), closes the window.
+    QAction* close = actionTitled(view.menu()->actions()[2]->menu(), orvane::tr("menu.close"));
+    EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+    close->trigger();
+    EXPECT_FALSE(view.isVisible());
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
