@@ -2,12 +2,14 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
+#include "model/WindowMover.h"
 #include "model/WindowReader.h"
 
 namespace orvane {
@@ -31,6 +33,15 @@ public:
     // Never blocks.
     virtual void handleEvents() = 0;
 
+    // The mover Orvane uses on this desktop, made around the mover stand-in's `standIn`; by
+    // default that mover itself.
+    [[nodiscard]] virtual std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) {
+        return standIn;
+    }
+    // Calls `handler` inside handleEvents() each time the desktop's services come or go (a
+    // desktop part Orvane needs appears or leaves), so that the shortcuts are registered again
+    // and the mover's status is checked again; by default never.
+    virtual void setOnServicesChanged(std::function<void()> handler) { (void)handler; }
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.
     [[nodiscard]] virtual std::expected<std::unique_ptr<DesktopChanges>, SystemError>
