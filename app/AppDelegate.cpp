@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/DesktopSession.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
@@ -347,8 +348,10 @@ void AppDelegate::sayWhatTheDesktopLacks() const {
     const auto say = [](const QString& text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     };
+    const auto backEnd = chooseBackEnd();
     if (const auto session =
-            StartupNotices::sessionNotice(qEnvironmentVariable("XDG_SESSION_TYPE").toStdString())) {
+            StartupNotices::sessionNotice(qEnvironmentVariable("XDG_SESSION_TYPE").toStdString(),
+                                          backEnd ? backEnd->name : std::string_view())) {
         say(*session);
     }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
