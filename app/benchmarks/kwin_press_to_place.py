@@ -37,9 +37,9 @@ workspace.clientAdded.connect(watch);
 """
 
 # The other side: one shell process that writes nothing and loads a prepared script.
-DIRECT = """id=$(gdbus call --session -d org.kde.KWin -o /Scripting \
-  -m org.kde.kwin.Scripting.loadScript "$1" "$2" | tr -dc 0-9)
-gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+DIRECT = """gdbus call --session -d org.kde.KWin -o /Scripting \
+  -m org.kde.kwin.Scripting.loadScript "$1" "$2" >/dev/null
+gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
 """
 
 
