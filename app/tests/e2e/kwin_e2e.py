@@ -90,6 +90,7 @@ class KWinEndToEnd(unittest.TestCase):
         print("\nwindow kind        | layout      | screen            | result", file=sys.stderr)
         for row in cls.table:
             print(" | ".join(row), file=sys.stderr)
+        Path(ARTIFACTS).mkdir(parents=True, exist_ok=True)
         (Path(ARTIFACTS) / "kwin.json").write_text(json.dumps(cls.table, indent=1))
         stderr = cls.session.orvane_stderr()
         cls.session.close()
