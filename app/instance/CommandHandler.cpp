@@ -53,6 +53,8 @@ void CommandHandler::handle(const QStringList& words, const InstanceChannel::Rep
                 reply({CommandLine::succeeded, listing(m_store.layouts()), {}});
             } else if constexpr (std::is_same_v<C, Command::Help>) {
                 reply({CommandLine::succeeded, line(CommandLine::help()), {}});
+            } else if constexpr (std::is_same_v<C, Command::Version>) {
+                reply({CommandLine::succeeded, line(CommandLine::version()), {}});
             } else if constexpr (std::is_same_v<C, Command::Grid>) {
                 m_actions.showGrid();
                 reply({});
@@ -105,8 +107,10 @@ InstanceReply CommandHandler::reply(const std::optional<LayoutRunner::Result>& r
     if (!result) {
         return {CommandLine::failed, {}, line(orvane::tr("cli.run.dropped"))};
     }
-    const bool placed =
-        std::holds_alternative<LayoutRunner::Outcome::Placed>(result->outcome.value);
+    // A window that settled at the nearest size it accepts did move where the layout put it.
+    const auto& outcome = result->outcome.value;
+    const bool placed = std::holds_alternative<LayoutRunner::Outcome::Placed>(outcome) ||
+                        std::holds_alternative<LayoutRunner::Outcome::Adjusted>(outcome);
     return {placed ? CommandLine::succeeded : CommandLine::failed, line(outcomeText(*result)), {}};
 }
 

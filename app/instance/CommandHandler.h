@@ -39,7 +39,8 @@ public:
     void handle(const QStringList& words, const InstanceChannel::Reply& reply);
 
     // The reply to a finished run or undo: its outcome line on standard output, status 0 when
-    // the window is placed (or already was), 1 otherwise; a request that was dropped or whose
+    // the window is placed (or already was, or settled at the nearest size it accepts), 1
+    // otherwise; a request that was dropped or whose
     // layout was deleted meanwhile says so on standard error with status 1.
     [[nodiscard]] static InstanceReply reply(const std::optional<LayoutRunner::Result>& result);
 

@@ -32,6 +32,9 @@ std::optional<Command> bareCommand(const QString& word) {
         word == QLatin1StringView("-h")) {
         return Command{Command::Help{}};
     }
+    if (word == QLatin1StringView("--version") || word == QLatin1StringView("-V")) {
+        return Command{Command::Version{}};
+    }
     return std::nullopt;
 }
 
@@ -55,9 +58,11 @@ QStringList Command::words() const {
                 return {QStringLiteral("quit")};
             } else if constexpr (std::is_same_v<C, List>) {
                 return {QStringLiteral("list")};
-            } else {
-                static_assert(std::is_same_v<C, Help>);
+            } else if constexpr (std::is_same_v<C, Help>) {
                 return {QStringLiteral("--help")};
+            } else {
+                static_assert(std::is_same_v<C, Version>);
+                return {QStringLiteral("--version")};
             }
         },
         value);
@@ -109,6 +114,10 @@ std::expected<Command, UsageError> parse(const QStringList& arguments) {
 
 QString help() {
     return orvane::tr("cli.help");
+}
+
+QString version() {
+    return QStringLiteral("orvane " ORVANE_VERSION " (build " ORVANE_BUILD_NUMBER ")");
 }
 
 QString text(const UsageError& error) {

@@ -13,7 +13,7 @@ namespace orvane {
 // One request to Orvane from its command line. A tagged variant in this order: `show` (no
 // arguments: show the main window), `run` (run the layout with this name or id on the active
 // window), `undo`, `grid` (show the grid overlay), `settings`, `quit`, `list` (print the
-// layouts), `help` (print the usage).
+// layouts), `help` (print the usage), `version` (print the version and build).
 struct Command {
     struct Show {
         friend bool operator==(const Show&, const Show&) = default;
@@ -40,15 +40,18 @@ struct Command {
     struct Help {
         friend bool operator==(const Help&, const Help&) = default;
     };
+    struct Version {
+        friend bool operator==(const Version&, const Version&) = default;
+    };
 
-    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help> value;
+    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help, Version> value;
 
     // The words that ask a running Orvane for this command; CommandLine::parse gives the command
     // back from them.
     [[nodiscard]] QStringList words() const;
 
     // Whether the command starts Orvane when none runs: show, grid and settings do; run, undo
-    // and list only talk to a running one, quit has nothing to end, help needs none.
+    // and list only talk to a running one, quit has nothing to end, help and version need none.
     [[nodiscard]] bool startsOrvane() const;
 
     friend bool operator==(const Command&, const Command&) = default;
@@ -65,8 +68,9 @@ struct UsageError {
     friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
-// The exit statuses: done; the layout did not place the window (or no layout has that name);
-// no Orvane runs, or the arguments are wrong.
+// The exit statuses: done (the window is where the layout puts it, already was, or settled at
+// the nearest size it accepts); the layout did not move the window (or no layout has that
+// name); no Orvane runs, or the arguments are wrong.
 inline constexpr int succeeded = 0;
 inline constexpr int failed = 1;
 inline constexpr int unavailable = 2;
@@ -75,11 +79,15 @@ inline constexpr int unavailable = 2;
 [[nodiscard]] QStringList arguments(int argc, char** argv);
 
 // The command the arguments ask for. `run` takes exactly one word, which may follow "--" (for
-// a name that starts with a dash); "-h", "--help" and "help" ask for the usage.
+// a name that starts with a dash); "-h", "--help" and "help" ask for the usage, "-V" and
+// "--version" for the version.
 [[nodiscard]] std::expected<Command, UsageError> parse(const QStringList& arguments);
 
 // The usage, as `orvane --help` prints it. REQUIRES: the main thread of a QCoreApplication.
 [[nodiscard]] QString help();
+
+// What `orvane --version` prints: the program's name, its version and its build number.
+[[nodiscard]] QString version();
 
 // The sentence that says what is wrong with the arguments. REQUIRES: as help().
 [[nodiscard]] QString text(const UsageError& error);

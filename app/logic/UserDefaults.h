@@ -21,7 +21,7 @@ inline constexpr char updatesLast[] = "updates.last";
 inline constexpr char updatesAutomatic[] = "updates.automatic";
 
 // The application's user defaults: the INI file
-// $XDG_CONFIG_HOME/org.orvane.Orvane/Orvane.conf (~/.config when XDG_CONFIG_HOME is unset), the
+// $XDG_CONFIG_HOME/org.orvane.Orvane/Orvane.ini (~/.config when XDG_CONFIG_HOME is unset), the
 // same whatever names the QCoreApplication carries. Each call opens the store afresh; a change
 // reaches the disk when the returned object is destroyed (or on sync()), so keep it short-lived.
 // Tests redirect it with QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder).

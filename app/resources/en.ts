@@ -59,11 +59,32 @@ Commands:
   list        print the layouts, one a line: name, shortcut and id, separated by tabs
   quit        quit Orvane
   --help      print this text
+  --version   print the version and build
 
 A name is matched exactly first, then without regard to case.
 
-Exit status: 0 done, or the window already in place; 1 the window was not placed,
-or no layout has that name; 2 Orvane is not running, or the command is wrong.</translation>
+Exit status:
+  0           done: the window is where the layout puts it, already was, or settled
+              at the nearest size it accepts
+  1           the window was not placed, or no layout has that name
+  2           Orvane is not running, or the command is wrong
+
+Environment:
+  XDG_CONFIG_HOME
+              the folder of the layouts and the settings (~/.config when unset)
+  XDG_RUNTIME_DIR
+              the folder of the lock and socket through which the command line
+              reaches Orvane where no session bus runs
+  DBUS_SESSION_BUS_ADDRESS
+              the session bus, on which the running Orvane owns org.orvane.Orvane
+  ORVANE_TRACE
+              when 1, each step of a placement is printed on standard error
+
+Files:
+  ~/.config/org.orvane.Orvane/layouts.json
+              the layouts
+  ~/.config/org.orvane.Orvane/Orvane.ini
+              the settings</translation>
     </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane is not running. Start it with orvane.</translation>

@@ -60,12 +60,34 @@ Sin orden, inicia Orvane o muestra el que ya está en marcha.
               por tabuladores
   quit        cierra Orvane
   --help      muestra este texto
+  --version   muestra la versión y la compilación
 
 Un nombre se busca primero tal cual y después sin distinguir mayúsculas.
 
-Estado de salida: 0 hecho, o la ventana ya estaba en su sitio; 1 la ventana no se
-colocó, o ninguna disposición tiene ese nombre; 2 Orvane no está en marcha, o la orden
-no es correcta.</translation>
+Estado de salida:
+  0           hecho: la ventana está donde la pone la disposición, ya lo estaba, o se
+              quedó en el tamaño más cercano que acepta
+  1           la ventana no se colocó, o ninguna disposición tiene ese nombre
+  2           Orvane no está en marcha, o la orden no es correcta
+
+Entorno:
+  XDG_CONFIG_HOME
+              la carpeta de las disposiciones y los ajustes (~/.config si no está
+              definida)
+  XDG_RUNTIME_DIR
+              la carpeta del cerrojo y del socket por los que la línea de órdenes
+              llega a Orvane donde no hay bus de sesión
+  DBUS_SESSION_BUS_ADDRESS
+              el bus de sesión, en el que el Orvane en marcha tiene el nombre
+              org.orvane.Orvane
+  ORVANE_TRACE
+              con 1, cada paso de una colocación se muestra en la salida de errores
+
+Archivos:
+  ~/.config/org.orvane.Orvane/layouts.json
+              las disposiciones
+  ~/.config/org.orvane.Orvane/Orvane.ini
+              los ajustes</translation>
     </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane no está en marcha. Inícialo con orvane.</translation>

@@ -91,6 +91,10 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {words({"--help"}), Command{Command::Help{}}},
         {words({"-h"}), Command{Command::Help{}}},
         {words({"help"}), Command{Command::Help{}}},
+        {words({"--version"}), Command{Command::Version{}}},
+        {words({"-V"}), Command{Command::Version{}}},
+        {words({"--version", "x"}), error(Kind::extraArgument, "x")},
+        {words({"version"}), error(Kind::unknownCommand, "version")},
         {words({"Run", "Left Half"}), error(Kind::unknownCommand, "Run")},
         {words({"-platform", "offscreen"}), error(Kind::unknownCommand, "-platform")},
     };
@@ -106,7 +110,7 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
 }
 
 TEST(CommandLine, OnlyShowGridAndSettingsStartOrvane) {
-    for (const char* word : {"run", "undo", "list", "quit", "help"}) {
+    for (const char* word : {"run", "undo", "list", "quit", "help", "--version"}) {
         QStringList arguments{q(word)};
         if (arguments.front() == q("run")) {
             arguments.append(q("x"));
@@ -232,6 +236,13 @@ TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
     EXPECT_EQ(orvane.ask(words({"undo"})).status, 0);
     EXPECT_EQ(orvane.reader.peek(7)->frame, (Rect{100, 100, 600, 400}));
 
+    // A window that settles at the nearest size it accepts has moved: status 0, and the outcome
+    // says where it settled.
+    orvane.mover.script(test::ScriptedWindowMover::Step::movesTo({0, 0, 712, 893}));
+    const auto settled = orvane.ask(words({"run", "Left Half"}));
+    EXPECT_EQ(settled.status, 0);
+    EXPECT_NE(settled.output, placed);
+
     // The window does not move: status 1, the outcome still printed.
     orvane.mover.script(test::ScriptedWindowMover::Step::staysPut());
     const auto stayed = orvane.ask(words({"run", "Left Half"}));
@@ -243,7 +254,7 @@ TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
                                        LayoutRunner::Outcome::noWindow()};
     EXPECT_EQ(orvane.ask(words({"undo"})), (InstanceReply{1, outcomeText(nothing) + q("\n"), {}}));
     // Each run and undo first closes what a shortcut's press closes (the grid overlay).
-    EXPECT_EQ(orvane.calls, std::vector<std::string>(5, "before run"));
+    EXPECT_EQ(orvane.calls, std::vector<std::string>(6, "before run"));
 }
 
 TEST(CommandHandler, AnUnknownNameListsTheClosestAndMovesNothing) {
