@@ -16,13 +16,13 @@
 #include <chrono>
 #include <cstdio>
 
-#include "WindowSystem/CarbonKeyRegistrar.h"
-#include "WindowSystem/CoreGraphicsWindowReader.h"
+#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/FileLayoutRepository.h"
+#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
 #include "WindowSystem/Trace.h"
-#include "WindowSystem/X11/X11HotKeys.h"
-#include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/x11/X11HotKeys.h"
+#include "WindowSystem/x11/X11WindowServer.h"
 #include "app/components/Theme.h"
 #include "app/logic/LayoutRunner.h"
 #include "app/logic/LayoutStore.h"
@@ -33,10 +33,10 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/overlay/GridOverlay.h"
 #include "app/panel/GridGlyph.h"
-#include "app/panel/MenuBarIcon.h"
-#include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
+#include "app/panel/TrayIcon.h"
 #include "app/panel/TrayMenu.h"
+#include "app/panel/TrayPanel.h"
 #include "app/texts/KeyNames.h"
 #include "app/texts/Localization.h"
 #include "app/texts/StartupNotices.h"
@@ -62,9 +62,9 @@ AppDelegate::AppDelegate(Connections connections, QObject* parent)
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_reader = std::make_unique<CoreGraphicsWindowReader>(*m_server);
+    m_reader = std::make_unique<DesktopWindowReader>(*m_server);
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
-    m_registrar = std::make_unique<CarbonKeyRegistrar>(*m_hotKeys);
+    m_registrar = std::make_unique<HotKeyRegistrar>(*m_hotKeys);
     m_repository = std::make_unique<FileLayoutRepository>();
     m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
     m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
@@ -142,7 +142,7 @@ void AppDelegate::finishLaunching() {
             self->quit();
         }
     };
-    m_panel = std::make_unique<MenuBarPanel>(
+    m_panel = std::make_unique<TrayPanel>(
         [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
     m_panel->setOnShow([self] {
         if (self) {
@@ -317,14 +317,14 @@ void AppDelegate::paintTrayIcon() {
         const QImage picture =
             screen->grabWindow(0, origin.x(), origin.y(), around.width(), around.height())
                 .toImage();
-        dark = MenuBarIcon::isDarkAround(picture, around.topLeft(), icon);
+        dark = TrayIcon::isDarkAround(picture, around.topLeft(), icon);
     }
     const bool onDark = dark.value_or(Theme::isDark(QGuiApplication::palette()));
     if (m_trayIconDark == onDark) {
         return;
     }
     m_trayIconDark = onDark;
-    m_tray->setIcon(MenuBarIcon::icon(MenuBarIcon::labelColour(onDark)));
+    m_tray->setIcon(TrayIcon::icon(TrayIcon::labelColour(onDark)));
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -19,14 +19,14 @@ class QSocketNotifier;
 
 namespace orvane {
 
-class CarbonKeyRegistrar;
-class CoreGraphicsWindowReader;
+class HotKeyRegistrar;
+class DesktopWindowReader;
 class FileLayoutRepository;
 class GridOverlay;
 class LayoutRunner;
 class LayoutStore;
 class MainWindow;
-class MenuBarPanel;
+class TrayPanel;
 class Preferences;
 class ShortcutSetup;
 class ShortcutsWindowMover;
@@ -104,7 +104,7 @@ public:
     [[nodiscard]] LayoutRunner& runner() const { return *m_runner; }
     [[nodiscard]] ShortcutSetup& setup() const { return *m_setup; }
     [[nodiscard]] AppState& state() const { return *m_state; }
-    [[nodiscard]] MenuBarPanel* panel() const { return m_panel.get(); }
+    [[nodiscard]] TrayPanel* panel() const { return m_panel.get(); }
     [[nodiscard]] GridOverlay& grid() const { return *m_grid; }
     [[nodiscard]] MainWindow& mainWindow() const { return *m_mainWindow; }
 
@@ -130,16 +130,16 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<x11::X11WindowServer> m_server;
     std::unique_ptr<x11::X11HotKeys> m_hotKeys;
-    std::unique_ptr<CoreGraphicsWindowReader> m_reader;
+    std::unique_ptr<DesktopWindowReader> m_reader;
     std::unique_ptr<ShortcutsWindowMover> m_mover;
-    std::unique_ptr<CarbonKeyRegistrar> m_registrar;
+    std::unique_ptr<HotKeyRegistrar> m_registrar;
     std::unique_ptr<FileLayoutRepository> m_repository;
     std::unique_ptr<LayoutStore> m_store;
     std::unique_ptr<LayoutRunner> m_runner;
     std::unique_ptr<ShortcutSetup> m_setup;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<GridOverlay> m_grid;
-    std::unique_ptr<MenuBarPanel> m_panel;
+    std::unique_ptr<TrayPanel> m_panel;
     std::unique_ptr<MainWindow> m_mainWindow;
     // The panel's view, made at its first opening and kept; whether it offers undo.
     QPointer<PanelView> m_panelView;

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/X11/X11HotKeys.h"
-#include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/x11/X11HotKeys.h"
+#include "WindowSystem/x11/X11WindowServer.h"
 #include "app/AppDelegate.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"

@@ -11,11 +11,11 @@
 
 #include "WindowSystem/ChildProcess.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
-#include "WindowSystem/X11/ApplicationName.h"
-#include "WindowSystem/X11/WindowFrame.h"
 #include "WindowSystem/tests/MoverCalls.h"
 #include "WindowSystem/tests/TemporaryFolder.h"
 #include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/x11/ApplicationName.h"
+#include "WindowSystem/x11/WindowFrame.h"
 
 namespace orvane {
 namespace {

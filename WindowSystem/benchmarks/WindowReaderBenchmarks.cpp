@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "WindowSystem/CoreGraphicsWindowReader.h"
-#include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/x11/X11WindowServer.h"
 
 namespace orvane {
 namespace {
@@ -26,7 +26,7 @@ struct Desktop {
     std::optional<x11::XConnection> connection;
     std::vector<std::unique_ptr<TestWindow>> windows;
     std::unique_ptr<x11::X11WindowServer> server;
-    std::unique_ptr<CoreGraphicsWindowReader> reader;
+    std::unique_ptr<DesktopWindowReader> reader;
 
     Desktop() {
         auto started = TestDesktop::start({"--monitors", "two", "--panel"});
@@ -52,7 +52,7 @@ struct Desktop {
         windows.front()->activate();
         testing::waitUntil(
             [&] { return testing::activeWindow(*connection) == windows.front()->id(); });
-        reader = std::make_unique<CoreGraphicsWindowReader>(*server);
+        reader = std::make_unique<DesktopWindowReader>(*server);
         windows.back()->activate();
         testing::waitUntil(
             [&] { return testing::activeWindow(*connection) == windows.back()->id(); });

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "WindowSystem/JsonText.h"
-#include "WindowSystem/X11/ApplicationName.h"
-#include "WindowSystem/X11/ClientList.h"
-#include "WindowSystem/X11/WindowFrame.h"
-#include "WindowSystem/X11/XConnection.h"
+#include "WindowSystem/x11/ApplicationName.h"
+#include "WindowSystem/x11/ClientList.h"
+#include "WindowSystem/x11/WindowFrame.h"
+#include "WindowSystem/x11/XConnection.h"
 
 namespace orvane::MoverShortcut {
 namespace {

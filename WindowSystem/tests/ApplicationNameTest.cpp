@@ -1,5 +1,5 @@
 // ApplicationNameTest.cpp: the application name taken from WM_CLASS replies.
-#include "WindowSystem/X11/ApplicationName.h"
+#include "WindowSystem/x11/ApplicationName.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "WindowSystem/X11/XConnection.h"
 #include "WindowSystem/tests/TestDesktop.h"
+#include "WindowSystem/x11/XConnection.h"
 
 namespace orvane::testing {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "WindowSystem/X11/KeyboardLayout.h"
+#include "WindowSystem/x11/KeyboardLayout.h"
 
 namespace orvane {
 namespace {

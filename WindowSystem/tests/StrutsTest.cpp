@@ -1,5 +1,5 @@
 // StrutsTest.cpp: which part of a monitor the docks' struts leave.
-#include "WindowSystem/X11/Struts.h"
+#include "WindowSystem/x11/Struts.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowSystem/X11/XConnection.h"
+#include "WindowSystem/x11/XConnection.h"
 #include "model/Geometry.h"
 
 namespace orvane::testing {

@@ -1,5 +1,5 @@
 // WindowFrameTest.cpp: the frame arithmetic shared by reading and moving windows.
-#include "WindowSystem/X11/WindowFrame.h"
+#include "WindowSystem/x11/WindowFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "WindowSystem/CarbonKeyRegistrar.h"
-#include "WindowSystem/X11/X11HotKeys.h"
+#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/tests/DesktopTest.h"
+#include "WindowSystem/x11/X11HotKeys.h"
 
 namespace orvane {
 namespace {
@@ -33,7 +33,7 @@ protected:
         auto hotKeys = x11::X11HotKeys::open(s_desktop->display());
         ASSERT_TRUE(hotKeys.has_value());
         m_hotKeys = std::move(*hotKeys);
-        m_registrar = std::make_unique<CarbonKeyRegistrar>(*m_hotKeys);
+        m_registrar = std::make_unique<HotKeyRegistrar>(*m_hotKeys);
         m_registrar->setOnPress([this](const KeyCommand& c) { m_pressed.push_back(c); });
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
     }
 
     std::unique_ptr<x11::X11HotKeys> m_hotKeys;
-    std::unique_ptr<CarbonKeyRegistrar> m_registrar;
+    std::unique_ptr<HotKeyRegistrar> m_registrar;
     std::vector<KeyCommand> m_pressed;
 };
 
@@ -89,8 +89,7 @@ TEST_F(X11HotKeysTest, OtherModifiersOrNoneDoNotFire) {
 TEST_F(X11HotKeysTest, CombinationHeldByAnotherClientIsInUseAndTheRestStillFire) {
     auto other = x11::X11HotKeys::open(s_desktop->display());
     ASSERT_TRUE(other.has_value());
-    ASSERT_TRUE((*other)->registerHotKey(124,
-                                         CarbonKeyRegistrar::carbonModifiers(right.keys.modifiers),
+    ASSERT_TRUE((*other)->registerHotKey(124, HotKeyRegistrar::modifierMask(right.keys.modifiers),
                                          HotKeyID{fourCharCode("OTHR"), 1}));
 
     const auto result = m_registrar->registerBindings({left, right, grid});

@@ -1,6 +1,6 @@
 // X11KeyboardLayoutTest.cpp: the cached keyboard layout follows setxkbmap and group switches on
 // a real server, from the connection's events alone.
-#include "WindowSystem/X11/KeyboardLayout.h"
+#include "WindowSystem/x11/KeyboardLayout.h"
 
 #include <gtest/gtest.h>
 // xkb.h names a member "explicit", which C++ reserves.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "WindowSystem/X11/WindowFrame.h"
 #include "WindowSystem/tests/DesktopTest.h"
+#include "WindowSystem/x11/WindowFrame.h"
 
 namespace orvane::x11 {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "WindowSystem/CoreGraphicsWindowReader.h"
-#include "WindowSystem/X11/X11WindowServer.h"
+#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/tests/DesktopTest.h"
+#include "WindowSystem/x11/X11WindowServer.h"
 
 namespace orvane {
 namespace {
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(X11WindowReaderTest, TwoMonitorsGiveTwoDisplaysLessTheirOwnDocks) {
-    CoreGraphicsWindowReader reader(*m_server);
+    DesktopWindowReader reader(*m_server);
     const auto displays = reader.displays();
     ASSERT_EQ(displays.size(), 2u);
     // The panel is 30 high on each monitor; on the shorter one its strut reaches 210 up from the
@@ -70,7 +70,7 @@ TEST_F(X11WindowReaderTest, FrontmostIsAnotherApplicationsWindowWhileOursIsActiv
     const xcb_window_t xtermWindow = clientOf(xterm);
     ASSERT_NE(xtermWindow, XCB_WINDOW_NONE);
     ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == xtermWindow; }));
-    CoreGraphicsWindowReader reader(*m_server);
+    DesktopWindowReader reader(*m_server);
 
     TestWindow::Options ours;
     ours.pid = getpid();
@@ -97,7 +97,7 @@ TEST_F(X11WindowReaderTest, HiddenApplicationIsPassedOver) {
     auto first = window(a);
     auto second = window(b);
     auto panel = window(ours);
-    CoreGraphicsWindowReader reader(*m_server);
+    DesktopWindowReader reader(*m_server);
     activate(*first);
     activate(*second);
     activate(*panel);
@@ -124,7 +124,7 @@ TEST_F(X11WindowReaderTest, DialogUtilityAndTransparentWindowsArePassedOver) {
         above.push_back(window(options));
     }
     activate(*above.back());
-    CoreGraphicsWindowReader reader(*m_server);
+    DesktopWindowReader reader(*m_server);
     const auto front = reader.frontmostWindow();
     ASSERT_TRUE(front.has_value());
     EXPECT_EQ(front->id, behind->id());
@@ -134,7 +134,7 @@ TEST_F(X11WindowReaderTest, DialogUtilityAndTransparentWindowsArePassedOver) {
 }
 
 TEST_F(X11WindowReaderTest, ClosedWindowReadsAsNone) {
-    CoreGraphicsWindowReader reader(*m_server);
+    DesktopWindowReader reader(*m_server);
     TestWindow::Options options;
     options.pid = otherApp + 3;
     auto w = window(options);

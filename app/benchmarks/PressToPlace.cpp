@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "WindowSystem/ChildProcess.h"
-#include "WindowSystem/X11/WindowFrame.h"
-#include "WindowSystem/X11/XConnection.h"
+#include "WindowSystem/x11/WindowFrame.h"
+#include "WindowSystem/x11/XConnection.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-#include "WindowSystem/X11/X11DesktopChanges.h"
-#include "WindowSystem/X11/X11MouseDowns.h"
+#include "WindowSystem/x11/X11DesktopChanges.h"
+#include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/GridSelection.h"
 #include "app/logic/LayoutRunner.h"
 #include "app/logic/LayoutStore.h"

@@ -17,7 +17,7 @@
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/components/ToggleRow.h"
-#include "app/panel/MenuBarIcon.h"
+#include "app/panel/TrayIcon.h"
 
 namespace orvane {
 namespace {
@@ -90,9 +90,9 @@ TEST(Symbols, UnknownNamesDrawNothing) {
     EXPECT_GT(image.pixelColor(10, 3).alpha(), 0);  // the power symbol's stem
 }
 
-TEST(MenuBarIcon, ASolidLeftHalfAGapAndAFaintRightHalf) {
-    const QColor label = MenuBarIcon::labelColour(false);
-    const QImage image = MenuBarIcon::image(200, label);
+TEST(TrayIcon, ASolidLeftHalfAGapAndAFaintRightHalf) {
+    const QColor label = TrayIcon::labelColour(false);
+    const QImage image = TrayIcon::image(200, label);
     // u = 2: the disc spans 32..168; the gap is x in [93, 107).
     const QColor left = image.pixelColor(60, 100);
     const QColor gap = image.pixelColor(100, 100);
@@ -106,12 +106,11 @@ TEST(MenuBarIcon, ASolidLeftHalfAGapAndAFaintRightHalf) {
     for (const auto& pixel : {left, right}) {
         EXPECT_EQ(pixel.rgb() & 0xffffff, label.rgb() & 0xffffff);
     }
-    EXPECT_TRUE(MenuBarIcon::image(0, label).isNull());
-    EXPECT_GT(MenuBarIcon::image(36, MenuBarIcon::labelColour(true)).pixelColor(12, 18).blue(),
-              250);
+    EXPECT_TRUE(TrayIcon::image(0, label).isNull());
+    EXPECT_GT(TrayIcon::image(36, TrayIcon::labelColour(true)).pixelColor(12, 18).blue(), 250);
 }
 
-TEST(MenuBarIcon, IsDrawnForTheTraysBackgroundBesideIt) {
+TEST(TrayIcon, IsDrawnForTheTraysBackgroundBesideIt) {
     // A 24-pixel picture at (100, 0) of a tray with a light icon in its middle.
     const QRect icon(102, 2, 20, 20);
     const auto picture = [&](QColor tray) {
@@ -121,15 +120,15 @@ TEST(MenuBarIcon, IsDrawnForTheTraysBackgroundBesideIt) {
         painter.fillRect(icon.translated(-100, 0), Qt::white);
         return image;
     };
-    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(Qt::black), {100, 0}, icon), true);
-    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(QColor(40, 40, 60)), {100, 0}, icon), true);
-    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(QColor(235, 235, 235)), {100, 0}, icon), false);
+    EXPECT_EQ(TrayIcon::isDarkAround(picture(Qt::black), {100, 0}, icon), true);
+    EXPECT_EQ(TrayIcon::isDarkAround(picture(QColor(40, 40, 60)), {100, 0}, icon), true);
+    EXPECT_EQ(TrayIcon::isDarkAround(picture(QColor(235, 235, 235)), {100, 0}, icon), false);
     // A neighbour's pixels on part of the ring do not outvote the tray.
     QImage mixed = picture(Qt::black);
     QPainter(&mixed).fillRect(QRect(0, 0, 2, 24), Qt::white);
-    EXPECT_EQ(MenuBarIcon::isDarkAround(mixed, {100, 0}, icon), true);
+    EXPECT_EQ(TrayIcon::isDarkAround(mixed, {100, 0}, icon), true);
     // Nothing of the ring in the picture: nothing is known.
-    EXPECT_EQ(MenuBarIcon::isDarkAround(picture(Qt::black), {500, 500}, icon), std::nullopt);
+    EXPECT_EQ(TrayIcon::isDarkAround(picture(Qt::black), {500, 500}, icon), std::nullopt);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
-#include "app/panel/MenuBarPanel.h"
 #include "app/panel/PanelView.h"
+#include "app/panel/TrayPanel.h"
 #include "app/texts/Localization.h"
 #include "app/texts/PlanningErrorText.h"
 
@@ -316,7 +316,7 @@ struct OpenedPanel {
         panel.toggle({area.right() - 30, area.top(), 22, 22});
         QApplication::processEvents();
     }
-    MenuBarPanel panel;
+    TrayPanel panel;
 };
 
 TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {

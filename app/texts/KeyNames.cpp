@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "WindowSystem/KeyCodes.h"
-#include "WindowSystem/X11/KeyboardLayout.h"
+#include "WindowSystem/x11/KeyboardLayout.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/X11Native.h"
 #include "app/texts/Localization.h"

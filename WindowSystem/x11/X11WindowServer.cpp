@@ -1,0 +1,530 @@
+// X11WindowServer.cpp: client windows, monitors, struts and activations read over xcb.
+#include "WindowSystem/x11/X11WindowServer.h"
+
+#include <xcb/randr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "WindowSystem/ScreenCoordinates.h"
+#include "WindowSystem/x11/ApplicationName.h"
+#include "WindowSystem/x11/Struts.h"
+
+namespace orvane::x11 {
+namespace {
+
+// Which properties readClients() fetches.
+enum Fields : unsigned {
+    identity = 1,    // _NET_WM_PID, WM_CLASS
+    state = 2,       // _NET_WM_STATE
+    desktop = 4,     // _NET_WM_DESKTOP
+    appearance = 8,  // type, transient-for, opacity and the frame
+    struts = 16,     // type, _NET_WM_STRUT_PARTIAL, _NET_WM_STRUT
+};
+
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+template <typename T>
+bool contains(const std::vector<T>& values, T value) {
+    return std::ranges::find(values, value) != values.end();
+}
+
+}  // namespace
+
+struct X11WindowServer::Client {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    std::optional<std::int32_t> pid;
+    std::optional<std::string> appName;
+    std::vector<xcb_atom_t> states;
+    std::optional<std::uint32_t> desktop;
+    std::vector<xcb_atom_t> types;
+    bool transient = false;
+    std::optional<std::uint32_t> opacity;
+    std::optional<FrameParts> parts;
+    std::optional<Strut> strut;
+};
+
+std::expected<std::unique_ptr<X11WindowServer>, SystemError> X11WindowServer::open(
+    std::string_view displayName) {
+    auto connection = XConnection::open(displayName);
+    if (!connection) {
+        return std::unexpected(connection.error());
+    }
+    return std::make_unique<X11WindowServer>(std::move(*connection));
+}
+
+X11WindowServer::X11WindowServer(XConnection connection) : m_connection(std::move(connection)) {
+    m_connection.internAtoms({"_NET_CLIENT_LIST",
+                              "_NET_CLIENT_LIST_STACKING",
+                              "_NET_ACTIVE_WINDOW",
+                              "_NET_CURRENT_DESKTOP",
+                              "_NET_WM_PID",
+                              "_NET_WM_STATE",
+                              "_NET_WM_STATE_HIDDEN",
+                              "_NET_WM_DESKTOP",
+                              "_NET_WM_WINDOW_TYPE",
+                              "_NET_WM_WINDOW_OPACITY",
+                              "_NET_WM_STRUT_PARTIAL",
+                              "_NET_WM_STRUT",
+                              "_NET_WM_WINDOW_TYPE_DESKTOP",
+                              "_NET_WM_WINDOW_TYPE_DOCK",
+                              "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                              "_NET_WM_WINDOW_TYPE_MENU",
+                              "_NET_WM_WINDOW_TYPE_UTILITY",
+                              "_NET_WM_WINDOW_TYPE_SPLASH",
+                              "_NET_WM_WINDOW_TYPE_DIALOG",
+                              "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+                              "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                              "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                              "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+                              "_NET_WM_WINDOW_TYPE_COMBO",
+                              "_NET_WM_WINDOW_TYPE_DND",
+                              "_NET_WM_WINDOW_TYPE_NORMAL",
+                              "_NET_FRAME_EXTENTS",
+                              "_GTK_FRAME_EXTENTS"});
+
+    // Activations are changes of _NET_ACTIVE_WINDOW on the root window.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_connection.get(), m_connection.root(), XCB_CW_EVENT_MASK, &mask);
+
+    const xcb_query_extension_reply_t* randr =
+        xcb_get_extension_data(m_connection.get(), &xcb_randr_id);
+    if (randr != nullptr && randr->present) {
+        Reply<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+            m_connection.get(), xcb_randr_query_version(m_connection.get(), 1, 5), nullptr));
+        m_hasMonitors = version && (version->major_version > 1 ||
+                                    (version->major_version == 1 && version->minor_version >= 5));
+    }
+    if (!m_hasMonitors) {
+        std::fputs("orvane: the X server has no RandR 1.5 monitors; using the whole screen\n",
+                   stderr);
+    }
+    m_lastActive = activeProcess();
+}
+
+void X11WindowServer::readEvents() {
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+            continue;
+        }
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (notify->window == m_connection.root()) {
+            m_root.erase(notify->atom);
+            m_activeChanged =
+                m_activeChanged || notify->atom == m_connection.atom("_NET_ACTIVE_WINDOW");
+        }
+    }
+}
+
+std::vector<X11WindowServer::RootValue> X11WindowServer::rootValues(
+    std::initializer_list<std::string_view> names) {
+    readEvents();
+    std::vector<xcb_atom_t> atoms;
+    std::vector<std::pair<xcb_atom_t, xcb_get_property_cookie_t>> asked;
+    for (std::string_view name : names) {
+        const xcb_atom_t atom = m_connection.atom(name);
+        atoms.push_back(atom);
+        if (!m_root.contains(atom) &&
+            std::ranges::find(asked, atom, &decltype(asked)::value_type::first) == asked.end()) {
+            asked.emplace_back(atom, m_connection.requestProperty(m_connection.root(), atom));
+        }
+    }
+    for (const auto& [atom, cookie] : asked) {
+        auto reply = m_connection.propertyReply(cookie);
+        if (!reply) {
+            continue;  // the connection failed: asked again next time
+        }
+        m_root.insert_or_assign(atom, RootValue{reply->type, XConnection::values32(reply.get())});
+    }
+    std::vector<RootValue> values;
+    values.reserve(atoms.size());
+    for (xcb_atom_t atom : atoms) {
+        const auto kept = m_root.find(atom);
+        values.push_back(kept != m_root.end() ? kept->second : RootValue{});
+    }
+    return values;
+}
+
+std::optional<std::vector<xcb_window_t>> X11WindowServer::clients(ClientOrder order) {
+    const auto lists = rootValues({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
+    const auto windows = [](const RootValue& value) -> std::optional<std::vector<xcb_window_t>> {
+        if (value.type != XCB_ATOM_WINDOW) {
+            return std::nullopt;
+        }
+        return value.values;
+    };
+    return clientList(order, windows(lists[0]), windows(lists[1]));
+}
+
+void X11WindowServer::handleEvents() {
+    readEvents();
+    if (!m_activeChanged) {
+        return;
+    }
+    m_activeChanged = false;
+    const auto active = activeProcess();
+    if (!active || active == m_lastActive) {
+        return;
+    }
+    m_lastActive = active;
+    if (!m_handler) {
+        return;
+    }
+    if (auto application = runningApplication(*active)) {
+        m_handler(*application);
+    }
+}
+
+std::vector<X11WindowServer::Client> X11WindowServer::readClients(
+    const std::vector<xcb_window_t>& windows, unsigned fields, bool listed) {
+    if (listed) {
+        std::erase_if(m_identities,
+                      [&](const auto& known) { return !contains(windows, known.first); });
+    }
+    struct Cookies {
+        const Identity* known = nullptr;
+        xcb_get_property_cookie_t pid, wmClass, states, desktop, types, transient, opacity, partial,
+            strut;
+        std::optional<FrameRequest> frame;
+    };
+    XConnection& c = m_connection;
+    const bool typed = (fields & (appearance | struts)) != 0;
+    std::vector<Cookies> pending;
+    pending.reserve(windows.size());
+    for (xcb_window_t w : windows) {
+        Cookies k{};
+        if (auto found = m_identities.find(w); listed && found != m_identities.end()) {
+            k.known = &found->second;
+        }
+        if ((fields & identity) && k.known == nullptr) {
+            k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+            k.wmClass = requestApplicationName(c, w);
+        }
+        if (fields & state) {
+            k.states = c.requestProperty(w, c.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+        }
+        if (fields & desktop) {
+            k.desktop = c.requestProperty(w, c.atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+        }
+        if (typed) {
+            k.types = c.requestProperty(w, c.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 64);
+        }
+        if (fields & appearance) {
+            k.transient = c.requestProperty(w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+            k.opacity =
+                c.requestProperty(w, c.atom("_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 1);
+            k.frame = FrameRequest::send(c, w);
+        }
+        if (fields & struts) {
+            k.partial =
+                c.requestProperty(w, c.atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 12);
+            k.strut = c.requestProperty(w, c.atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 4);
+        }
+        pending.push_back(k);
+    }
+
+    // Every reply is collected, also for windows that turn out to be gone, so none stays queued.
+    Reply<xcb_get_geometry_reply_t> root;
+    if (fields & struts) {
+        root.reset(xcb_get_geometry_reply(c.get(), xcb_get_geometry(c.get(), c.root()), nullptr));
+    }
+    std::vector<Client> clients;
+    clients.reserve(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Cookies& k = pending[i];
+        Client client;
+        client.window = windows[i];
+        if ((fields & identity) && k.known != nullptr) {
+            client.pid = k.known->pid;
+            client.appName = k.known->appName;
+        } else if (fields & identity) {
+            const auto pid = XConnection::values32(c.propertyReply(k.pid).get());
+            if (!pid.empty()) {
+                client.pid = static_cast<std::int32_t>(pid.front());
+            }
+            // The name the mover shortcut matches windows by, so that it finds what we report.
+            if (auto name = applicationName(c.propertyReply(k.wmClass).get()); !name.empty()) {
+                client.appName = std::move(name);
+            }
+            if (listed && client.pid && client.appName) {
+                m_identities.insert_or_assign(client.window,
+                                              Identity{*client.pid, *client.appName});
+            }
+        }
+        if (fields & state) {
+            client.states = XConnection::values32(c.propertyReply(k.states).get());
+        }
+        if (fields & desktop) {
+            const auto desktop = XConnection::values32(c.propertyReply(k.desktop).get());
+            if (!desktop.empty()) {
+                client.desktop = desktop.front();
+            }
+        }
+        if (typed) {
+            client.types = XConnection::values32(c.propertyReply(k.types).get());
+        }
+        if (fields & appearance) {
+            client.transient = !XConnection::values32(c.propertyReply(k.transient).get()).empty();
+            const auto opacity = XConnection::values32(c.propertyReply(k.opacity).get());
+            if (!opacity.empty()) {
+                client.opacity = opacity.front();
+            }
+            client.parts = k.frame->collect(c);
+        }
+        if (fields & struts) {
+            client.strut =
+                Strut::fromPartial(XConnection::values32(c.propertyReply(k.partial).get()));
+            auto full = XConnection::values32(c.propertyReply(k.strut).get());
+            if (!client.strut && root) {
+                client.strut = Strut::fromFull(full, root->width, root->height);
+            }
+        }
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+std::int32_t X11WindowServer::levelOf(const Client& client) {
+    // _NET_WM_WINDOW_TYPE lists types in order of preference; the first one known counts.
+    const std::pair<const char*, WindowLevelKey> known[] = {
+        {"_NET_WM_WINDOW_TYPE_NORMAL", WindowLevelKey::normal},
+        {"_NET_WM_WINDOW_TYPE_DIALOG", WindowLevelKey::modalPanel},
+        {"_NET_WM_WINDOW_TYPE_UTILITY", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_TOOLBAR", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_MENU", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_SPLASH", WindowLevelKey::floating},
+        {"_NET_WM_WINDOW_TYPE_DOCK", WindowLevelKey::dock},
+        {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_TOOLTIP", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_NOTIFICATION", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_COMBO", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_DND", WindowLevelKey::popUpMenu},
+        {"_NET_WM_WINDOW_TYPE_DESKTOP", WindowLevelKey::desktop},
+    };
+    for (xcb_atom_t type : client.types) {
+        for (const auto& [name, key] : known) {
+            if (type == m_connection.atom(name)) {
+                return windowLevel(key);
+            }
+        }
+    }
+    // "If _NET_WM_WINDOW_TYPE is not set, then managed windows with WM_TRANSIENT_FOR set MUST be
+    // taken as [_NET_WM_WINDOW_TYPE_DIALOG]", the rest as normal.
+    return windowLevel(client.transient ? WindowLevelKey::modalPanel : WindowLevelKey::normal);
+}
+
+std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t options,
+                                                                   std::uint32_t relativeTo) {
+    std::vector<xcb_window_t> windows;
+    std::optional<std::uint32_t> currentDesktop;
+    if (options & WindowListOption::includingWindow) {
+        windows.push_back(relativeTo);
+    } else {
+        // The lists and the current desktop, read together unless kept.
+        const auto current = rootValues(
+            {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP"})[2];
+        auto list = clients(ClientOrder::frontToBack);
+        if (!list) {
+            return std::nullopt;
+        }
+        windows = std::move(*list);
+        if (current.type == XCB_ATOM_CARDINAL && !current.values.empty()) {
+            currentDesktop = current.values.front();
+        }
+    }
+
+    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
+    const std::int32_t desktopLevel = windowLevel(WindowLevelKey::desktop);
+    std::vector<WindowInfo> result;
+    // State and desktop only decide what is on screen.
+    const unsigned fields =
+        identity | appearance | ((options & WindowListOption::onScreenOnly) ? state | desktop : 0u);
+    for (const Client& client :
+         readClients(windows, fields, !(options & WindowListOption::includingWindow))) {
+        if (!client.parts) {
+            continue;  // gone since the list was read
+        }
+        const std::int32_t level = levelOf(client);
+        if (options & WindowListOption::onScreenOnly) {
+            const bool otherDesktop = client.desktop && currentDesktop &&
+                                      *client.desktop != allDesktops &&
+                                      *client.desktop != *currentDesktop;
+            if (contains(client.states, hidden) || otherDesktop) {
+                continue;
+            }
+        }
+        if ((options & WindowListOption::excludeDesktopElements) && level == desktopLevel) {
+            continue;
+        }
+        WindowInfo info;
+        info.number = client.window;
+        info.ownerPID = client.pid;
+        info.ownerName = client.appName;
+        info.layer = level;
+        info.alpha = client.opacity ? static_cast<double>(*client.opacity) / 0xFFFFFFFFu : 1.0;
+        info.bounds = client.parts->frame();
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+xcb_randr_get_monitors_cookie_t X11WindowServer::requestMonitors() {
+    xcb_randr_get_monitors_cookie_t cookie{};
+    if (m_hasMonitors) {
+        cookie = xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1);
+    }
+    return cookie;
+}
+
+std::vector<X11WindowServer::Monitor> X11WindowServer::monitors() {
+    return collectMonitors(requestMonitors());
+}
+
+std::vector<X11WindowServer::Monitor> X11WindowServer::collectMonitors(
+    xcb_randr_get_monitors_cookie_t cookie) {
+    std::vector<Monitor> result;
+    std::size_t primary = 0;
+    if (m_hasMonitors) {
+        Reply<xcb_randr_get_monitors_reply_t> reply(
+            xcb_randr_get_monitors_reply(m_connection.get(), cookie, nullptr));
+        if (reply) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                const xcb_randr_monitor_info_t& m = *it.data;
+                if (m.primary) {
+                    primary = result.size();
+                }
+                result.push_back(
+                    {m.name, Rect{static_cast<double>(m.x), static_cast<double>(m.y),
+                                  static_cast<double>(m.width), static_cast<double>(m.height)}});
+            }
+        }
+    }
+    if (result.empty()) {
+        Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
+            m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()),
+            nullptr));
+        if (root) {
+            result.push_back({m_connection.root(), Rect{0, 0, static_cast<double>(root->width),
+                                                        static_cast<double>(root->height)}});
+        }
+        return result;
+    }
+    auto main = std::ranges::find_if(
+        result, [](const Monitor& m) { return m.frame.x == 0 && m.frame.y == 0; });
+    if (main == result.end()) {
+        main = result.begin() + static_cast<std::ptrdiff_t>(primary);
+    }
+    std::rotate(result.begin(), main, main + 1);
+    return result;
+}
+
+Rect X11WindowServer::mainDisplayBounds() {
+    const auto all = monitors();
+    return all.empty() ? Rect{} : all.front().frame;
+}
+
+std::vector<Screen> X11WindowServer::screens() {
+    // The root's size, the monitors and every client's struts are asked for before any reply
+    // is read: one round trip.
+    const auto mapped = clients(ClientOrder::mapping);
+    const auto rootGeometry = xcb_get_geometry(m_connection.get(), m_connection.root());
+    const auto monitorsAsked = requestMonitors();
+    std::vector<Strut> reserved;
+    if (mapped) {
+        const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
+        for (const Client& client : readClients(*mapped, struts, true)) {
+            if (client.strut && contains(client.types, dock)) {
+                reserved.push_back(*client.strut);
+            }
+        }
+    }
+    Reply<xcb_get_geometry_reply_t> root(
+        xcb_get_geometry_reply(m_connection.get(), rootGeometry, nullptr));
+    const auto all = collectMonitors(monitorsAsked);
+    if (all.empty()) {
+        return {};
+    }
+    const double mainHeight = all.front().frame.height;
+    std::vector<Screen> result;
+    for (const Monitor& monitor : all) {
+        const Rect usable =
+            root ? usableArea(monitor.frame, reserved, root->width, root->height) : monitor.frame;
+        result.push_back({monitor.number, ScreenCoordinates::cocoa(monitor.frame, mainHeight),
+                          ScreenCoordinates::cocoa(usable, mainHeight)});
+    }
+    return result;
+}
+
+std::optional<std::int32_t> X11WindowServer::activeProcess() {
+    const auto active = rootValues({"_NET_ACTIVE_WINDOW"}).front();
+    if (active.type != XCB_ATOM_WINDOW || active.values.empty() ||
+        active.values.front() == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    // A client's process does not change while it is listed.
+    if (const auto known = m_identities.find(active.values.front()); known != m_identities.end()) {
+        return known->second.pid;
+    }
+    const auto pid =
+        m_connection.cardinals(active.values.front(), m_connection.atom("_NET_WM_PID"));
+    if (pid.empty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(pid.front());
+}
+
+std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
+    handleEvents();
+    return activeProcess();
+}
+
+std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID,
+                                                                         unsigned fields) {
+    std::vector<Client> mine;
+    if (auto listed = clients(ClientOrder::frontToBack)) {
+        for (Client& client : readClients(*listed, identity | fields, true)) {
+            if (client.pid == processID) {
+                mine.push_back(std::move(client));
+            }
+        }
+    }
+    return mine;
+}
+
+std::optional<RunningApplication> X11WindowServer::runningApplication(std::int32_t processID) {
+    const auto clients = applicationClients(processID, identity);
+    if (clients.empty()) {
+        return std::nullopt;
+    }
+    for (const Client& client : clients) {
+        if (client.appName) {
+            return RunningApplication{processID, *client.appName, std::nullopt};
+        }
+    }
+    return RunningApplication{processID, {}, std::nullopt};
+}
+
+std::vector<RunningApplication> X11WindowServer::runningApplications(const std::string&) {
+    return {};
+}
+
+bool X11WindowServer::isTerminated(const RunningApplication& application) {
+    return applicationClients(application.processID, identity).empty();
+}
+
+bool X11WindowServer::isHidden(const RunningApplication& application) {
+    const auto clients = applicationClients(application.processID, state);
+    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
+    return !clients.empty() && std::ranges::all_of(clients, [&](const Client& client) {
+        return contains(client.states, hidden);
+    });
+}
+
+void X11WindowServer::setActivationHandler(ActivationHandler handler) {
+    m_handler = std::move(handler);
+}
+
+}  // namespace orvane::x11

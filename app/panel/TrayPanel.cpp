@@ -1,0 +1,287 @@
+// TrayPanel.cpp: opening under the icon, staying anchored while open, closing and releasing.
+#include "app/panel/TrayPanel.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "WindowSystem/Trace.h"
+#include "WindowSystem/x11/Compositor.h"
+#include "WindowSystem/x11/TaskbarHint.h"
+#include "WindowSystem/x11/X11MouseDowns.h"
+#include "app/logic/X11Native.h"
+
+namespace orvane {
+
+namespace {
+constexpr int screenInset = 8;
+constexpr int iconGap = 6;
+}  // namespace
+
+KeyablePanel::KeyablePanel(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    // The panel sizes itself to its content (fittingSize), height for width included, which a
+    // window's own size constraint does not do.
+    box->setSizeConstraint(QLayout::SetNoConstraint);
+    setFocusPolicy(Qt::StrongFocus);
+    // Round corners need a compositor: it blends the window's transparent corners with what
+    // lies behind, so the content draws them smooth. Without one, transparent pixels show as
+    // black and a window mask cuts jagged steps, so the panel is a plain rectangle.
+    m_roundsCorners = x11::hasCompositor(qtX11Connection());
+    if (m_roundsCorners) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+}
+
+void KeyablePanel::setContent(QWidget* content) {
+    // The old content goes later: the call may come from a click inside it.
+    if (m_content) {
+        m_content->hide();
+        layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content) {
+        layout()->addWidget(content);
+        resize(fittingSize());
+    }
+}
+
+QSize KeyablePanel::fittingSize() const {
+    if (!m_content) {
+        return {};
+    }
+    // The content's own bounds hold: a fixed-width view stays that wide whatever its items ask.
+    const int width = std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(),
+                                 std::max(m_content->minimumWidth(), m_content->maximumWidth()));
+    int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
+                                                : m_content->sizeHint().height();
+    if (m_heightLimit) {
+        height = std::min(height, *m_heightLimit);
+    }
+    return {width, std::max(height, m_content->minimumHeight())};
+}
+
+void KeyablePanel::setHeightLimit(std::optional<int> limit) {
+    m_heightLimit = limit;
+}
+
+bool KeyablePanel::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The first update after showing has drawn the panel and handed it to the X server.
+    if (event->type() == QEvent::UpdateRequest && m_drawnSinceShow == false && isVisible()) {
+        m_drawnSinceShow = true;
+        Trace::mark(Trace::Point::panelShown);
+    } else if (event->type() == QEvent::Hide) {
+        m_drawnSinceShow = false;
+    }
+    // The content asked for another size (a row or an outcome line came or went).
+    if (event->type() == QEvent::LayoutRequest && m_content) {
+        const QSize fitting = fittingSize();
+        if (fitting != size()) {
+            resize(fitting);
+        }
+    }
+    return handled;
+}
+
+void KeyablePanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && onCancel) {
+        onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void KeyablePanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
+        onResignKey) {
+        onResignKey();
+    }
+}
+
+void KeyablePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onResize) {
+        onResize();
+    }
+}
+
+TrayPanel::TrayPanel(std::function<QWidget*()> makeContent, QObject* parent)
+    : QObject(parent), m_makeContent(std::move(makeContent)) {
+    m_panel.onCancel = [this] { close(); };
+    m_panel.onResignKey = [this] { handleResignKey(); };
+    m_panel.onResize = [this] { keepAnchor(); };
+}
+
+TrayPanel::~TrayPanel() = default;
+
+bool TrayPanel::isOpen() const {
+    return m_panel.isVisible();
+}
+
+void TrayPanel::toggle(const QRect& icon) {
+    if (isOpen()) {
+        close();
+        return;
+    }
+    open(icon.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : icon);
+}
+
+void TrayPanel::open(const QRect& icon) {
+    if (m_onShow) {
+        m_onShow();
+    }
+    // Warm start: the content is made at the first opening and then kept; it follows what it
+    // shows by itself, and onShow brings it up to date.
+    if (!m_panel.content() && m_makeContent) {
+        m_panel.setContent(m_makeContent());
+    }
+    std::optional<QRect> available;
+    if (const QScreen* screen = QGuiApplication::screenAt(icon.center())) {
+        available = screen->availableGeometry();
+    } else if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        available = primary->availableGeometry();
+    }
+    m_panel.setHeightLimit(heightLimit(icon, available));
+    const QSize size = m_panel.fittingSize();
+    m_panel.resize(size);
+    m_icon = icon;
+    m_placement = place(icon, size, available);
+    keepAnchor();
+    // The panel is a tool window, which some taskbars list; Orvane shows no taskbar entry.
+    x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(m_panel.winId()));
+    m_panel.show();
+    m_panel.raise();
+    m_panel.activateWindow();
+    m_panel.setFocus(Qt::PopupFocusReason);
+    watchPresses();
+}
+
+void TrayPanel::watchPresses() {
+    // Presses outside the application are visible only on an X display.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return;
+    }
+    auto presses = x11::X11MouseDowns::open();
+    if (!presses) {
+        static bool said = false;
+        if (!said) {
+            said = true;
+            std::fprintf(stderr,
+                         "Orvane: %s, so a click outside the panel does not close it; Escape "
+                         "and a click on another window do.\n",
+                         presses.error().description.c_str());
+        }
+        return;
+    }
+    m_presses = std::make_unique<x11::X11MouseDowns>(std::move(*presses));
+    m_pressWatch =
+        std::make_unique<QSocketNotifier>(m_presses->fileDescriptor(), QSocketNotifier::Read);
+    connect(m_pressWatch.get(), &QSocketNotifier::activated, this, &TrayPanel::handlePresses);
+}
+
+void TrayPanel::handlePresses() {
+    if (!m_presses || m_presses->takePresses() == 0 || !m_placement) {
+        return;
+    }
+    const QPoint pointer = QCursor::pos();
+    if (m_panel.geometry().contains(pointer) ||
+        isClickOnIcon(m_icon, m_placement->anchor, true, pointer)) {
+        return;  // inside the panel, or on the icon, whose own click toggles the panel
+    }
+    close();
+}
+
+void TrayPanel::close() {
+    m_pressWatch.reset();
+    m_presses.reset();
+    m_placement.reset();
+    m_icon.reset();
+    if (!m_panel.isVisible()) {
+        return;
+    }
+    m_panel.hide();
+}
+
+void TrayPanel::handleResignKey() {
+    if (!m_placement) {
+        return;
+    }
+    const bool buttonDown = QGuiApplication::mouseButtons() != Qt::NoButton;
+    if (isClickOnIcon(m_icon, m_placement->anchor, buttonDown, QCursor::pos())) {
+        return;  // the icon's own click toggles the panel
+    }
+    close();
+}
+
+void TrayPanel::keepAnchor() {
+    if (!m_placement) {
+        return;
+    }
+    const QPoint corner = m_placement->corner;
+    const int top = m_placement->anchor == Anchor::top ? corner.y() : corner.y() - m_panel.height();
+    if (m_panel.pos() != QPoint(corner.x(), top)) {
+        m_panel.move(corner.x(), top);
+    }
+}
+
+TrayPanel::Placement TrayPanel::place(const QRect& icon, QSize size,
+                                      const std::optional<QRect>& available) {
+    int x = icon.left();
+    Anchor anchor = Anchor::top;
+    // QRect's bottom() is the last row inside; the edge below it is top + height.
+    const int iconBottom = icon.top() + icon.height();
+    if (available) {
+        const int areaRight = available->left() + available->width();
+        x = std::max(x, available->left() + screenInset);
+        x = std::min(x, areaRight - size.width() - screenInset);
+        if (icon.center().y() >= available->center().y()) {
+            anchor = Anchor::bottom;
+        }
+    }
+    if (anchor == Anchor::bottom) {
+        return {{x, icon.top() - iconGap}, anchor};
+    }
+    return {{x, iconBottom + iconGap}, anchor};
+}
+
+std::optional<int> TrayPanel::heightLimit(const QRect& icon,
+                                          const std::optional<QRect>& available) {
+    if (!available) {
+        return std::nullopt;
+    }
+    const Placement at = place(icon, {0, 0}, available);
+    const int limit = at.anchor == Anchor::top
+                          ? available->top() + available->height() - screenInset - at.corner.y()
+                          : at.corner.y() - available->top() - screenInset;
+    // An icon outside the area (a tray beside it) leaves the whole area's height.
+    return std::clamp(limit, 0, available->height() - 2 * screenInset);
+}
+
+bool TrayPanel::isClickOnIcon(const std::optional<QRect>& icon, Anchor anchor, bool buttonDown,
+                              QPoint pointer) {
+    if (!icon || !buttonDown) {
+        return false;
+    }
+    const int right = icon->left() + icon->width();
+    if (pointer.x() < icon->left() || pointer.x() > right) {
+        return false;
+    }
+    if (anchor == Anchor::top) {
+        return pointer.y() <= icon->top() + icon->height();
+    }
+    return pointer.y() >= icon->top();
+}
+
+}  // namespace orvane
