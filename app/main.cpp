@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
         channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
             commands.handle(words, reply);
         });
+        QObject::connect(&delegate.runner(), &orvane::LayoutRunner::finished, channel.get(),
+                         [&](const orvane::LayoutRunner::Result& result) {
+                             const auto said = orvane::CommandHandler::reply(result);
+                             channel->announceRun(QString::fromStdString(result.name), said.status,
+                                                  said.output.trimmed());
+                         });
         // Started by grid or settings: shown once the loop runs, as a later start's would be.
         if (!std::holds_alternative<orvane::Command::Show>(command->value)) {
             orvane::MainThread::post(

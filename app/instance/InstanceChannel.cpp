@@ -8,6 +8,8 @@ namespace orvane {
 
 InstanceChannel::~InstanceChannel() = default;
 
+void InstanceChannel::announceRun(const QString&, int, const QString&) {}
+
 namespace Instance {
 
 std::expected<std::variant<std::unique_ptr<InstanceChannel>, Running>, SystemError> claim() {
