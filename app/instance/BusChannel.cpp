@@ -166,10 +166,8 @@ void BusChannel::accept(QStringList words, Answer make) {
 }
 
 void BusChannel::answer(const Request& request) {
-    m_handler(request.words, [bus = m_bus, call = request.call,
-                              make = request.answer](const InstanceReply& reply) {
-        bus.send(make(call, reply));
-    });
+    m_handler(request.words, [bus = m_bus, call = request.call, make = request.answer](
+                                 const InstanceReply& reply) { bus.send(make(call, reply)); });
 }
 
 void BusChannel::Run(const QString& name, int& /*status*/, QString& /*outcome*/) {

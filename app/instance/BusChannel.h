@@ -55,8 +55,8 @@ public:
     void announceRun(const QString& name, int status, const QString& outcome) override;
 
     // The bus methods, every result named. Each reply is sent when the handler answers; the
-    // values set here are never sent. A method without results that fails is answered with the error
-    // "org.orvane.Orvane.Error.Failed" and the message Orvane would print.
+    // values set here are never sent. A method without results that fails is answered with the
+    // error "org.orvane.Orvane.Error.Failed" and the message Orvane would print.
 public Q_SLOTS:
     // Runs the layout with this name or id on the active window, as `orvane run` does: the exit
     // status `orvane run` would end with, and the outcome it would print.
