@@ -20,6 +20,7 @@
 #include "app/instance/InstanceChannel.h"
 #include "app/logic/MainThread.h"
 #include "app/texts/Localization.h"
+#include "app/texts/OutcomeText.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -101,9 +102,9 @@ int main(int argc, char** argv) {
         });
         QObject::connect(&delegate.runner(), &orvane::LayoutRunner::finished, channel.get(),
                          [&](const orvane::LayoutRunner::Result& result) {
-                             const auto said = orvane::CommandHandler::reply(result);
-                             channel->announceRun(QString::fromStdString(result.name), said.status,
-                                                  said.output.trimmed());
+                             channel->announceRun(QString::fromStdString(result.name),
+                                                  orvane::CommandHandler::status(result.outcome),
+                                                  orvane::outcomeText(result));
                          });
         // Started by grid or settings: shown once the loop runs, as a later start's would be.
         if (!std::holds_alternative<orvane::Command::Show>(command->value)) {

@@ -107,11 +107,14 @@ InstanceReply CommandHandler::reply(const std::optional<LayoutRunner::Result>& r
     if (!result) {
         return {CommandLine::failed, {}, line(orvane::tr("cli.run.dropped"))};
     }
+    return {status(result->outcome), line(outcomeText(*result)), {}};
+}
+
+int CommandHandler::status(const LayoutRunner::Outcome& outcome) {
     // A window that settled at the nearest size it accepts did move where the layout put it.
-    const auto& outcome = result->outcome.value;
-    const bool placed = std::holds_alternative<LayoutRunner::Outcome::Placed>(outcome) ||
-                        std::holds_alternative<LayoutRunner::Outcome::Adjusted>(outcome);
-    return {placed ? CommandLine::succeeded : CommandLine::failed, line(outcomeText(*result)), {}};
+    const bool placed = std::holds_alternative<LayoutRunner::Outcome::Placed>(outcome.value) ||
+                        std::holds_alternative<LayoutRunner::Outcome::Adjusted>(outcome.value);
+    return placed ? CommandLine::succeeded : CommandLine::failed;
 }
 
 QString CommandHandler::listing(const std::vector<WindowLayout>& layouts) {

@@ -43,6 +43,8 @@ public:
     // otherwise; a request that was dropped or whose
     // layout was deleted meanwhile says so on standard error with status 1.
     [[nodiscard]] static InstanceReply reply(const std::optional<LayoutRunner::Result>& result);
+    // The status of that reply for a finished run or undo.
+    [[nodiscard]] static int status(const LayoutRunner::Outcome& outcome);
 
     // What `orvane list` prints: one line per layout in library order, with its name, the name
     // of its shortcut (empty when it has none) and its id, separated by tabs. Tabs and line

@@ -12,7 +12,8 @@ namespace orvane::UserDefaults {
 inline constexpr char language[] = "language";
 // "system", "light" or "dark" (Preferences).
 inline constexpr char appearance[] = "appearance";
-// The main window's remembered frame and measured content height, JSON data (main window).
+// Where earlier versions kept the main window's frame and measured content height, now in the
+// state and cache files (StateFiles); read once to move them.
 inline constexpr char mainWindow[] = "mainWindow";
 inline constexpr char mainWindowContent[] = "mainWindowContent";
 // When the last update check finished (a date) and whether checks run weekly on their own (a

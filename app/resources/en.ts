@@ -84,7 +84,11 @@ Files:
   ~/.config/org.orvane.Orvane/layouts.json
               the layouts
   ~/.config/org.orvane.Orvane/Orvane.ini
-              the settings</translation>
+              the settings
+  ~/.local/state/orvane/main-window.json
+              where the main window was last (XDG_STATE_HOME)
+  ~/.cache/orvane/
+              what Orvane can work out again (XDG_CACHE_HOME)</translation>
     </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane is not running. Start it with orvane.</translation>

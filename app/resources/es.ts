@@ -87,7 +87,11 @@ Archivos:
   ~/.config/org.orvane.Orvane/layouts.json
               las disposiciones
   ~/.config/org.orvane.Orvane/Orvane.ini
-              los ajustes</translation>
+              los ajustes
+  ~/.local/state/orvane/main-window.json
+              dónde estuvo la ventana principal por última vez (XDG_STATE_HOME)
+  ~/.cache/orvane/
+              lo que Orvane puede volver a calcular (XDG_CACHE_HOME)</translation>
     </message>
     <message id="cli.notRunning">
         <translation>orvane: Orvane no está en marcha. Inícialo con orvane.</translation>

@@ -12,6 +12,7 @@
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
+#include "app/logic/StateFiles.h"
 #include "app/logic/Updates.h"
 #include "app/logic/UserDefaults.h"
 #include "app/mainwindow/AddLayoutMenu.h"
@@ -358,10 +359,35 @@ TEST(MainWindowFrameTest, MeasuresAgainOnlyWhenTheConditionsChange) {
     EXPECT_EQ(MainWindowFrame::remembered(q("a"), measure), 501);
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 502);
+    // The cache holds a digest of the conditions, never the conditions (a copy of the library).
+    const QString library = q("{\"layouts\": [\"a layout named Nowhere Else\"]}");
+    EXPECT_EQ(MainWindowFrame::remembered(library, measure), 503);
+    const auto cached = StateFiles::read(StateFiles::Kind::cache, q("main-window-content.json"),
+                                         UserDefaults::mainWindowContent);
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->contains("Nowhere Else"));
     // An unreadable record is measured again.
-    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindowContent), QByteArray("{"));
-    EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 503);
-    EXPECT_EQ(measured, 3);
+    StateFiles::write(StateFiles::Kind::cache, q("main-window-content.json"), "{");
+    EXPECT_EQ(MainWindowFrame::remembered(library, measure), 504);
+    EXPECT_EQ(measured, 4);
+}
+
+TEST(MainWindowFrameTest, MovesTheFrameOutOfTheSettingsFileOnce) {
+    const QString file = StateFiles::path(StateFiles::Kind::state, q("main-window.json"));
+    QFile::remove(file);
+    const MainWindowFrame::Saved earlier{QRect(40, 60, 900, 700), 610};
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindow),
+                                   MainWindowFrame::encode(earlier));
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::language), q("es"));
+
+    EXPECT_EQ(MainWindowFrame::saved(), earlier);
+    EXPECT_TRUE(file.startsWith(qEnvironmentVariable("XDG_STATE_HOME") + q("/orvane/")));
+    EXPECT_TRUE(QFile::exists(file));
+    // The settings file keeps only settings.
+    EXPECT_FALSE(UserDefaults::open()->contains(QLatin1String(UserDefaults::mainWindow)));
+    EXPECT_EQ(UserDefaults::open()->value(QLatin1String(UserDefaults::language)), q("es"));
+    UserDefaults::open()->remove(QLatin1String(UserDefaults::language));
+    EXPECT_EQ(MainWindowFrame::saved(), earlier);
 }
 
 TEST(MainWindowFrameTest, SavesTheWindowsFrame) {
