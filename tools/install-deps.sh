@@ -16,6 +16,8 @@ packages=(
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
+  # the D-Bus layer of the window system (sd-bus)
+  libsystemd-dev
   # updates
   libexpat1-dev libsodium-dev
   # application
@@ -38,6 +40,10 @@ packages=(
   # (Qt Linguist, from linguist-qt6 above, is the Qt one)
   xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
   python3
+  # KDE Plasma on Wayland (tools/kwin-desktop.sh): KWin with its Breeze decorations, Xwayland,
+  # Qt's Wayland platform, a layer-shell panel, and kwin-input's fake-input protocol
+  kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples
+  plasma-wayland-protocols libwayland-dev
 )
 
 missing=()

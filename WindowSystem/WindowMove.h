@@ -1,0 +1,20 @@
+// WindowMove.h: one move of the mover's request: which window, and the frame it is to get.
+#pragma once
+
+#include <string>
+
+#include "model/Geometry.h"
+
+namespace orvane {
+
+// The window of application `app` whose frame (decorations included, in global coordinates, as
+// the window reader reports it) is `window` is to get the frame `frame`.
+struct WindowMove {
+    std::string app;
+    Rect window;
+    Rect frame;
+
+    friend bool operator==(const WindowMove&, const WindowMove&) = default;
+};
+
+}  // namespace orvane

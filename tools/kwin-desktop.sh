@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# kwin-desktop.sh: a private headless KDE Plasma desktop (KWin 5.27 on Wayland, with Xwayland) for
+# tests and the benchmark.
+#
+#   tools/kwin-desktop.sh start [--panel]
+#       prints WAYLAND_DISPLAY=…, DISPLAY=… (Xwayland), DBUS_SESSION_BUS_ADDRESS=…,
+#       XDG_RUNTIME_DIR=…, HOME=…, KWIN_LOG=… and STATE=<dir>
+#   tools/kwin-desktop.sh probe <state-dir> <javascript>
+#       runs a KWin script in that KWin and prints what it passes to print(), one call a line
+#   tools/kwin-desktop.sh stop <state-dir>
+#
+# start makes a throw-away HOME and runtime folder, a private session bus, and KWin on them with
+# two outputs side by side: 1440x900 at the origin and 1920x1080 to its right. KWin's virtual
+# back end gives every output the same size, so KWin runs windowed on a private Xvfb that nothing
+# else uses, and the second output's window is resized, which KWin follows. Input does not come
+# from that Xvfb: tests send keys through KWin's fake-input protocol, which
+# KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 opens to every client of this KWin only. "--panel" starts
+# a layer-shell panel (gtk-layer-demo) with an exclusive zone on the bottom edge of one output,
+# so that its usable area is smaller than the output; start waits until KWin counts it.
+#
+# Where kwin_wayland carries a file capability that the sandbox refuses to grant ("Operation not
+# permitted" at exec), a copy without it runs instead; elsewhere the installed program runs.
+# Everything started is recorded in the state directory, and stop ends it all.
+set -euo pipefail
+
+wait_for() {  # wait_for <tries> <command...>: tries every 0.1 s
+    local tries=$1
+    shift
+    for ((i = 0; i < tries; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+fail() {  # fail <state-dir> <message>
+    echo "kwin-desktop.sh: $2" >&2
+    [ -f "$1/kwin.log" ] && tail -n 30 "$1/kwin.log" >&2
+    stop "$1"
+    exit 1
+}
+
+# The kwin_wayland this machine can run: the installed one, or a copy without its capability.
+runnable_kwin() {  # runnable_kwin <state-dir>
+    local kwin
+    kwin=$(command -v kwin_wayland) || { echo "kwin-desktop.sh: kwin_wayland is not installed" >&2; return 1; }
+    local out
+    if out=$("$kwin" --version 2>&1); then
+        echo "$kwin"
+        return 0
+    fi
+    if [[ "$out" == *"Operation not permitted"* ]]; then
+        # cp keeps neither the capability (an extended attribute) nor anything else of the file's.
+        cp "$kwin" "$1/kwin_wayland"
+        chmod 755 "$1/kwin_wayland"
+        echo "$1/kwin_wayland"
+        return 0
+    fi
+    echo "kwin-desktop.sh: $kwin does not run: $out" >&2
+    return 1
+}
+
+# Runs the script text $2 in the KWin of state $1 and prints its print() lines.
+probe() {
+    local state=$1 source=$2
+    # shellcheck disable=SC1091
+    source "$state/env"
+    local nonce script id
+    nonce="probe$$x$RANDOM$RANDOM"
+    script="$state/$nonce.js"
+    # Every line the script prints is marked, so that it is told apart from KWin's own output.
+    printf 'function report() { print("%s " + Array.prototype.slice.call(arguments).join(" ")); }\n%s\nprint("%s end");\n' \
+        "$nonce" "$source" "$nonce" >"$script"
+    id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
+        "$script" "$nonce" | tr -dc '0-9')
+    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+    wait_for 200 grep -q "$nonce end" "$state/kwin.log" || { echo "kwin-desktop.sh: the probe did not run" >&2; return 1; }
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "$nonce" >/dev/null
+    rm -f "$script"
+    grep -a "^js: $nonce " "$state/kwin.log" | grep -v "$nonce end$" | sed "s/^js: $nonce //"
+}
+
+probe_matches() {  # probe_matches <state-dir> <extended regex> <javascript>
+    probe "$1" "$3" | grep -Eq "$2"
+}
+
+start() {
+    local panel=no
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --panel) panel=yes; shift ;;
+            *) echo "kwin-desktop.sh: unknown option $1" >&2; exit 2 ;;
+        esac
+    done
+    local state
+    state=$(mktemp -d "${TMPDIR:-/tmp}/orvane-kwin.XXXXXX")
+    mkdir -m 700 "$state/home" "$state/runtime"
+    mkdir -p "$state/home/.config"
+    # No screen lock, no idle dimming, new windows take the focus.
+    printf '[Daemon]\nAutolock=false\nLockOnResume=false\nTimeout=0\n' >"$state/home/.config/kscreenlockerrc"
+    printf '[Windows]\nFocusStealingPreventionLevel=0\n' >"$state/home/.config/kwinrc"
+
+    local kwin
+    kwin=$(runnable_kwin "$state") || { rm -rf "$state"; exit 1; }
+
+    # The host for KWin's outputs: a bare X server, one screen wide enough for both windows.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 3400x1100x24 3>"$state/host.display" \
+        </dev/null >"$state/host.log" 2>&1 &
+    echo $! >"$state/host.pid"
+    wait_for 100 test -s "$state/host.display" || fail "$state" "the host X server did not start"
+    local host=":$(tr -d '\n' <"$state/host.display")"
+
+    export HOME="$state/home" XDG_RUNTIME_DIR="$state/runtime" XDG_CONFIG_HOME="$state/home/.config"
+    # GTK's accessibility bridge would start a bus of its own for each client.
+    export NO_AT_BRIDGE=1
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$state/dbus.address" \
+        </dev/null >"$state/dbus.log" 2>&1 &
+    echo $! >"$state/dbus.pid"
+    wait_for 100 test -s "$state/dbus.address" || fail "$state" "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$state/dbus.address")
+
+    local socket="wayland-orvane-${state##*.}"
+    # KWin starts this once Xwayland is up; it records the X display KWin gave its clients.
+    # It lives as long as KWin, its parent, and no longer.
+    printf '#!/bin/sh\nprintf "%%s\\n" "$DISPLAY" >"%s/xwayland.display"\nexec tail --pid="$PPID" -f /dev/null\n' \
+        "$state" >"$state/session-ready.sh"
+    chmod +x "$state/session-ready.sh"
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_COMPOSE=Q DISPLAY="$host" \
+        "$kwin" --x11-display "$host" --output-count 2 --width 1440 --height 900 \
+        --socket "$socket" --xwayland "$state/session-ready.sh" \
+        </dev/null >"$state/kwin.log" 2>&1 &
+    echo $! >"$state/kwin.pid"
+    wait_for 300 test -s "$state/xwayland.display" || fail "$state" "KWin did not start"
+    wait_for 100 gdbus introspect --session -d org.kde.KWin -o /Scripting ||
+        fail "$state" "KWin did not take its bus name"
+
+    cat >"$state/env" <<ENV
+export HOME='$HOME' XDG_RUNTIME_DIR='$XDG_RUNTIME_DIR' XDG_CONFIG_HOME='$XDG_CONFIG_HOME'
+export DBUS_SESSION_BUS_ADDRESS='$DBUS_SESSION_BUS_ADDRESS' WAYLAND_DISPLAY='$socket'
+export DISPLAY='$(cat "$state/xwayland.display")' NO_AT_BRIDGE=1
+ENV
+
+    # KWin's windows on the host, one per output, the first output's listed last.
+    local second
+    second=$(DISPLAY=$host xwininfo -root -children | awk '/KDE Wayland Compositor/ {print $1}' | head -n 1)
+    [ -n "$second" ] || fail "$state" "KWin's output windows are missing"
+    DISPLAY=$host xdotool windowsize "$second" 1920 1080
+    wait_for 100 probe_matches "$state" '^1920$' "report(workspace.clientArea(KWin.ScreenArea, 1, 1).width)" ||
+        fail "$state" "KWin did not resize its second output"
+
+    if [ "$panel" = yes ]; then
+        (
+            # shellcheck disable=SC1091
+            source "$state/env"
+            GDK_BACKEND=wayland exec gtk-layer-demo --anchor lrb --exclusive \
+                </dev/null >"$state/panel.log" 2>&1
+        ) &
+        echo $! >"$state/panel.pid"
+    fi
+    # KWin works out usable areas lazily: a resized output keeps its old one until something
+    # else changes them, such as the panel. Ready when every usable area lies inside its output
+    # and, with the panel, one is smaller than its output.
+    local check='var s = "";
+for (var i = 0; i < workspace.numScreens; ++i) {
+  var o = workspace.clientArea(KWin.ScreenArea, i, 1), a = workspace.clientArea(KWin.MaximizeArea, i, 1);
+  var inside = a.x >= o.x && a.y >= o.y && a.x + a.width <= o.x + o.width && a.y + a.height <= o.y + o.height;
+  s += (inside ? (a.width * a.height < o.width * o.height ? "smaller " : "whole ") : "outside ");
+}
+report(s);'
+    local want='^whole whole $'
+    [ "$panel" = yes ] && want='^(smaller whole|whole smaller) $'
+    wait_for 200 probe_matches "$state" "$want" "$check" ||
+        fail "$state" "KWin's usable areas did not settle ($(probe "$state" "$check"))"
+
+    # shellcheck disable=SC1091
+    source "$state/env"
+    echo "WAYLAND_DISPLAY=$WAYLAND_DISPLAY"
+    echo "DISPLAY=$DISPLAY"
+    echo "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
+    echo "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    echo "HOME=$HOME"
+    echo "KWIN_LOG=$state/kwin.log"
+    echo "STATE=$state"
+}
+
+stop() {
+    local state=${1:?usage: kwin-desktop.sh stop <state-dir>}
+    for name in panel kwin dbus host; do
+        if [ -f "$state/$name.pid" ]; then
+            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
+        fi
+    done
+    for name in panel kwin dbus host; do
+        if [ -f "$state/$name.pid" ]; then
+            local pid
+            pid=$(cat "$state/$name.pid")
+            for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$state"
+}
+
+case "${1:-}" in
+    start) shift; start "$@" ;;
+    probe) shift; probe "$@" ;;
+    stop) shift; stop "$@" ;;
+    *) echo "usage: kwin-desktop.sh start [--panel] | probe <state-dir> <javascript> | stop <state-dir>" >&2; exit 2 ;;
+esac
