@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/x11/X11HotKeys.h"
 #include "WindowSystem/x11/X11WindowServer.h"
 #include "app/AppDelegate.h"
+#include "app/client/ClientReply.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -42,6 +44,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    // A request that the orvane program handed the running Orvane without getting an answer: it
+    // is reported here, in the interface's language, and never sent again.
+    if (const char* unanswered = std::getenv(orvane::client::unansweredVariable)) {
+        const QString description = QString::fromLocal8Bit(unanswered);
+        unsetenv(orvane::client::unansweredVariable);
+        const QCoreApplication client(argc, argv);
+        return orvane::CommandLineClient::reportUnanswered(description);
     }
     // Only a start with no arguments, grid or settings starts Orvane; the rest talk to it.
     const auto command = orvane::CommandLine::parse(orvane::CommandLine::arguments(argc, argv));

@@ -5,6 +5,7 @@
 
 #include "app/instance/InstanceChannel.h"
 #include "app/texts/Localization.h"
+#include "app/texts/Utf8Text.h"
 
 namespace orvane::CommandLineClient {
 
@@ -25,8 +26,7 @@ int send(const Command& command, bool waitForStart) {
         return reply->status;
     }
     if (const auto* error = std::get_if<SystemError>(&reply.error())) {
-        print(stderr, orvane::tr("cli.error.channel", error->description) + QLatin1Char('\n'));
-        return CommandLine::failed;
+        return reportUnanswered(fromUtf8(error->description));
     }
     if (std::holds_alternative<Command::Quit>(command.value)) {
         return CommandLine::succeeded;
@@ -51,6 +51,11 @@ int run(const std::expected<Command, CommandLine::UsageError>& parsed) {
         return CommandLine::succeeded;
     }
     return send(*parsed, false);
+}
+
+int reportUnanswered(const QString& description) {
+    print(stderr, orvane::tr("cli.error.channel", description) + QLatin1Char('\n'));
+    return CommandLine::failed;
 }
 
 int handOver(const Command& command) {

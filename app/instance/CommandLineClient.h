@@ -13,6 +13,10 @@ namespace orvane::CommandLineClient {
 // Returns the exit status. REQUIRES: a QCoreApplication, on its main thread.
 [[nodiscard]] int run(const std::expected<Command, CommandLine::UsageError>& parsed);
 
+// Says that a request reached the running Orvane but got no answer, for this reason; returns the
+// exit status (1). REQUIRES: as run().
+[[nodiscard]] int reportUnanswered(const QString& description);
+
 // Hands `command` to the Orvane that holds the session, waiting for it if it is still
 // starting, and prints its reply; returns the exit status. REQUIRES: as run().
 [[nodiscard]] int handOver(const Command& command);

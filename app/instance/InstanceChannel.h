@@ -12,6 +12,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/client/ClientReply.h"
 #include "model/SystemError.h"
 
 namespace orvane {
@@ -68,9 +69,8 @@ struct NotRunning {
     friend bool operator==(const NotRunning&, const NotRunning&) = default;
 };
 
-// How long a request may take: a run waits for up to four earlier ones and for the window's
-// move, each bounded by the mover's ten seconds.
-inline constexpr std::chrono::seconds replyDeadline{120};
+// How long a request may take (the orvane program waits as long).
+inline constexpr std::chrono::seconds replyDeadline = client::replyDeadline;
 // How long a start waits for a starting Orvane to listen, and a quit for it to be gone.
 inline constexpr std::chrono::seconds startDeadline{10};
 
