@@ -188,7 +188,8 @@ struct BusType<ObjectPath> : TextBusType<ObjectPath, 'o'> {};
 
 template <typename T>
 struct BusType<std::vector<T>> {
-    static std::string signature() { return "a" + BusType<T>::signature(); }
+    // Appended rather than "a" + …, which g++ 12 at -O3 takes for an overlapping copy.
+    static std::string signature() { return std::string("a").append(BusType<T>::signature()); }
     static int append(sd_bus_message* message, const std::vector<T>& values) {
         const std::string contents = BusType<T>::signature();
         int result = sd_bus_message_open_container(message, 'a', contents.c_str());
