@@ -1,6 +1,8 @@
 // CommandLine.cpp: parsing the arguments of `orvane` and the texts of its usage.
 #include "app/instance/CommandLine.h"
 
+#include <QFileInfo>
+
 #include <type_traits>
 
 #include "app/texts/Localization.h"
@@ -58,6 +60,14 @@ QStringList Command::words() const {
                 return {QStringLiteral("quit")};
             } else if constexpr (std::is_same_v<C, List>) {
                 return {QStringLiteral("list")};
+            } else if constexpr (std::is_same_v<C, Export>) {
+                return {QStringLiteral("export"), QStringLiteral("--"), command.file};
+            } else if constexpr (std::is_same_v<C, Import>) {
+                QStringList words{QStringLiteral("import")};
+                if (command.replace) {
+                    words.append(QStringLiteral("--replace"));
+                }
+                return words + QStringList{QStringLiteral("--"), command.file};
             } else if constexpr (std::is_same_v<C, Help>) {
                 return {QStringLiteral("--help")};
             } else {
@@ -102,6 +112,26 @@ std::expected<Command, UsageError> parse(const QStringList& arguments) {
         }
         return Command{Command::Run{arguments[at].toStdString()}};
     }
+    if (word == QLatin1StringView("export") || word == QLatin1StringView("import")) {
+        qsizetype at = 1;
+        const bool replace = word == QLatin1StringView("import") && at < arguments.size() &&
+                             arguments[at] == QLatin1StringView("--replace");
+        at += replace ? 1 : 0;
+        if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
+            ++at;
+        }
+        if (at >= arguments.size() || arguments[at].isEmpty()) {
+            return std::unexpected(UsageError{Kind::missingFile, {}});
+        }
+        if (at + 1 < arguments.size()) {
+            return std::unexpected(UsageError{Kind::extraArgument, arguments[at + 1]});
+        }
+        const QString file = QFileInfo(arguments[at]).absoluteFilePath();
+        if (word == QLatin1StringView("export")) {
+            return Command{Command::Export{file}};
+        }
+        return Command{Command::Import{file, replace}};
+    }
     auto command = bareCommand(word);
     if (!command) {
         return std::unexpected(UsageError{Kind::unknownCommand, word});
@@ -126,6 +156,8 @@ QString text(const UsageError& error) {
             return orvane::tr("cli.error.unknownCommand", error.word);
         case UsageError::Kind::missingName:
             return orvane::tr("cli.error.missingName");
+        case UsageError::Kind::missingFile:
+            return orvane::tr("cli.error.missingFile");
         case UsageError::Kind::extraArgument:
             return orvane::tr("cli.error.extraArgument", error.word);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "WindowSystem/FileLayoutRepository.h"
 #include "app/logic/InitialLayouts.h"
 #include "app/texts/Localization.h"
 #include "model/KeyAssignment.h"
@@ -23,6 +24,18 @@ QString describe(const RepositoryFailure& failure) {
         return tr("file.newerVersion", error.version);
     }
     return tr("file.unreadable");
+}
+
+// The same for a file the user exports to or imports from, which is not the library's own.
+QString describeOther(const RepositoryFailure& failure) {
+    if (const auto* system = std::get_if<SystemError>(&failure)) {
+        return QString::fromStdString(system->description);
+    }
+    const auto& error = std::get<LayoutRepositoryError>(failure);
+    if (error.kind == LayoutRepositoryError::Kind::newerVersion) {
+        return tr("import.newerVersion", error.version);
+    }
+    return tr("import.unreadable");
 }
 
 WindowAction defaultAction(ActionKind kind) {
@@ -152,6 +165,57 @@ std::optional<Uuid> LayoutStore::duplicate(const Uuid& id) {
     save();
     registerBindings();
     return copyId;
+}
+
+std::expected<void, QString> LayoutStore::exportLibrary(const std::filesystem::path& file) {
+    finishRenaming();
+    if (auto saved = FileLayoutRepository(file).save(m_library); !saved) {
+        return std::unexpected(describeOther(saved.error()));
+    }
+    return {};
+}
+
+std::expected<void, QString> LayoutStore::importLibrary(const std::filesystem::path& file,
+                                                        bool replace) {
+    if (m_fileProblem && !std::holds_alternative<FileProblem::Unsaved>(m_fileProblem->value)) {
+        return std::unexpected(orvane::tr("file.unreadable"));
+    }
+    auto loaded = FileLayoutRepository(file).load();
+    if (!loaded) {
+        return std::unexpected(describeOther(loaded.error()));
+    }
+    if (!*loaded) {
+        return std::unexpected(orvane::tr("import.missing"));
+    }
+    finishRenaming();
+    LayoutLibrary& imported = **loaded;
+    if (replace) {
+        publish(m_library.spacing, imported.spacing, &LayoutStore::spacingChanged);
+        publish(m_library.grid, imported.grid, &LayoutStore::gridChanged);
+        publish(m_library.gridKeys, imported.gridKeys, &LayoutStore::gridKeysChanged);
+        publish(m_library.undoKeys, imported.undoKeys, &LayoutStore::undoKeysChanged);
+        publish(m_library.repeatResizes, imported.repeatResizes,
+                &LayoutStore::repeatResizesChanged);
+        publish(m_library.layouts, std::move(imported.layouts), &LayoutStore::layoutsChanged);
+    } else {
+        auto layouts = m_library.layouts;
+        for (WindowLayout& layout : imported.layouts) {
+            const auto same =
+                std::find_if(layouts.begin(), layouts.end(),
+                             [&](const WindowLayout& l) { return l.id == layout.id; });
+            if (same != layouts.end() && *same == layout) {
+                continue;
+            }
+            if (same != layouts.end()) {
+                layout.id = Uuid::random();
+            }
+            layouts.push_back(std::move(layout));
+        }
+        publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+    }
+    save();
+    registerBindings();
+    return {};
 }
 
 void LayoutStore::deleteLayout(const Uuid& id) {

@@ -43,6 +43,10 @@
         <source>orvane: unexpected “%1”; put a name of several words in quotes. See orvane --help.</source>
         <translation>orvane: unexpected “%1”; put a name of several words in quotes. See orvane --help.</translation>
     </message>
+    <message id="cli.error.missingFile">
+        <source>orvane: export and import need a file.</source>
+        <translation>orvane: export and import need a file.</translation>
+    </message>
     <message id="cli.error.missingName">
         <source>orvane: run needs the name or id of a layout. See orvane --help.</source>
         <translation>orvane: run needs the name or id of a layout. See orvane --help.</translation>
@@ -59,6 +63,14 @@
         <source>orvane: unknown command “%1”. See orvane --help.</source>
         <translation>orvane: unknown command “%1”. See orvane --help.</translation>
     </message>
+    <message id="cli.export.done">
+        <source>orvane: the layouts and their settings were written to %1.</source>
+        <translation>orvane: the layouts and their settings were written to %1.</translation>
+    </message>
+    <message id="cli.export.failed">
+        <source>orvane: the layouts could not be written to %1: %2</source>
+        <translation>orvane: the layouts could not be written to %1: %2</translation>
+    </message>
     <message id="cli.help">
         <source>Usage: orvane [command]
 
@@ -74,6 +86,13 @@ Commands:
   quit        quit Orvane
   --help      print this text
   --version   print the version and build
+  export FILE
+              write the layouts and their settings to FILE, in the layout file's
+              format
+  import FILE
+              add the layouts of FILE (a file export wrote) after the present ones
+  import --replace FILE
+              replace the layouts and their settings with those of FILE
 
 A name is matched exactly first, then without regard to case.
 
@@ -117,6 +136,13 @@ Commands:
   quit        quit Orvane
   --help      print this text
   --version   print the version and build
+  export FILE
+              write the layouts and their settings to FILE, in the layout file's
+              format
+  import FILE
+              add the layouts of FILE (a file export wrote) after the present ones
+  import --replace FILE
+              replace the layouts and their settings with those of FILE
 
 A name is matched exactly first, then without regard to case.
 
@@ -146,6 +172,18 @@ Files:
               where the main window was last (XDG_STATE_HOME)
   ~/.cache/orvane/
               what Orvane can work out again (XDG_CACHE_HOME)</translation>
+    </message>
+    <message id="cli.import.added">
+        <source>orvane: the layouts of %1 were added.</source>
+        <translation>orvane: the layouts of %1 were added.</translation>
+    </message>
+    <message id="cli.import.failed">
+        <source>orvane: %1 could not be imported: %2</source>
+        <translation>orvane: %1 could not be imported: %2</translation>
+    </message>
+    <message id="cli.import.replaced">
+        <source>orvane: the layouts and settings of %1 replaced the library.</source>
+        <translation>orvane: the layouts and settings of %1 replaced the library.</translation>
     </message>
     <message id="cli.notRunning">
         <source>orvane: Orvane is not running. Start it with orvane.</source>
@@ -254,6 +292,18 @@ Files:
     <message id="grid.title">
         <source>Grid</source>
         <translation>Grid</translation>
+    </message>
+    <message id="import.missing">
+        <source>There is no such file.</source>
+        <translation>There is no such file.</translation>
+    </message>
+    <message id="import.newerVersion">
+        <source>A newer version of Orvane wrote it (format %1).</source>
+        <translation>A newer version of Orvane wrote it (format %1).</translation>
+    </message>
+    <message id="import.unreadable">
+        <source>It is not a layout file, or it cannot be read.</source>
+        <translation>It is not a layout file, or it cannot be read.</translation>
     </message>
     <message id="key.command">
         <source>Super</source>
@@ -793,15 +843,15 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <source>Spacing</source>
         <translation>Spacing</translation>
     </message>
-    <message id="undo.detail">
-        <source>Undo shortcut</source>
-        <translation>Undo shortcut</translation>
-    </message>
     <message id="tray.missing">
         <source>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
 Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</source>
         <translation>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
 Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</translation>
+    </message>
+    <message id="undo.detail">
+        <source>Undo shortcut</source>
+        <translation>Undo shortcut</translation>
     </message>
     <message id="undo.title">
         <source>Undo</source>
@@ -851,10 +901,6 @@ Its icon and panel appear by themselves as soon as a system tray does (a desktop
         <source>The download failed.</source>
         <translation>The download failed.</translation>
     </message>
-    <message id="updates.openFailed">
-        <source>The update was saved in %1 but could not be opened: install it from there.</source>
-        <translation>The update was saved in %1 but could not be opened: install it from there.</translation>
-    </message>
     <message id="updates.downloaded">
         <source>Downloaded and opened.</source>
         <translation>Downloaded and opened.</translation>
@@ -866,6 +912,10 @@ Its icon and panel appear by themselves as soon as a system tray does (a desktop
     <message id="updates.failed">
         <source>The check failed.</source>
         <translation>The check failed.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <source>The update was saved in %1 but could not be opened: install it from there.</source>
+        <translation>The update was saved in %1 but could not be opened: install it from there.</translation>
     </message>
     <message id="updates.title">
         <source>Updates</source>

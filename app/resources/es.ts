@@ -43,6 +43,10 @@
         <source>orvane: unexpected “%1”; put a name of several words in quotes. See orvane --help.</source>
         <translation>orvane: «%1» sobra; pon entre comillas un nombre de varias palabras. Consulta orvane --help.</translation>
     </message>
+    <message id="cli.error.missingFile">
+        <source>orvane: export and import need a file.</source>
+        <translation>orvane: export e import necesitan un archivo.</translation>
+    </message>
     <message id="cli.error.missingName">
         <source>orvane: run needs the name or id of a layout. See orvane --help.</source>
         <translation>orvane: run necesita el nombre o el id de una disposición. Consulta orvane --help.</translation>
@@ -59,6 +63,14 @@
         <source>orvane: unknown command “%1”. See orvane --help.</source>
         <translation>orvane: orden desconocida «%1». Consulta orvane --help.</translation>
     </message>
+    <message id="cli.export.done">
+        <source>orvane: the layouts and their settings were written to %1.</source>
+        <translation>orvane: las disposiciones y sus ajustes se guardaron en %1.</translation>
+    </message>
+    <message id="cli.export.failed">
+        <source>orvane: the layouts could not be written to %1: %2</source>
+        <translation>orvane: no se pudieron guardar las disposiciones en %1: %2</translation>
+    </message>
     <message id="cli.help">
         <source>Usage: orvane [command]
 
@@ -74,6 +86,13 @@ Commands:
   quit        quit Orvane
   --help      print this text
   --version   print the version and build
+  export FILE
+              write the layouts and their settings to FILE, in the layout file's
+              format
+  import FILE
+              add the layouts of FILE (a file export wrote) after the present ones
+  import --replace FILE
+              replace the layouts and their settings with those of FILE
 
 A name is matched exactly first, then without regard to case.
 
@@ -118,6 +137,14 @@ Sin orden, inicia Orvane o muestra el que ya está en marcha.
   quit        cierra Orvane
   --help      muestra este texto
   --version   muestra la versión y la compilación
+  export FILE
+              guarda las disposiciones y sus ajustes en FILE, con el formato del
+              archivo de disposiciones
+  import FILE
+              añade las disposiciones de FILE (un archivo que escribió export) tras
+              las que hay
+  import --replace FILE
+              sustituye las disposiciones y sus ajustes por los de FILE
 
 Un nombre se busca primero tal cual y después sin distinguir mayúsculas.
 
@@ -149,6 +176,18 @@ Archivos:
               dónde estuvo la ventana principal por última vez (XDG_STATE_HOME)
   ~/.cache/orvane/
               lo que Orvane puede volver a calcular (XDG_CACHE_HOME)</translation>
+    </message>
+    <message id="cli.import.added">
+        <source>orvane: the layouts of %1 were added.</source>
+        <translation>orvane: se añadieron las disposiciones de %1.</translation>
+    </message>
+    <message id="cli.import.failed">
+        <source>orvane: %1 could not be imported: %2</source>
+        <translation>orvane: no se pudo importar %1: %2</translation>
+    </message>
+    <message id="cli.import.replaced">
+        <source>orvane: the layouts and settings of %1 replaced the library.</source>
+        <translation>orvane: las disposiciones y los ajustes de %1 sustituyeron a la biblioteca.</translation>
     </message>
     <message id="cli.notRunning">
         <source>orvane: Orvane is not running. Start it with orvane.</source>
@@ -257,6 +296,18 @@ Archivos:
     <message id="grid.title">
         <source>Grid</source>
         <translation>Cuadrícula</translation>
+    </message>
+    <message id="import.missing">
+        <source>There is no such file.</source>
+        <translation>No existe ese archivo.</translation>
+    </message>
+    <message id="import.newerVersion">
+        <source>A newer version of Orvane wrote it (format %1).</source>
+        <translation>Lo escribió una versión más reciente de Orvane (formato %1).</translation>
+    </message>
+    <message id="import.unreadable">
+        <source>It is not a layout file, or it cannot be read.</source>
+        <translation>No es un archivo de disposiciones, o no se puede leer.</translation>
     </message>
     <message id="key.command">
         <source>Super</source>
@@ -796,15 +847,15 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <source>Spacing</source>
         <translation>Espaciado</translation>
     </message>
-    <message id="undo.detail">
-        <source>Undo shortcut</source>
-        <translation>Atajo para deshacer</translation>
-    </message>
     <message id="tray.missing">
         <source>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
 Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</source>
         <translation>Orvane: este escritorio aún no tiene bandeja del sistema. Orvane funciona con sus atajos:%1
 Su icono y su panel aparecen solos en cuanto aparece una bandeja del sistema (un panel de escritorio que la tenga, como tint2); no hace falta volver a iniciar Orvane.</translation>
+    </message>
+    <message id="undo.detail">
+        <source>Undo shortcut</source>
+        <translation>Atajo para deshacer</translation>
     </message>
     <message id="undo.title">
         <source>Undo</source>
@@ -854,10 +905,6 @@ Su icono y su panel aparecen solos en cuanto aparece una bandeja del sistema (un
         <source>The download failed.</source>
         <translation>La descarga ha fallado.</translation>
     </message>
-    <message id="updates.openFailed">
-        <source>The update was saved in %1 but could not be opened: install it from there.</source>
-        <translation>La actualización se ha guardado en %1, pero no se ha podido abrir: instálala desde allí.</translation>
-    </message>
     <message id="updates.downloaded">
         <source>Downloaded and opened.</source>
         <translation>Descargada y abierta.</translation>
@@ -869,6 +916,10 @@ Su icono y su panel aparecen solos en cuanto aparece una bandeja del sistema (un
     <message id="updates.failed">
         <source>The check failed.</source>
         <translation>No se pudo comprobar.</translation>
+    </message>
+    <message id="updates.openFailed">
+        <source>The update was saved in %1 but could not be opened: install it from there.</source>
+        <translation>La actualización se ha guardado en %1, pero no se ha podido abrir: instálala desde allí.</translation>
     </message>
     <message id="updates.title">
         <source>Updates</source>

@@ -95,6 +95,15 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {words({"-V"}), Command{Command::Version{}}},
         {words({"--version", "x"}), error(Kind::extraArgument, "x")},
         {words({"version"}), error(Kind::unknownCommand, "version")},
+        {words({"export", "/tmp/backup.json"}), Command{Command::Export{q("/tmp/backup.json")}}},
+        {words({"export", "backup.json"}),
+         Command{Command::Export{QDir::current().absoluteFilePath(q("backup.json"))}}},
+        {words({"export"}), error(Kind::missingFile, "")},
+        {words({"export", "a", "b"}), error(Kind::extraArgument, "b")},
+        {words({"import", "/tmp/a b.json"}), Command{Command::Import{q("/tmp/a b.json"), false}}},
+        {words({"import", "--replace", "--", "/tmp/--x"}),
+         Command{Command::Import{q("/tmp/--x"), true}}},
+        {words({"import", "--replace"}), error(Kind::missingFile, "")},
         {words({"Run", "Left Half"}), error(Kind::unknownCommand, "Run")},
         {words({"-platform", "offscreen"}), error(Kind::unknownCommand, "-platform")},
     };
@@ -293,6 +302,24 @@ TEST(CommandHandler, ListsOneLayoutALineAndCallsTheApplication) {
     EXPECT_EQ(
         wrong.errors,
         CommandLine::text({CommandLine::UsageError::Kind::unknownCommand, q("lsit")}) + q("\n"));
+}
+
+TEST(CommandHandler, ExportsAndImportsTheLibrary) {
+    Answering orvane;
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(q("layouts backup.json"));
+    EXPECT_EQ(orvane.ask(words({"export", "--", file.toUtf8().constData()})),
+              (InstanceReply{0, tr("cli.export.done", file) + q("\n"), {}}));
+    const auto before = orvane.store.layouts();
+    // Merged, a library's own layouts are all there already; replaced, it is the same again.
+    EXPECT_EQ(orvane.ask(words({"import", file.toUtf8().constData()})).status, 0);
+    EXPECT_EQ(orvane.ask(words({"import", "--replace", file.toUtf8().constData()})).status, 0);
+    EXPECT_EQ(orvane.store.layouts(), before);
+
+    const QString missing = folder.filePath(q("missing.json"));
+    EXPECT_EQ(
+        orvane.ask(words({"import", missing.toUtf8().constData()})),
+        (InstanceReply{1, {}, tr("cli.import.failed", missing, tr("import.missing")) + q("\n")}));
 }
 
 // The socket channel in a folder of its own, as $XDG_RUNTIME_DIR would hold it.

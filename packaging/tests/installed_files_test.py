@@ -78,8 +78,8 @@ class TheMetadata(unittest.TestCase):
                         env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80"))
         self.assertEqual(formatted.returncode, 0, formatted.stderr)
         self.assertEqual(formatted.stderr, "")
-        shown = run("man", "-l", page, env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="200",
-                                                 MAN_KEEP_FORMATTING="", PAGER="cat")).stdout
+        plain = {k: v for k, v in os.environ.items() if k != "MAN_KEEP_FORMATTING"}
+        shown = run("man", "-l", page, env=dict(plain, LC_ALL="C.UTF-8", MANWIDTH="200")).stdout
         help_text = run(BUILD / "app/orvane", "--help",
                         env=dict(os.environ, LANGUAGE="en", LC_ALL="C.UTF-8",
                                  XDG_CONFIG_HOME=str(ROOT.parent / "config"))).stdout
@@ -113,8 +113,8 @@ class TheCompletions(unittest.TestCase):
 
     def test_bash_offers_the_commands_and_the_layouts_after_run(self):
         self.assertEqual(self.bash("orvane", ""),
-                         ["run", "undo", "grid", "settings", "list", "quit", "--help",
-                          "--version"])
+                         ["run", "undo", "grid", "settings", "list", "quit", "export", "import",
+                          "--help", "--version"])
         self.assertEqual(self.bash("orvane", "--v"), ["--version"])
         self.assertEqual(self.bash("orvane", "run", ""), LAYOUTS)
         self.assertEqual(self.bash("orvane", "run", "Left"), ["Left Half", "Left Third"])
@@ -122,6 +122,13 @@ class TheCompletions(unittest.TestCase):
         self.assertEqual(self.bash("orvane", "run", '"Say'), ['Say "hi" $HOME'])
         self.assertEqual(self.bash("orvane", "run", "'Left H"), ["Left Half"])
         self.assertEqual(self.bash("orvane", "list", ""), [])
+        # After export and import, files; and import's --replace.
+        (self.folder / "backup one.json").write_text("{}")
+        backup = str(self.folder / "backup one.json")
+        self.assertEqual(self.bash("orvane", "export", str(self.folder / "backup")), [backup])
+        self.assertEqual(self.bash("orvane", "import", "--rep"), ["--replace"])
+        self.assertEqual(self.bash("orvane", "import", "--replace", str(self.folder / "b")),
+                         [backup])
 
     def test_fish_offers_the_layouts_after_run(self):
         if not shutil.which("fish"):
@@ -132,8 +139,8 @@ class TheCompletions(unittest.TestCase):
         done = run("fish", "--no-config", "-c", script, env=dict(os.environ, PATH=self.path))
         self.assertEqual(done.returncode, 0, done.stderr)
         commands, layouts, after = done.stdout.split("==\n")
-        self.assertEqual([line.split("\t")[0] for line in commands.splitlines()][:6],
-                         ["grid", "list", "quit", "run", "settings", "undo"])
+        self.assertEqual(sorted(line.split("\t")[0] for line in commands.splitlines()),
+                         ["export", "grid", "import", "list", "quit", "run", "settings", "undo"])
         self.assertEqual(layouts.splitlines(), ["Left Half", "Left Third"])
         self.assertEqual(after, "")
 

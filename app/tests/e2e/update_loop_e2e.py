@@ -144,8 +144,9 @@ class TheRelease(unittest.TestCase):
             self.assertTrue((root / path).is_file(), path)
         service = (root / "usr/share/dbus-1/services/org.orvane.Orvane.service").read_text()
         self.assertIn("\nExec=/usr/bin/orvane\n", service)
+        plain = {k: v for k, v in os.environ.items() if k != "MAN_KEEP_FORMATTING"}
         page = run("man", "-l", root / "usr/share/man/man1/orvane.1.gz",
-                   env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+                   env=dict(plain, MANWIDTH="80"))
         self.assertEqual(page.returncode, 0, page.stderr)
         self.assertIn("EXIT STATUS", page.stdout)
         entry = root / "usr/share/applications/org.orvane.Orvane.desktop"
