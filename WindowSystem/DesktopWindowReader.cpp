@@ -1,155 +1,125 @@
-// DesktopWindowReader.cpp: choosing the frontmost window and reading displays.
+// DesktopWindowReader.cpp: choosing the front-most window and making displays of monitors.
 #include "WindowSystem/DesktopWindowReader.h"
 
 #include <algorithm>
-#include <string>
-
-#include "WindowSystem/ScreenCoordinates.h"
 
 namespace orvane {
 namespace {
 
-// The process that draws the menu bars; its windows at the main-menu level are the bars.
-const std::string menuBarAgent = "com.apple.MenuBarAgent";
+bool hasWindow(const std::vector<DesktopWindow>& listed, std::int32_t processID) {
+    return std::ranges::any_of(listed,
+                               [&](const DesktopWindow& w) { return w.processID == processID; });
+}
+
+// Every window of the process is minimized (and it has one).
+bool isHidden(const std::vector<DesktopWindow>& listed, std::int32_t processID) {
+    return hasWindow(listed, processID) && std::ranges::all_of(listed, [&](const DesktopWindow& w) {
+               return w.processID != processID || w.minimized;
+           });
+}
+
+// `inner` kept inside `outer`; zero width or height where it leaves nothing.
+Rect keptInside(const Rect& inner, const Rect& outer) {
+    const double left = std::clamp(inner.minX(), outer.minX(), outer.maxX());
+    const double top = std::clamp(inner.minY(), outer.minY(), outer.maxY());
+    const double right = std::clamp(inner.maxX(), left, outer.maxX());
+    const double bottom = std::clamp(inner.maxY(), top, outer.maxY());
+    return {left, top, right - left, bottom - top};
+}
 
 }  // namespace
 
-DesktopWindowReader::DesktopWindowReader(WindowServer& server, std::int32_t ownProcessID)
-    : m_server(server), m_own(ownProcessID) {
-    std::optional<RunningApplication> owner;
-    if (auto pid = m_server.menuBarOwningApplication(); pid && *pid != m_own) {
-        owner = m_server.runningApplication(*pid);
-    }
-    if (owner) {
-        m_recent.push_back(*owner);
-    } else {
-        for (const Entry& entry : visibleWindows()) {
-            if (entry.snapshot.processID != m_own) {
-                if (auto first = m_server.runningApplication(entry.snapshot.processID)) {
-                    m_recent.push_back(*first);
-                }
-                break;
-            }
-        }
-    }
-    m_server.setActivationHandler(
-        [this](const RunningApplication& application) { activated(application); });
-}
-
-DesktopWindowReader::~DesktopWindowReader() {
-    m_server.setActivationHandler({});
-}
-
-void DesktopWindowReader::activated(const RunningApplication& application) {
-    if (application.processID == m_own) {
-        return;
-    }
-    std::erase_if(m_recent, [&](const RunningApplication& known) {
-        return known.processID == application.processID || m_server.isTerminated(known);
-    });
-    m_recent.insert(m_recent.begin(), application);
-}
-
-std::vector<DesktopWindowReader::Entry> DesktopWindowReader::windows(std::uint32_t options,
-                                                                     std::uint32_t relativeTo) {
-    std::vector<Entry> entries;
-    const auto list = m_server.windowList(options, relativeTo);
-    if (!list) {
-        return entries;
-    }
-    for (const WindowInfo& info : *list) {
-        if (!info.number || !info.ownerPID || !info.ownerName || !info.layer || !info.alpha ||
-            !info.bounds) {
-            continue;
-        }
-        entries.push_back(
-            {WindowSnapshot{*info.number, *info.ownerPID, *info.ownerName, *info.bounds},
-             *info.layer, *info.alpha});
-    }
-    return entries;
-}
-
-std::vector<DesktopWindowReader::Entry> DesktopWindowReader::visibleWindows() {
-    auto entries =
-        windows(WindowListOption::onScreenOnly | WindowListOption::excludeDesktopElements, 0);
-    std::erase_if(entries, [](const Entry& entry) {
-        return entry.layer != windowLevel(WindowLevelKey::normal) || !(entry.alpha > 0);
-    });
-    return entries;
-}
-
-std::optional<WindowSnapshot> DesktopWindowReader::window(std::uint32_t number) {
-    auto entries = windows(WindowListOption::includingWindow, number);
-    if (entries.empty()) {
+std::optional<WindowSnapshot> DesktopWindowReader::snapshot(const DesktopWindow& window) {
+    if (!window.processID || !window.appName) {
         return std::nullopt;
     }
-    return entries.front().snapshot;
+    return WindowSnapshot{window.id, *window.processID, *window.appName, window.frame};
+}
+
+bool DesktopWindowReader::isCandidate(const DesktopWindow& window) {
+    return window.ordinary && !window.transparent && !window.minimized && !window.elsewhere &&
+           window.processID && window.appName;
+}
+
+void DesktopWindowReader::follow() {
+    const auto listed = windows().value_or(std::vector<DesktopWindow>{});
+    if (const auto active = activeProcess();
+        active && *active != m_own && hasWindow(listed, *active)) {
+        m_recent.push_back(*active);
+        return;
+    }
+    for (const DesktopWindow& w : listed) {
+        if (isCandidate(w) && *w.processID != m_own) {
+            m_recent.push_back(*w.processID);
+            return;
+        }
+    }
+}
+
+void DesktopWindowReader::activated(std::int32_t processID) {
+    if (processID == m_own) {
+        return;
+    }
+    const auto listed = windows();
+    // A process that shows no window is no application to come back to.
+    if (!listed || !hasWindow(*listed, processID)) {
+        return;
+    }
+    std::erase_if(m_recent, [&](std::int32_t known) {
+        return known == processID || !hasWindow(*listed, known);
+    });
+    m_recent.insert(m_recent.begin(), processID);
 }
 
 std::optional<std::int32_t> DesktopWindowReader::userApplication(
-    std::optional<std::int32_t> menuBarOwner) {
-    if (menuBarOwner && *menuBarOwner != m_own) {
-        return menuBarOwner;
+    const std::vector<DesktopWindow>& listed) {
+    if (const auto active = activeProcess(); active && *active != m_own) {
+        return active;
     }
-    for (const RunningApplication& application : m_recent) {
-        if (!m_server.isTerminated(application) && !m_server.isHidden(application)) {
-            return application.processID;
+    for (std::int32_t application : m_recent) {
+        if (hasWindow(listed, application) && !isHidden(listed, application)) {
+            return application;
         }
     }
     return std::nullopt;
 }
 
 std::optional<WindowSnapshot> DesktopWindowReader::frontmostWindow() {
-    const auto target = userApplication(m_server.menuBarOwningApplication());
+    const auto listed = windows();
+    if (!listed) {
+        return std::nullopt;
+    }
+    const auto target = userApplication(*listed);
     if (!target) {
         return std::nullopt;
     }
-    for (const Entry& entry : visibleWindows()) {
-        if (entry.snapshot.processID == *target) {
-            return entry.snapshot;
+    for (const DesktopWindow& w : *listed) {
+        if (isCandidate(w) && *w.processID == *target) {
+            return snapshot(w);
         }
     }
     return std::nullopt;
 }
 
-std::vector<Display> DesktopWindowReader::displays() {
-    std::vector<std::int32_t> agents;
-    for (const RunningApplication& application : m_server.runningApplications(menuBarAgent)) {
-        agents.push_back(application.processID);
-    }
-    std::vector<Rect> bars;
-    // Without a menu-bar process there can be no bars, so the full window list is not read.
-    if (!agents.empty()) {
-        for (const Entry& entry : windows(WindowListOption::all, 0)) {
-            if (entry.layer == windowLevel(WindowLevelKey::mainMenu) &&
-                std::ranges::find(agents, entry.snapshot.processID) != agents.end()) {
-                bars.push_back(entry.snapshot.frame);
-            }
-        }
-    }
+std::optional<WindowSnapshot> DesktopWindowReader::window(std::uint32_t number) {
+    const auto found = readWindow(number);
+    return found ? snapshot(*found) : std::nullopt;
+}
 
+std::vector<Display> DesktopWindowReader::displays() {
+    std::vector<DesktopMonitor> all = monitors();
+    auto main = std::ranges::find_if(
+        all, [](const DesktopMonitor& m) { return m.frame.x == 0 && m.frame.y == 0; });
+    if (main == all.end()) {
+        main = std::ranges::find_if(all, &DesktopMonitor::primary);
+    }
+    if (main != all.end()) {
+        std::rotate(all.begin(), main, main + 1);
+    }
     std::vector<Display> result;
-    const std::vector<Screen> screens = m_server.screens();
-    // The main display's height, read once for the whole list.
-    const double mainHeight = screens.empty() ? 0 : m_server.mainDisplayBounds().height;
-    for (const Screen& screen : screens) {
-        if (!screen.number) {
-            continue;
-        }
-        const Rect frame = ScreenCoordinates::global(screen.frame, mainHeight);
-        Rect usable = ScreenCoordinates::global(screen.visibleFrame, mainHeight);
-        std::optional<double> bottom;
-        for (const Rect& bar : bars) {
-            if (bar.minX() == frame.minX() && bar.minY() == frame.minY() &&
-                bar.width == frame.width) {
-                bottom = std::max(bottom.value_or(bar.maxY()), bar.maxY());
-            }
-        }
-        if (bottom && frame.minY() < usable.minY() && usable.minY() < *bottom &&
-            *bottom < usable.maxY()) {
-            usable = {usable.minX(), *bottom, usable.width, usable.maxY() - *bottom};
-        }
-        result.push_back(Display{*screen.number, frame, usable});
+    result.reserve(all.size());
+    for (const DesktopMonitor& m : all) {
+        result.push_back(Display{m.id, m.frame, keptInside(m.workArea, m.frame)});
     }
     return result;
 }

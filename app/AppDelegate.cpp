@@ -16,18 +16,16 @@
 #include <chrono>
 #include <cstdio>
 
-#include "WindowSystem/DesktopWindowReader.h"
+#include "WindowSystem/DesktopSession.h"
 #include "WindowSystem/FileLayoutRepository.h"
-#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
 #include "WindowSystem/Trace.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
 #include "app/components/Theme.h"
 #include "app/logic/LayoutRunner.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/MainThread.h"
 #include "app/logic/Preferences.h"
+#include "app/logic/SaveThread.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
 #include "app/mainwindow/MainWindow.h"
@@ -43,34 +41,21 @@
 
 namespace orvane {
 
-std::expected<AppDelegate::Connections, SystemError> AppDelegate::openConnections() {
-    auto server = x11::X11WindowServer::open();
-    if (!server) {
-        return std::unexpected(server.error());
-    }
-    auto hotKeys = x11::X11HotKeys::open();
-    if (!hotKeys) {
-        return std::unexpected(hotKeys.error());
-    }
-    return Connections{std::move(*server), std::move(*hotKeys)};
-}
-
-AppDelegate::AppDelegate(Connections connections, QObject* parent)
-    : QObject(parent),
-      m_server(std::move(connections.server)),
-      m_hotKeys(std::move(connections.hotKeys)) {
+AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* parent)
+    : QObject(parent), m_desktop(std::move(desktop)) {
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_reader = std::make_unique<DesktopWindowReader>(*m_server);
     m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
-    m_registrar = std::make_unique<HotKeyRegistrar>(*m_hotKeys);
     m_repository = std::make_unique<FileLayoutRepository>();
-    m_store = std::make_unique<LayoutStore>(*m_repository, *m_registrar);
-    m_runner = std::make_unique<LayoutRunner>(*m_store, *m_reader, *m_mover);
+    m_saveThread = std::make_unique<SaveThread>();
+    m_store =
+        std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
+    m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
-    m_state = std::make_unique<AppState>(*m_reader);
-    m_grid = std::make_unique<GridOverlay>(*m_reader, *m_runner, *m_store);
+    m_state = std::make_unique<AppState>(m_desktop->reader());
+    m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
+                                           [this] { return m_desktop->watchChanges(); });
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -81,26 +66,21 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::finishLaunching() {
     // Shortcut dispatch.
-    m_registrar->setOnPress([this](const KeyCommand& command) { dispatch(command); });
+    m_desktop->registrar().setOnPress([this](const KeyCommand& command) { dispatch(command); });
     // While the grid overlay shows it holds the keyboard and passes the shortcuts on.
     m_grid->setOnShortcut([this](const KeyCommand& command) { dispatch(command); });
-    // Presses arrive on the hot keys' own connection; xcb may also have read some off the
-    // socket while waiting for a reply, so they are looked for before the loop waits as well.
-    m_registrarEvents =
-        std::make_unique<QSocketNotifier>(m_hotKeys->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_registrarEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_hotKeys->handleEvents(); });
-    // Activations reach the reader through the window server's own connection, read as they
-    // come so that the applications activated one after another are all remembered.
-    m_serverEvents =
-        std::make_unique<QSocketNotifier>(m_server->fileDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_serverEvents.get(), &QSocketNotifier::activated, this,
-                     [this] { m_server->handleEvents(); });
+    // Presses and activations arrive on the desktop's own connections, read as they come so
+    // that the applications activated one after another are all remembered; a client library
+    // may also have read some off a socket while waiting for a reply, so they are looked for
+    // before the loop waits as well.
+    for (const int socket : m_desktop->fileDescriptors()) {
+        const auto& watch = m_desktopEvents.emplace_back(
+            std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read));
+        QObject::connect(watch.get(), &QSocketNotifier::activated, this,
+                         [this] { m_desktop->handleEvents(); });
+    }
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     this, [this] {
-                         m_hotKeys->handleEvents();
-                         m_server->handleEvents();
-                     });
+                     this, [this] { m_desktop->handleEvents(); });
 
     // The tray icon.
     paintTrayIcon();
@@ -210,9 +190,10 @@ QWidget* AppDelegate::makePanelView(const PanelView::Actions& actions) {
             updatePanelView(false);
         }
     };
-    for (auto changed : {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged,
-                         &LayoutStore::gridKeysChanged, &LayoutStore::undoKeysChanged,
-                         &LayoutStore::conflictsChanged, &LayoutStore::fileProblemChanged}) {
+    for (auto changed :
+         {&LayoutStore::layoutsChanged, &LayoutStore::spacingChanged, &LayoutStore::gridKeysChanged,
+          &LayoutStore::undoKeysChanged, &LayoutStore::conflictsChanged,
+          &LayoutStore::fileProblemChanged, &LayoutStore::unappliedEditsChanged}) {
         QObject::connect(m_store.get(), changed, view, follow);
     }
     QObject::connect(m_runner.get(), &LayoutRunner::lastChanged, view, follow);
@@ -238,7 +219,10 @@ void AppDelegate::updatePanelView(bool opening) {
 PanelView::Content AppDelegate::panelContent(bool canUndo) const {
     PanelView::Content content;
     content.shortcutStatus = m_setup->status();
-    content.hasFileProblem = m_store->fileProblem().has_value();
+    const auto& problem = m_store->fileProblem();
+    content.hasFileProblem = problem.has_value() || !m_store->unappliedEdits().isEmpty();
+    content.fileUnsaved =
+        problem && std::holds_alternative<LayoutStore::FileProblem::Unsaved>(problem->value);
     content.layouts = m_store->layouts();
     content.displays = m_state->displays();
     content.spacing = m_store->spacing();
@@ -420,6 +404,18 @@ void AppDelegate::closeGrid() {
 
 void AppDelegate::quit() {
     QCoreApplication::quit();
+}
+
+int AppDelegate::finishSaving() {
+    const auto kept = m_store->finishSaving();
+    if (!kept) {
+        return 0;
+    }
+    const QString text =
+        *kept ? orvane::tr("cli.keptCopy", QString::fromStdString(kept->value().string()))
+              : orvane::tr("cli.lostCopy", kept->error());
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return 1;
 }
 
 }  // namespace orvane

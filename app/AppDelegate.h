@@ -5,22 +5,20 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
-#include <expected>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/logic/AppState.h"
 #include "app/panel/PanelView.h"
 #include "model/KeyCommand.h"
-#include "model/SystemError.h"
 
 class QMenu;
 class QSocketNotifier;
 
 namespace orvane {
 
-class HotKeyRegistrar;
-class DesktopWindowReader;
+class DesktopSession;
 class FileLayoutRepository;
 class GridOverlay;
 class LayoutRunner;
@@ -28,13 +26,10 @@ class LayoutStore;
 class MainWindow;
 class TrayPanel;
 class Preferences;
+class SaveThread;
 class ShortcutSetup;
 class ShortcutsWindowMover;
 class Updates;
-namespace x11 {
-class X11HotKeys;
-class X11WindowServer;
-}  // namespace x11
 
 // Owns the services for the life of the process and connects them: global shortcuts to the
 // runner, the tray icon to the panel and its menu, screen changes to the application state.
@@ -52,23 +47,14 @@ class AppDelegate final : public QObject {
     Q_DISABLE_COPY_MOVE(AppDelegate)
 
 public:
-    // The two connections to the X server that the services work on: the window server the
-    // reader reads, and the hot keys the registrar grabs. Opening them is the one thing that can
-    // stop Orvane from starting.
-    struct Connections {
-        std::unique_ptr<x11::X11WindowServer> server;
-        std::unique_ptr<x11::X11HotKeys> hotKeys;
-    };
-    // Both connections to $DISPLAY; the failure of the first that cannot be opened.
-    [[nodiscard]] static std::expected<Connections, SystemError> openConnections();
-
     // Builds, in this order: the preferences, the update checker, the tray icon (not shown
-    // yet), the window reader, the window mover (10-second time-out), the hotkey registrar, the
-    // layout repository at its default file, the store (which loads the library and registers
-    // its shortcuts), the runner, the mover-shortcut setup, the application state and the grid
-    // overlay.
-    // REQUIRES: a QApplication on the X11 platform; both connections.
-    explicit AppDelegate(Connections connections, QObject* parent = nullptr);
+    // yet), the window mover (10-second time-out), the layout repository at its default file,
+    // the thread the store saves on, the store (which loads the library and registers its
+    // shortcuts with the desktop's registrar), the runner, the mover-shortcut setup, the
+    // application state and the grid overlay; the window reader and the registrar are the
+    // desktop's.
+    // REQUIRES: a QApplication on the Qt platform of the desktop's back end; an open `desktop`.
+    explicit AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // Connects everything (shortcuts, tray icon, panel, screen changes, the registrar's socket),
@@ -89,8 +75,12 @@ public:
     void refresh();
     // Reads the displays again; an unchanged list publishes nothing.
     void screensChanged();
-    // Ends the process: the pending rename is committed first.
+    // Ends the event loop; main() then saves what is not saved yet (finishSaving).
     void quit();
+    // What quitting does last: the store's finishSaving(), said on standard error when the
+    // library could only be kept as a recovery copy, or not at all. Returns the exit status:
+    // 0 when everything is saved, 1 otherwise.
+    [[nodiscard]] int finishSaving();
     // What a second start and `orvane settings` show: the main window at the current section,
     // or at `general` (openSettings).
     void showMainWindow();
@@ -128,12 +118,10 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    std::unique_ptr<x11::X11WindowServer> m_server;
-    std::unique_ptr<x11::X11HotKeys> m_hotKeys;
-    std::unique_ptr<DesktopWindowReader> m_reader;
+    std::unique_ptr<DesktopSession> m_desktop;
     std::unique_ptr<ShortcutsWindowMover> m_mover;
-    std::unique_ptr<HotKeyRegistrar> m_registrar;
     std::unique_ptr<FileLayoutRepository> m_repository;
+    std::unique_ptr<SaveThread> m_saveThread;
     std::unique_ptr<LayoutStore> m_store;
     std::unique_ptr<LayoutRunner> m_runner;
     std::unique_ptr<ShortcutSetup> m_setup;
@@ -144,8 +132,7 @@ private:
     // The panel's view, made at its first opening and kept; whether it offers undo.
     QPointer<PanelView> m_panelView;
     bool m_panelCanUndo = false;
-    std::unique_ptr<QSocketNotifier> m_registrarEvents;
-    std::unique_ptr<QSocketNotifier> m_serverEvents;
+    std::vector<std::unique_ptr<QSocketNotifier>> m_desktopEvents;
     QMenu* m_trayMenu = nullptr;
     // Whether the tray icon is drawn for a dark background; none before it is first drawn.
     std::optional<bool> m_trayIconDark;

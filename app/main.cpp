@@ -12,10 +12,11 @@
 #include <memory>
 
 #include "WindowSystem/AppIdentity.h"
-#include "WindowSystem/x11/X11HotKeys.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/DesktopBackEnd.h"
 #include "app/AppDelegate.h"
 #include "app/client/ClientReply.h"
+#include "app/components/AppIcon.h"
+#include "app/components/ReturnPresses.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/CommandLineClient.h"
@@ -39,12 +40,6 @@ void noteTermination(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Orvane places windows through X11: in a Wayland session it runs on Xwayland, like the
-    // windows it can place there.
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1StringView("wayland") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
     // A request that the orvane program handed the running Orvane without getting an answer: it
     // is reported here, in the interface's language, and never sent again.
     if (const char* unanswered = std::getenv(orvane::client::unansweredVariable)) {
@@ -59,11 +54,35 @@ int main(int argc, char** argv) {
         const QCoreApplication client(argc, argv);
         return orvane::CommandLineClient::run(command);
     }
+    // The desktop's back end, chosen once; Orvane's own windows use its Qt platform (X11's in a
+    // Wayland session too, through Xwayland, like the windows the X11 back end can place there).
+    const auto backEnd = orvane::chooseBackEnd();
+    if (!backEnd) {
+        std::fprintf(stderr, "orvane: %s\n", backEnd.error().c_str());
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", QByteArray(backEnd->qtPlatform.data(),
+                                              static_cast<qsizetype>(backEnd->qtPlatform.size())));
+    }
+    // Without its desktop Qt would abort; Orvane says what it needs instead.
+    auto desktop = backEnd->open();
+    if (!desktop) {
+        const QCoreApplication client(argc, argv);
+        const QByteArray text = orvane::tr("cli.error.noDisplay").toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(orvane::fromUtf8(orvane::AppIdentity::productName));
     QGuiApplication::setDesktopFileName(orvane::fromUtf8(orvane::AppIdentity::identifier));
+    // Every window's icon, for taskbars and window switchers.
+    QApplication::setWindowIcon(orvane::AppIcon::icon());
+    // Return presses the focused button everywhere, as Space does.
+    orvane::ReturnPresses returnPresses;
+    app.installEventFilter(&returnPresses);
 
     // A session that ends, or a kill, asks Orvane to quit like its menus do, so that what
     // quitting saves is saved.
@@ -94,14 +113,9 @@ int main(int argc, char** argv) {
     }
     auto& channel = std::get<std::unique_ptr<orvane::InstanceChannel>>(*claimed);
 
-    auto connections = orvane::AppDelegate::openConnections();
-    if (!connections) {
-        std::fprintf(stderr, "orvane: %s\n", connections.error().description.c_str());
-        return 1;
-    }
     int status = 0;
     {
-        orvane::AppDelegate delegate(std::move(*connections));
+        orvane::AppDelegate delegate(std::move(*desktop));
         delegate.finishLaunching();
         orvane::CommandHandler commands(
             delegate.store(), delegate.runner(),
@@ -122,6 +136,10 @@ int main(int argc, char** argv) {
                 [&] { commands.handle(command->words(), [](const orvane::InstanceReply&) {}); });
         }
         status = QApplication::exec();
+        // What is not saved yet is saved now, or kept as a recovery copy: never lost quietly.
+        if (const int saving = delegate.finishSaving(); status == 0) {
+            status = saving;
+        }
     }
     termination.reset();
     for (int end : pipe) {

@@ -9,7 +9,7 @@
 namespace orvane {
 
 struct Display {
-    // The display's number as the window server knows it.
+    // The display's id as the desktop knows it; it stays while the display stays connected.
     std::uint32_t id = 0;
     // The whole display, in global coordinates.
     Rect frame;

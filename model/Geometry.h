@@ -67,7 +67,7 @@ struct Rect {
         return {x + dx, y + dy, width - 2 * dx, height - 2 * dy};
     }
 
-    // Containment as the window server defines it: minX <= x < maxX and minY <= y < maxY.
+    // Containment of a point: minX <= x < maxX and minY <= y < maxY.
     [[nodiscard]] bool contains(Point p) const {
         return !isNull() && p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
     }

@@ -8,9 +8,10 @@
 namespace orvane {
 
 // `unreadable`: the stored library cannot be read. `newerVersion`: it was written by a newer
-// format version, given as the payload.
+// format version, given as the payload. `changed`: another program changed the stored library
+// since the repository last loaded or saved it, so a save would overwrite that change.
 struct LayoutRepositoryError {
-    enum class Kind { unreadable, newerVersion };
+    enum class Kind { unreadable, newerVersion, changed };
 
     Kind kind = Kind::unreadable;
     // The stored format version; meaningful only for `newerVersion`, 0 otherwise.
@@ -22,6 +23,7 @@ struct LayoutRepositoryError {
     [[nodiscard]] static constexpr LayoutRepositoryError newerVersion(int version) {
         return {Kind::newerVersion, version};
     }
+    [[nodiscard]] static constexpr LayoutRepositoryError changed() { return {Kind::changed, 0}; }
 
     friend constexpr bool operator==(const LayoutRepositoryError&,
                                      const LayoutRepositoryError&) = default;

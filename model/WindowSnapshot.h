@@ -10,7 +10,7 @@
 namespace orvane {
 
 struct WindowSnapshot {
-    // The window server's window number.
+    // The desktop's id of the window.
     std::uint32_t id = 0;
     // Process identifier of the application that owns the window.
     std::int32_t processID = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # desktop.sh: a private X11 desktop (Xvfb and openbox) for tests and the headless demo.
 #
-#   tools/desktop.sh start [--monitors two] [--panel] [--tray] [--wm NAME]
+#   tools/desktop.sh start [--monitors two] [--size WxH] [--panel] [--tray] [--wm NAME]
 #       prints DISPLAY=:N, STATE=<dir> and, for a window manager that needs one,
 #       DBUS_SESSION_BUS_ADDRESS=<address>
 #   tools/desktop.sh stop <state-dir>
@@ -10,7 +10,8 @@
 # RandR monitors when the last client goes away) and a window manager, and waits until it
 # has claimed the screen. The window manager is openbox with its key and mouse bindings
 # removed unless --wm names another (tools/window-managers.sh lists them). "--monitors two" lays out two monitors side by side
-# (1440x900 at the origin and 1920x1080 to its right); "--panel" starts tint2, a dock with
+# (1440x900 at the origin and 1920x1080 to its right); "--size" gives the one monitor another size
+# than 1440x900 (a small 1024x768 screen, a 1920x1080 one for a scaled interface); "--panel" starts tint2, a dock with
 # its own strut on each monitor; "--tray" gives that panel a system tray at its right end (only
 # one tint2 may hold the tray, so it then stands on the first monitor alone). Everything started is recorded in the state directory, and
 # stop ends it all. A desktop left behind by a killed test ends when its Xvfb is killed.
@@ -66,18 +67,23 @@ XML
 }
 
 start() {
-    local monitors=one panel=no tray=no wm=openbox
+    local monitors=one panel=no tray=no wm=openbox size=
     while [ $# -gt 0 ]; do
         case "$1" in
             --monitors) monitors=$2; shift 2 ;;
             --panel) panel=yes; shift ;;
             --tray) panel=yes; tray=yes; shift ;;
             --wm) wm=$2; shift 2 ;;
+            --size) size=$2; shift 2 ;;
             *) echo "desktop.sh: unknown option $1" >&2; exit 2 ;;
         esac
     done
     local width=1440 height=900
     [ "$monitors" = two ] && width=3360 && height=1080
+    if [ -n "$size" ]; then
+        [[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "desktop.sh: --size wants WxH, not $size" >&2; exit 2; }
+        width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+    fi
 
     local state
     state=$(mktemp -d "${TMPDIR:-/tmp}/orvane-desktop.XXXXXX")
@@ -158,5 +164,5 @@ stop() {
 case "${1:-}" in
     start) shift; start "$@" ;;
     stop) shift; stop "$@" ;;
-    *) echo "usage: desktop.sh start [--monitors two] [--panel] [--tray] | stop <state-dir>" >&2; exit 2 ;;
+    *) echo "usage: desktop.sh start [--monitors two] [--size WxH] [--panel] [--tray] | stop <state-dir>" >&2; exit 2 ;;
 esac

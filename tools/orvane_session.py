@@ -54,7 +54,7 @@ class XcbGrabKeyboardReply(ctypes.Structure):
 
 class Session:
     def __init__(self, root, orvane, shortcuts, tray=True, bus=False, wm="openbox",
-                 monitors="one"):
+                 monitors="one", size=None):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -84,7 +84,7 @@ class Session:
         try:
             if bus:
                 self._start_bus()
-            self._start_desktop(tray, wm, monitors)
+            self._start_desktop(tray, wm, monitors, size)
         except BaseException:
             self.close()
             raise
@@ -97,9 +97,11 @@ class Session:
 
     # The desktop.
 
-    def _start_desktop(self, tray, wm, monitors):
+    def _start_desktop(self, tray, wm, monitors, size):
         args = ["bash", str(self.root / "tools/desktop.sh"), "start", "--wm", wm,
                 "--monitors", monitors]
+        if size:
+            args += ["--size", size]
         if tray:
             args.append("--tray")
         out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=60)

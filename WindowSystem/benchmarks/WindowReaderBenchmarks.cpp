@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/tests/TestDesktop.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11WindowReader.h"
 
 namespace orvane {
 namespace {
@@ -25,8 +24,7 @@ struct Desktop {
     std::unique_ptr<TestDesktop> desktop;
     std::optional<x11::XConnection> connection;
     std::vector<std::unique_ptr<TestWindow>> windows;
-    std::unique_ptr<x11::X11WindowServer> server;
-    std::unique_ptr<DesktopWindowReader> reader;
+    std::unique_ptr<x11::X11WindowReader> reader;
 
     Desktop() {
         auto started = TestDesktop::start({"--monitors", "two", "--panel"});
@@ -47,16 +45,15 @@ struct Desktop {
                        .size() >= 52;  // and the two docks
         };
         testing::waitUntil(managed);
-        server = std::move(*x11::X11WindowServer::open(desktop->display()));
         // Seeded with the window at the back's application, then one of ours becomes active.
         windows.front()->activate();
         testing::waitUntil(
             [&] { return testing::activeWindow(*connection) == windows.front()->id(); });
-        reader = std::make_unique<DesktopWindowReader>(*server);
+        reader = std::move(*x11::X11WindowReader::open(desktop->display()));
         windows.back()->activate();
         testing::waitUntil(
             [&] { return testing::activeWindow(*connection) == windows.back()->id(); });
-        server->handleEvents();
+        reader->handleEvents();
     }
 };
 

@@ -188,8 +188,13 @@ struct BusType<ObjectPath> : TextBusType<ObjectPath, 'o'> {};
 
 template <typename T>
 struct BusType<std::vector<T>> {
-    // Appended rather than "a" + …, which g++ 12 at -O3 takes for an overlapping copy.
-    static std::string signature() { return std::string("a").append(BusType<T>::signature()); }
+    static std::string signature() {
+        // Appended rather than "a" + …: g++ 12 at -O3 reports a false -Wrestrict for the
+        // inserting operator+.
+        std::string result(1, 'a');
+        result.append(BusType<T>::signature());
+        return result;
+    }
     static int append(sd_bus_message* message, const std::vector<T>& values) {
         const std::string contents = BusType<T>::signature();
         int result = sd_bus_message_open_container(message, 'a', contents.c_str());
@@ -220,7 +225,12 @@ struct BusType<std::vector<T>> {
 template <typename... T>
 struct BusType<std::tuple<T...>> {
     static std::string contents() { return (BusType<T>::signature() + ... + std::string()); }
-    static std::string signature() { return "(" + contents() + ")"; }
+    static std::string signature() {
+        std::string result(1, '(');
+        result.append(contents());
+        result.push_back(')');
+        return result;
+    }
     static int append(sd_bus_message* message, const std::tuple<T...>& values) {
         int result = sd_bus_message_open_container(message, 'r', contents().c_str());
         std::apply(

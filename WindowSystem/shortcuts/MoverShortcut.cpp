@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/JsonText.h"
-#include "WindowSystem/x11/X11MoveStep.h"
 
 namespace orvane::MoverShortcut {
 namespace {
@@ -32,7 +32,7 @@ std::optional<Rect> rectOf(const Json& json) {
 
 }  // namespace
 
-std::expected<std::vector<WindowMove>, std::string> parsedRequest(std::string_view text) {
+std::expected<std::vector<RequestedMove>, std::string> parsedRequest(std::string_view text) {
     const std::optional<Json> parsed = parsedJson(text);
     if (!parsed || !parsed->is_object()) {
         return std::unexpected("the request is not a JSON object");
@@ -45,7 +45,7 @@ std::expected<std::vector<WindowMove>, std::string> parsedRequest(std::string_vi
     if (!json.contains("moves") || !json["moves"].is_array()) {
         return std::unexpected("the request has no list of moves");
     }
-    std::vector<WindowMove> moves;
+    std::vector<RequestedMove> moves;
     for (const auto& move : json["moves"]) {
         if (!move.is_object() || !move.contains("window") || !move.contains("frame")) {
             return std::unexpected("a move lacks its window or frame");
@@ -74,7 +74,11 @@ std::expected<std::string, std::string> run(std::string_view request) {
     if (!moves) {
         return std::unexpected(moves.error());
     }
-    auto found = x11::moveWindows(*moves);
+    const auto backEnd = chooseBackEnd();
+    if (!backEnd) {
+        return std::unexpected(backEnd.error());
+    }
+    auto found = backEnd->moveWindows(*moves);
     if (!found) {
         return std::unexpected(found.error());
     }

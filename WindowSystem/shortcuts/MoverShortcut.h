@@ -6,21 +6,22 @@
 #include <string_view>
 #include <vector>
 
-#include "WindowSystem/WindowMove.h"
+#include "WindowSystem/RequestedMove.h"
 
 namespace orvane::MoverShortcut {
 
 // The moves of a request {"version":1,"moves":[{"window":{"app","x","y","width","height"},
 // "frame":{"x","y","width","height"}}, …]}; an error text when it is not JSON, has another
 // version, or a move lacks a field or has one of the wrong type. Other keys are ignored.
-[[nodiscard]] std::expected<std::vector<WindowMove>, std::string> parsedRequest(
+[[nodiscard]] std::expected<std::vector<RequestedMove>, std::string> parsedRequest(
     std::string_view json);
 
 // The response {"version":1,"found":[1 or 0 for each move]}.
 [[nodiscard]] std::string response(const std::vector<bool>& found);
 
-// Carries out a request with the desktop's move step (x11::moveWindows): the response, or an
-// error text when the request is malformed or the desktop cannot be reached.
+// Carries out a request with the move step of the session's back end (chooseBackEnd(), as
+// orvane chooses it): the response, or an error text when the request is malformed, no back end
+// can be chosen or the desktop cannot be reached.
 [[nodiscard]] std::expected<std::string, std::string> run(std::string_view request);
 
 }  // namespace orvane::MoverShortcut

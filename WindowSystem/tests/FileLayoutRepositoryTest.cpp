@@ -174,11 +174,13 @@ TEST_F(FileLayoutRepositoryTest, ASaveThroughALinkReplacesTheLinkedFile) {
         // A relative link, resolved from the link's own folder.
         fs::create_symlink(fs::relative(c.linked, file.parent_path()), file);
 
+        // Each case a start of its own: a repository refuses to save over a file that went away.
+        FileLayoutRepository linked{file};
         const LayoutLibrary library = sampleLibrary(3);
-        ASSERT_TRUE(repository.save(library).has_value());
+        ASSERT_TRUE(linked.save(library).has_value());
         EXPECT_TRUE(fs::is_symlink(file));
         EXPECT_EQ(fileBytes(c.linked), *LayoutDocument::write(library));
-        const auto loaded = repository.load();
+        const auto loaded = linked.load();
         ASSERT_TRUE(loaded.has_value() && loaded->has_value());
         EXPECT_EQ(**loaded, library);
         EXPECT_EQ(folderNames(), std::vector<std::string>{"layouts.json"});

@@ -1,17 +1,17 @@
-// HotKeyRegistrarTest.cpp: the registrar's ids, masks, error mapping and press dispatch on a
-// fake hot-key layer.
+// HotKeyRegistrarTest.cpp: the registrar's order, error mapping and press dispatch on fake grabs.
 #include "WindowSystem/HotKeyRegistrar.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "WindowSystem/tests/FakeHotKeyEvents.h"
+#include "WindowSystem/tests/FakeHotKeyRegistrar.h"
 
 namespace orvane {
 namespace {
 
-using testing::FakeHotKeyEvents;
+using testing::FakeGrabs;
+using testing::FakeHotKeyRegistrar;
 using M = KeyCombination::Modifiers;
 
 const Uuid layoutA = *Uuid::parse("00000000-0000-0000-0000-00000000000A");
@@ -24,102 +24,86 @@ const KeyBinding bindingC{KeyCommand::openGrid(), {5, M{M::command(), M::shift()
 class HotKeyRegistrarTest : public ::testing::Test {
 protected:
     std::vector<KeyCommand> pressed;
-    FakeHotKeyEvents events;
-    HotKeyRegistrar registrar{events};
+    FakeGrabs grabs;
+    FakeHotKeyRegistrar registrar{grabs};
 
     void SetUp() override {
         registrar.setOnPress([this](const KeyCommand& command) { pressed.push_back(command); });
     }
-
-    std::int32_t press(std::uint32_t id) {
-        return events.press({HotKeyID{HotKeyRegistrar::signature, id}});
-    }
 };
 
-TEST_F(HotKeyRegistrarTest, IdsFollowBindingOrderAndATakenCombinationIsAlreadyInUse) {
-    events.taken.insert({124, 0x1800});
+TEST_F(HotKeyRegistrarTest, BindingsAreGrabbedInOrderAndATakenCombinationIsAlreadyInUse) {
+    grabs.refusals.insert({124, KeyRegistrationError::alreadyInUse()});
     const auto result = registrar.registerBindings({bindingA, bindingB, bindingC});
     EXPECT_EQ(result, (std::unordered_map<KeyCommand, KeyRegistrationError>{
                           {bindingB.command, KeyRegistrationError::alreadyInUse()}}));
-    ASSERT_NE(events.hotKey(123), nullptr);
-    ASSERT_NE(events.hotKey(5), nullptr);
-    EXPECT_EQ(events.hotKey(123)->id, (HotKeyID{fourCharCode("ORVN"), 1}));
-    EXPECT_EQ(events.hotKey(5)->id, (HotKeyID{fourCharCode("ORVN"), 3}));
-    EXPECT_EQ(events.hotKey(123)->modifiers, 0x1800u);
+    EXPECT_EQ(grabs.live, (std::vector{bindingA.keys, bindingC.keys}));
 
-    EXPECT_EQ(press(3), HotKeyStatus::noErr);
+    registrar.press(bindingC.keys);
     EXPECT_EQ(pressed, std::vector{bindingC.command});
 }
 
-TEST_F(HotKeyRegistrarTest, ModifierMasksHaveOneBitPerMember) {
-    struct Case {
-        M modifiers;
-        std::uint32_t mask;
-    };
-    for (const Case& c : {Case{M{}, 0}, Case{M{M::control(), M::option()}, 0x1800},
-                          Case{M{M::shift()}, 0x0200}, Case{M{M::command()}, 0x0100},
-                          Case{M{M::control(), M::option(), M::shift(), M::command()}, 0x1B00},
-                          Case{M::fromRawValue(0xF0), 0}}) {
-        EXPECT_EQ(HotKeyRegistrar::modifierMask(c.modifiers), c.mask)
-            << "raw " << int(c.modifiers.rawValue());
-    }
+TEST_F(HotKeyRegistrarTest, ACombinationOfTwoBindingsIsInUseForTheSecond) {
+    const KeyBinding alsoA{bindingB.command, bindingA.keys};
+    EXPECT_EQ(registrar.registerBindings({bindingA, alsoA}),
+              (std::unordered_map<KeyCommand, KeyRegistrationError>{
+                  {alsoA.command, KeyRegistrationError::alreadyInUse()}}));
+    EXPECT_EQ(grabs.live, std::vector{bindingA.keys});
+    registrar.press(bindingA.keys);
+    EXPECT_EQ(pressed, std::vector{bindingA.command});
 }
 
 TEST_F(HotKeyRegistrarTest, OtherRefusalsAreFailedWithTheirStatus) {
-    events.failingKeys[123] = HotKeyStatus::paramErr;
-    events.referenceless.insert(124);
+    grabs.refusals.insert({123, KeyRegistrationError::failed(2)});
+    grabs.refusals.insert({124, KeyRegistrationError::failed(0)});
     const KeyBinding againA{bindingA.command, {5, {}}};
-    events.failingKeys[5] = 11;
+    grabs.refusals.insert({5, KeyRegistrationError::failed(11)});
     const auto result = registrar.registerBindings({bindingA, bindingB, againA});
     EXPECT_EQ(result, (std::unordered_map<KeyCommand, KeyRegistrationError>{
                           {bindingA.command, KeyRegistrationError::failed(11)},
                           {bindingB.command, KeyRegistrationError::failed(0)}}))
         << "the later failure of a command replaces the earlier one";
-    EXPECT_TRUE(events.live.empty());
+    EXPECT_TRUE(grabs.live.empty());
 }
 
 TEST_F(HotKeyRegistrarTest, RegisteringReplacesTheWholeSet) {
     ASSERT_TRUE(registrar.registerBindings({bindingA, bindingB}).empty());
     ASSERT_TRUE(registrar.registerBindings({bindingA, bindingB}).empty());
-    EXPECT_EQ(events.live.size(), 2u);
+    EXPECT_EQ(grabs.live.size(), 2u);
 
     ASSERT_TRUE(registrar.registerBindings({bindingC}).empty());
-    EXPECT_EQ(events.live.size(), 1u);
-    EXPECT_EQ(events.hotKey(5)->id.id, 1u) << "ids restart at 1";
-    EXPECT_EQ(press(2), HotKeyStatus::eventNotHandledErr) << "B's old id is gone";
+    EXPECT_EQ(grabs.live, std::vector{bindingC.keys});
+    registrar.press(bindingB.keys);
+    EXPECT_TRUE(pressed.empty()) << "B's combination is no longer held";
 
     EXPECT_TRUE(registrar.registerBindings({}).empty());
-    EXPECT_TRUE(events.live.empty());
-    EXPECT_EQ(events.handlers.size(), 1u) << "the handler stays installed";
-    EXPECT_EQ(events.installCalls, 1);
-    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(grabs.live.empty());
 }
 
-TEST_F(HotKeyRegistrarTest, FailedInstallationFailsEveryCommandAndIsRetried) {
-    events.installStatus = HotKeyStatus::eventInternalErr;
+TEST_F(HotKeyRegistrarTest, AnUnreachableDesktopFailsEveryCommandAndIsTriedAgain) {
+    grabs.unavailableStatus = -1;
     const KeyBinding secondKeyForA{bindingA.command, {6, {}}};
     const auto result = registrar.registerBindings({bindingA, bindingC, secondKeyForA});
-    const auto failed = KeyRegistrationError::failed(HotKeyStatus::eventInternalErr);
+    const auto failed = KeyRegistrationError::failed(-1);
     EXPECT_EQ(result, (std::unordered_map<KeyCommand, KeyRegistrationError>{
                           {bindingA.command, failed}, {bindingC.command, failed}}));
-    EXPECT_TRUE(events.live.empty());
+    EXPECT_TRUE(grabs.live.empty());
+    EXPECT_TRUE(registrar.registerBindings({}).empty()) << "an empty list fails nothing";
 
-    events.installStatus = HotKeyStatus::noErr;
+    grabs.unavailableStatus.reset();
     EXPECT_TRUE(registrar.registerBindings({bindingA}).empty());
-    EXPECT_EQ(events.installCalls, 2);
-    EXPECT_TRUE(registrar.registerBindings({}).empty());
-    EXPECT_EQ(events.installCalls, 2) << "an empty list installs nothing";
+    EXPECT_EQ(grabs.live, std::vector{bindingA.keys});
 }
 
-TEST_F(HotKeyRegistrarTest, PressesOfOthersAreLeftToOtherHandlers) {
+TEST_F(HotKeyRegistrarTest, PressesOfCombinationsNotHeldAreIgnored) {
     ASSERT_TRUE(registrar.registerBindings({bindingA}).empty());
-    EXPECT_EQ(events.press({HotKeyID{fourCharCode("XXXX"), 1}}), HotKeyStatus::eventNotHandledErr);
-    EXPECT_EQ(events.press({std::nullopt}), HotKeyStatus::eventNotHandledErr);
-    EXPECT_EQ(press(2), HotKeyStatus::eventNotHandledErr);
+    registrar.press(bindingB.keys);
+    registrar.press({bindingA.keys.keyCode, M{M::control()}});
     EXPECT_TRUE(pressed.empty());
 
     registrar.setOnPress(nullptr);
-    EXPECT_EQ(press(1), HotKeyStatus::noErr) << "a known press is consumed without a handler";
+    registrar.press(bindingA.keys);  // a known press without a handler is dropped
+    EXPECT_TRUE(pressed.empty());
 }
 
 TEST_F(HotKeyRegistrarTest, HandlerMayReRegisterWhileAPressIsDelivered) {
@@ -129,31 +113,29 @@ TEST_F(HotKeyRegistrarTest, HandlerMayReRegisterWhileAPressIsDelivered) {
         (void)registrar.registerBindings({bindingB});
         registrar.setOnPress(nullptr);
     });
-    EXPECT_EQ(press(1), HotKeyStatus::noErr);
+    registrar.press(bindingA.keys);
     EXPECT_EQ(pressed, std::vector{bindingA.command});
-    EXPECT_NE(events.hotKey(124), nullptr);
+    EXPECT_EQ(grabs.live, std::vector{bindingB.keys});
 }
 
-TEST(HotKeyRegistrarLifetimeTest, DestructionUnregistersAndRemovesTheHandler) {
-    FakeHotKeyEvents events;
+TEST(HotKeyRegistrarLifetimeTest, DestructionReleasesEveryGrab) {
+    FakeGrabs grabs;
     {
-        HotKeyRegistrar registrar(events);
+        FakeHotKeyRegistrar registrar(grabs);
         ASSERT_TRUE(registrar.registerBindings({bindingA, bindingB}).empty());
+        EXPECT_EQ(grabs.live.size(), 2u);
     }
-    EXPECT_TRUE(events.live.empty());
-    EXPECT_TRUE(events.handlers.empty());
+    EXPECT_TRUE(grabs.live.empty());
 }
 
 TEST(HotKeyRegistrarDeathTest, PressOffTheMainThreadAborts) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    FakeHotKeyEvents events;
-    HotKeyRegistrar registrar(events);
+    FakeGrabs grabs;
+    FakeHotKeyRegistrar registrar(grabs);
     ASSERT_TRUE(registrar.registerBindings({bindingA}).empty());
     EXPECT_DEATH(
         {
-            std::thread other([&] {
-                (void)events.press({HotKeyID{HotKeyRegistrar::signature, 1}});
-            });
+            std::thread other([&] { registrar.press(bindingA.keys); });
             other.join();
         },
         "off the main thread");

@@ -6,9 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "WindowSystem/DesktopWindowReader.h"
 #include "WindowSystem/tests/DesktopTest.h"
-#include "WindowSystem/x11/X11WindowServer.h"
+#include "WindowSystem/x11/X11WindowReader.h"
 
 namespace orvane {
 namespace {
@@ -24,11 +23,12 @@ class X11WindowReaderTest : public testing::DesktopTest {
 protected:
     static void SetUpTestSuite() { startDesktop({"--monitors", "two", "--panel"}); }
 
-    void SetUp() override {
-        DesktopTest::SetUp();
-        auto server = x11::X11WindowServer::open(s_desktop->display());
-        ASSERT_TRUE(server.has_value());
-        m_server = std::move(*server);
+    // The reader, opened now: it starts following activations from here.
+    x11::X11WindowReader& openReader() {
+        auto reader = x11::X11WindowReader::open(s_desktop->display());
+        EXPECT_TRUE(reader.has_value());
+        m_reader = std::move(*reader);
+        return *m_reader;
     }
 
     // A window of the test's making, once the window manager has taken it on.
@@ -38,19 +38,21 @@ protected:
         return made;
     }
 
-    // Activates a window and lets the server see the change, as the application's event loop
+    // Activates a window and lets the reader see the change, as the application's event loop
     // does as soon as the connection becomes readable.
     void activate(TestWindow& w) {
         w.activate();
         EXPECT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == w.id(); }));
-        m_server->handleEvents();
+        if (m_reader) {
+            m_reader->handleEvents();
+        }
     }
 
-    std::unique_ptr<x11::X11WindowServer> m_server;
+    std::unique_ptr<x11::X11WindowReader> m_reader;
 };
 
 TEST_F(X11WindowReaderTest, TwoMonitorsGiveTwoDisplaysLessTheirOwnDocks) {
-    DesktopWindowReader reader(*m_server);
+    auto& reader = openReader();
     const auto displays = reader.displays();
     ASSERT_EQ(displays.size(), 2u);
     // The panel is 30 high on each monitor; on the shorter one its strut reaches 210 up from the
@@ -70,7 +72,7 @@ TEST_F(X11WindowReaderTest, FrontmostIsAnotherApplicationsWindowWhileOursIsActiv
     const xcb_window_t xtermWindow = clientOf(xterm);
     ASSERT_NE(xtermWindow, XCB_WINDOW_NONE);
     ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == xtermWindow; }));
-    DesktopWindowReader reader(*m_server);
+    auto& reader = openReader();
 
     TestWindow::Options ours;
     ours.pid = getpid();
@@ -97,7 +99,7 @@ TEST_F(X11WindowReaderTest, HiddenApplicationIsPassedOver) {
     auto first = window(a);
     auto second = window(b);
     auto panel = window(ours);
-    DesktopWindowReader reader(*m_server);
+    auto& reader = openReader();
     activate(*first);
     activate(*second);
     activate(*panel);
@@ -124,7 +126,7 @@ TEST_F(X11WindowReaderTest, DialogUtilityAndTransparentWindowsArePassedOver) {
         above.push_back(window(options));
     }
     activate(*above.back());
-    DesktopWindowReader reader(*m_server);
+    auto& reader = openReader();
     const auto front = reader.frontmostWindow();
     ASSERT_TRUE(front.has_value());
     EXPECT_EQ(front->id, behind->id());
@@ -134,7 +136,7 @@ TEST_F(X11WindowReaderTest, DialogUtilityAndTransparentWindowsArePassedOver) {
 }
 
 TEST_F(X11WindowReaderTest, ClosedWindowReadsAsNone) {
-    DesktopWindowReader reader(*m_server);
+    auto& reader = openReader();
     TestWindow::Options options;
     options.pid = otherApp + 3;
     auto w = window(options);

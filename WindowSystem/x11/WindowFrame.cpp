@@ -30,19 +30,6 @@ SystemError windowGone(xcb_window_t window) {
     return SystemError{ENOENT, "window " + windowName(window) + " does not exist"};
 }
 
-// Whether a window manager announces _NET_MOVERESIZE_WINDOW in _NET_SUPPORTED on the root.
-bool supportsMoveResize(XConnection& connection) {
-    connection.internAtoms(
-        {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_MOVERESIZE_WINDOW"});
-    if (connection.windows(connection.root(), connection.atom("_NET_SUPPORTING_WM_CHECK"))
-            .empty()) {
-        return false;
-    }
-    const auto supported = connection.atoms(connection.root(), connection.atom("_NET_SUPPORTED"));
-    return std::ranges::find(supported, connection.atom("_NET_MOVERESIZE_WINDOW")) !=
-           supported.end();
-}
-
 }  // namespace
 
 Extents Extents::fromCardinals(const std::vector<std::uint32_t>& values) {
@@ -114,13 +101,31 @@ std::optional<Rect> readFrame(XConnection& connection, xcb_window_t window) {
     return parts->frame();
 }
 
-std::expected<void, SystemError> moveToFrame(XConnection& connection, xcb_window_t window,
-                                             const Rect& target) {
-    auto parts = FrameRequest::send(connection, window).collect(connection);
-    if (!parts) {
-        return std::unexpected(windowGone(window));
-    }
-    const Rect client = parts->clientFor(target);
+MoveResizeSupport MoveResizeSupport::send(XConnection& connection) {
+    connection.internAtoms(
+        {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_MOVERESIZE_WINDOW"});
+    MoveResizeSupport request;
+    request.m_check = connection.requestProperty(
+        connection.root(), connection.atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    request.m_supported = connection.requestProperty(
+        connection.root(), connection.atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    request.m_moveResize = connection.atom("_NET_MOVERESIZE_WINDOW");
+    return request;
+}
+
+bool MoveResizeSupport::collect(const XConnection& connection) {
+    const auto check = connection.propertyReply(m_check);
+    const auto supported = XConnection::values32(connection.propertyReply(m_supported).get());
+    return !XConnection::values32(check.get()).empty() &&
+           std::ranges::find(supported, m_moveResize) != supported.end();
+}
+
+std::expected<xcb_void_cookie_t, SystemError> sendMoveToFrame(XConnection& connection,
+                                                              xcb_window_t window,
+                                                              const FrameParts& parts,
+                                                              const Rect& target, bool moveResize,
+                                                              bool checked) {
+    const Rect client = parts.clientFor(target);
     const long width = std::lround(client.width);
     const long height = std::lround(client.height);
     if (width < 1 || height < 1 || width > 0xFFFF || height > 0xFFFF) {
@@ -130,41 +135,60 @@ std::expected<void, SystemError> moveToFrame(XConnection& connection, xcb_window
     const auto x = static_cast<std::int32_t>(std::lround(client.x));
     const auto y = static_cast<std::int32_t>(std::lround(client.y));
 
-    xcb_void_cookie_t cookie;
-    if (supportsMoveResize(connection)) {
+    if (moveResize) {
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = window;
         event.type = connection.atom("_NET_MOVERESIZE_WINDOW");
         event.data.data32[0] = northWestGravity | allFourPresent | sourcePager;
-        event.data.data32[1] = static_cast<std::uint32_t>(x - parts->decorations.left);
-        event.data.data32[2] = static_cast<std::uint32_t>(y - parts->decorations.top);
+        event.data.data32[1] = static_cast<std::uint32_t>(x - parts.decorations.left);
+        event.data.data32[2] = static_cast<std::uint32_t>(y - parts.decorations.top);
         event.data.data32[3] = static_cast<std::uint32_t>(width);
         event.data.data32[4] = static_cast<std::uint32_t>(height);
-        cookie = xcb_send_event_checked(
-            connection.get(), 0, connection.root(),
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char*>(&event));
-    } else {
-        // Without a window manager the window is a child of the root, so its configured
-        // position is its root position.
-        const std::uint32_t values[] = {
-            static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-            static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
-        cookie =
-            xcb_configure_window_checked(connection.get(), window,
-                                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
-                                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                         values);
+        const auto send = checked ? xcb_send_event_checked : xcb_send_event;
+        return send(connection.get(), 0, connection.root(),
+                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                    reinterpret_cast<const char*>(&event));
     }
-    Reply<xcb_generic_error_t> error(xcb_request_check(connection.get(), cookie));
+    // Without a window manager the window is a child of the root, so its configured position is
+    // its root position.
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                    static_cast<std::uint32_t>(width),
+                                    static_cast<std::uint32_t>(height)};
+    const auto configure = checked ? xcb_configure_window_checked : xcb_configure_window;
+    return configure(connection.get(), window,
+                     XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                         XCB_CONFIG_WINDOW_HEIGHT,
+                     values);
+}
+
+std::expected<void, SystemError> moveToFrame(XConnection& connection, xcb_window_t window,
+                                             const Rect& target) {
+    auto support = MoveResizeSupport::send(connection);
+    auto frame = FrameRequest::send(connection, window);
+    const bool moveResize = support.collect(connection);
+    const auto parts = frame.collect(connection);
+    if (!parts) {
+        return std::unexpected(windowGone(window));
+    }
+    const auto cookie = sendMoveToFrame(connection, window, *parts, target, moveResize, true);
+    if (!cookie) {
+        return std::unexpected(cookie.error());
+    }
+    Reply<xcb_generic_error_t> error(xcb_request_check(connection.get(), *cookie));
     if (error) {
-        return std::unexpected(SystemError{0, "the X server refused to move window " +
-                                                  windowName(window) + " (error " +
-                                                  std::to_string(error->error_code) + ")"});
+        return std::unexpected(refused(window, *error));
     }
     return {};
+}
+
+SystemError refused(xcb_window_t window, const xcb_generic_error_t& error) {
+    if (error.error_code == XCB_WINDOW) {
+        return windowGone(window);
+    }
+    return SystemError{0, "the X server refused to move window " + windowName(window) + " (error " +
+                              std::to_string(error.error_code) + ")"};
 }
 
 }  // namespace orvane::x11

@@ -69,19 +69,46 @@ private:
 // the shadow margin excluded; none when the window does not exist.
 [[nodiscard]] std::optional<Rect> readFrame(XConnection& connection, xcb_window_t window);
 
-// Asks for `window` to be moved and resized so that its frame (as readFrame() reports it)
-// becomes `target`. With an EWMH window manager that supports it, this is a
-// _NET_MOVERESIZE_WINDOW client message to the root window ("the Window Manager MUST use the
-// gravity and position ... as if the client had sent a ConfigureRequest"), with NorthWestGravity,
-// so that x and y give the top-left corner of the decorations, and source indication 2 (a pager
-// or tool acting for the user). Without one it configures the window directly. The size is the
-// client size the current decorations and shadow need; a window with size hints may end up another
-// size. The request is asynchronous: this returns once it is flushed, and the window manager
-// carries it out later.
+// Whether the window manager carries out _NET_MOVERESIZE_WINDOW: one runs (the root's
+// _NET_SUPPORTING_WM_CHECK names its window) and announces it in _NET_SUPPORTED. Read with
+// requests sent together with others: send() first, collect() once, on the same connection.
+class MoveResizeSupport {
+public:
+    static MoveResizeSupport send(XConnection& connection);
+    [[nodiscard]] bool collect(const XConnection& connection);
+
+private:
+    xcb_get_property_cookie_t m_check{};
+    xcb_get_property_cookie_t m_supported{};
+    xcb_atom_t m_moveResize = XCB_ATOM_NONE;
+};
+
+// Sends the request that moves and resizes `window`, whose frame is made of `parts`, so that
+// its frame (as readFrame() reports it) becomes `target`, and returns its cookie without
+// waiting for the server. With `moveResize` (MoveResizeSupport) it is a _NET_MOVERESIZE_WINDOW
+// client message to the root window ("the Window Manager MUST use the gravity and position ...
+// as if the client had sent a ConfigureRequest"), with NorthWestGravity, so that x and y give the
+// top-left corner of the decorations, and source indication 2 (a pager or tool acting for the
+// user); without, it configures the window directly. The size is the client size the
+// decorations and shadow need; a window with size hints may end up another size. `checked`:
+// the server's refusal is kept for xcb_request_check; otherwise it arrives as an error event.
+// The window manager carries the move out later.
 //
-// Returns a SystemError when the window does not exist or the request is refused; a target
-// narrower or lower than the decorations is refused too (code EINVAL).
+// A target narrower or lower than the decorations is refused at once (a SystemError with code
+// EINVAL).
+[[nodiscard]] std::expected<xcb_void_cookie_t, SystemError> sendMoveToFrame(
+    XConnection& connection, xcb_window_t window, const FrameParts& parts, const Rect& target,
+    bool moveResize, bool checked);
+
+// Reads the window's frame and the window manager's support, then moves the window as
+// sendMoveToFrame() does and waits for the server to accept the request (not for the window
+// manager to carry it out). Returns a SystemError when the window does not exist (code ENOENT),
+// the request is refused, or the target is too small (code EINVAL).
 [[nodiscard]] std::expected<void, SystemError> moveToFrame(XConnection& connection,
                                                            xcb_window_t window, const Rect& target);
+
+// What the X server's refusal of a move of `window` means: the window is gone (code ENOENT) for
+// a BadWindow error, a refusal naming the error's code otherwise.
+[[nodiscard]] SystemError refused(xcb_window_t window, const xcb_generic_error_t& error);
 
 }  // namespace orvane::x11

@@ -1,4 +1,4 @@
-// X11DesktopChanges.h: a change of the active window or of the current virtual desktop.
+// X11DesktopChanges.h: a change of the active window or of the current virtual desktop on X11.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/DesktopChanges.h"
 #include "WindowSystem/x11/XConnection.h"
 #include "model/SystemError.h"
 
@@ -21,27 +22,21 @@ namespace orvane::x11 {
 //   // when changes->fileDescriptor() is readable:
 //   const auto seen = changes->take();
 //   if (seen.otherDesktop || (seen.activeProcess && *seen.activeProcess != mine)) { ... }
-class X11DesktopChanges {
+//
+// A Changes' activeProcess is the new active window's _NET_WM_PID (0 when it has none).
+class X11DesktopChanges final : public DesktopChanges {
 public:
-    struct Changes {
-        // The current desktop is not the one of open().
-        bool otherDesktop = false;
-        // Another window became active: its _NET_WM_PID, 0 when it has none; none when the
-        // active window did not change or no window is active now.
-        std::optional<std::int32_t> activeProcess;
-    };
-
     // Connects to `displayName` ($DISPLAY when empty), selects property changes of the root
     // window and reads both properties' values now. A SystemError when there is no display.
     [[nodiscard]] static std::expected<X11DesktopChanges, SystemError> open(
         std::string_view displayName = {});
 
     // The connection's socket: readable when events have arrived.
-    [[nodiscard]] int fileDescriptor() const { return m_connection.fileDescriptor(); }
+    [[nodiscard]] int fileDescriptor() const override { return m_connection.fileDescriptor(); }
 
     // Reads, without waiting, every event that has arrived, and what changed. Nothing changes
     // from then on when the server has closed the connection.
-    [[nodiscard]] Changes take();
+    [[nodiscard]] Changes take() override;
 
 private:
     X11DesktopChanges(XConnection connection, xcb_atom_t active, xcb_atom_t desktop);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "WindowSystem/x11/ApplicationName.h"
@@ -24,36 +25,23 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds firstAnswer{1000};
 constexpr std::chrono::milliseconds quietAfterAnswer{50};
 
-// The frontmost client of application `app` whose frame is exactly `frame`; XCB_WINDOW_NONE
-// when there is none. Every client's frame and name are asked for before any reply is read.
-xcb_window_t findWindow(XConnection& connection, const std::string& app, const Rect& frame) {
-    const auto clients =
-        clientList(connection, ClientOrder::frontToBack).value_or(std::vector<xcb_window_t>{});
-    std::vector<FrameRequest> frames;
-    std::vector<xcb_get_property_cookie_t> names;
-    for (const auto window : clients) {
-        frames.push_back(FrameRequest::send(connection, window));
-        names.push_back(requestApplicationName(connection, window));
-    }
-    xcb_window_t match = XCB_WINDOW_NONE;
-    for (std::size_t i = 0; i < clients.size(); ++i) {
-        const auto parts = frames[i].collect(connection);
-        const auto name = applicationName(connection.propertyReply(names[i]).get());
-        if (match == XCB_WINDOW_NONE && parts && parts->frame() == frame && name == app) {
-            match = clients[i];
-        }
-    }
-    return match;
-}
-
 // The states in which a window manager holds a window's frame to the screen and ignores moves.
 constexpr std::string_view fillingStates[] = {
     "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
 
-// Which of those states `window` is in.
-std::vector<xcb_atom_t> fillingStatesOf(XConnection& connection, xcb_window_t window) {
+// Every atom the step uses, interned together once: later lookups hit the connection's cache.
+void internEveryAtom(XConnection& connection) {
+    connection.internAtoms({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_FRAME_EXTENTS",
+                            "_GTK_FRAME_EXTENTS", "_NET_WM_STATE", fillingStates[0],
+                            fillingStates[1], fillingStates[2], "_NET_SUPPORTING_WM_CHECK",
+                            "_NET_SUPPORTED", "_NET_MOVERESIZE_WINDOW"});
+}
+
+// Which of the filling states a _NET_WM_STATE reply holds.
+std::vector<xcb_atom_t> fillingStatesIn(XConnection& connection,
+                                        const xcb_get_property_reply_t* states) {
     std::vector<xcb_atom_t> held;
-    for (const xcb_atom_t state : connection.atoms(window, connection.atom("_NET_WM_STATE"))) {
+    for (const xcb_atom_t state : XConnection::values32(states)) {
         for (const std::string_view name : fillingStates) {
             if (state == connection.atom(name)) {
                 held.push_back(state);
@@ -63,15 +51,58 @@ std::vector<xcb_atom_t> fillingStatesOf(XConnection& connection, xcb_window_t wi
     return held;
 }
 
-// Takes `window` out of the maximized and fullscreen states, so that the move that follows is
-// carried out, and waits until the window manager has done so: its _NET_WM_STATE lacks them
-// and no more answers (the restored size, the decorations back) come. Does nothing when the
-// window is in none of them. Whether the window still exists.
-bool leaveFillingStates(XConnection& connection, xcb_window_t window) {
-    std::vector<xcb_atom_t> held = fillingStatesOf(connection, window);
-    if (held.empty()) {
-        return true;
+std::vector<xcb_atom_t> fillingStatesOf(XConnection& connection, xcb_window_t window) {
+    return fillingStatesIn(connection,
+                           connection
+                               .propertyReply(connection.requestProperty(
+                                   window, connection.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 64))
+                               .get());
+}
+
+// The window a move is for, as read before it moves: its frame's parts and the filling states
+// it is in.
+struct Found {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    FrameParts parts;
+    std::vector<xcb_atom_t> heldStates;
+};
+
+// The frontmost client of application `app` whose frame is exactly `frame`; none when there is
+// none. Every client's frame, name and states are asked for before any reply is read.
+std::optional<Found> findWindow(XConnection& connection, const std::string& app,
+                                const Rect& frame) {
+    const auto clients =
+        clientList(connection, ClientOrder::frontToBack).value_or(std::vector<xcb_window_t>{});
+    struct Pending {
+        FrameRequest frame;
+        xcb_get_property_cookie_t name;
+        xcb_get_property_cookie_t states;
+    };
+    std::vector<Pending> pending;
+    const xcb_atom_t stateAtom = connection.atom("_NET_WM_STATE");
+    for (const auto window : clients) {
+        pending.push_back({FrameRequest::send(connection, window),
+                           requestApplicationName(connection, window),
+                           connection.requestProperty(window, stateAtom, XCB_ATOM_ATOM, 64)});
     }
+    std::optional<Found> match;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const auto parts = pending[i].frame.collect(connection);
+        const auto name = applicationName(connection.propertyReply(pending[i].name).get());
+        const auto states = connection.propertyReply(pending[i].states);
+        if (!match && parts && parts->frame() == frame && name == app) {
+            match = Found{clients[i], *parts, fillingStatesIn(connection, states.get())};
+        }
+    }
+    return match;
+}
+
+// Takes `window` out of `held`, its maximized and fullscreen states, so that the move that
+// follows is carried out, and waits until the window manager has done so: its _NET_WM_STATE
+// lacks them and no more answers (the restored size, the decorations back) come. Whether the
+// window still exists.
+bool leaveFillingStates(XConnection& connection, xcb_window_t window,
+                        const std::vector<xcb_atom_t>& held) {
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     Reply<xcb_generic_error_t> selectError(xcb_request_check(
         connection.get(),
@@ -116,27 +147,32 @@ bool leaveFillingStates(XConnection& connection, xcb_window_t window) {
     return true;
 }
 
-// Moves `window` so that its frame becomes `target` and waits until the window manager has
-// carried that out, so that whoever reads the window next sees where it ended up. Whether the
-// window still existed to be moved.
-bool moveAndSettle(XConnection& connection, xcb_window_t window, const Rect& target) {
+// Moves `window`, whose frame is made of `parts`, so that its frame becomes `target` and waits
+// until the window manager has carried that out, so that whoever reads the window next sees
+// where it ended up. The selection of its events and the move go out together, unchecked: a
+// window that has gone meanwhile shows as an error event. Whether the window still existed to
+// be moved.
+bool moveAndSettle(XConnection& connection, xcb_window_t window, const FrameParts& parts,
+                   const Rect& target, bool moveResize) {
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    Reply<xcb_generic_error_t> selectError(xcb_request_check(
-        connection.get(),
-        xcb_change_window_attributes_checked(connection.get(), window, XCB_CW_EVENT_MASK, &mask)));
-    if (selectError) {
-        return false;
+    xcb_change_window_attributes(connection.get(), window, XCB_CW_EVENT_MASK, &mask);
+    if (auto sent = sendMoveToFrame(connection, window, parts, target, moveResize, false); !sent) {
+        std::cerr << "shortcuts: " << sent.error().description << "\n";
+        return true;  // found, but no frame of that size can be asked for
     }
-    if (auto moved = moveToFrame(connection, window, target); !moved) {
-        std::cerr << "shortcuts: " << moved.error().description << "\n";
-        return moved.error().code != ENOENT;
-    }
+    connection.flush();
     // The window manager answers with a ConfigureNotify (a real one when the size changes, a
     // synthetic one for a move alone); once the frame is the target, or no more answers come,
     // the move is over.
     auto until = Clock::now() + firstAnswer;
     while (auto event = connection.nextEvent(until)) {
         const auto type = event->response_type & 0x7F;
+        if (type == 0) {
+            const SystemError error =
+                refused(window, *reinterpret_cast<const xcb_generic_error_t*>(event.get()));
+            std::cerr << "shortcuts: " << error.description << "\n";
+            return error.code != ENOENT;
+        }
         if (type == XCB_DESTROY_NOTIFY) {
             return false;
         }
@@ -153,22 +189,43 @@ bool moveAndSettle(XConnection& connection, xcb_window_t window, const Rect& tar
 
 }  // namespace
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<WindowMove>& moves) {
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
     auto connection = XConnection::open();
     if (!connection) {
         return std::unexpected(connection.error().description);
     }
+    internEveryAtom(*connection);
+    // Asked for now, read after the first move's window has been found: one round trip less.
+    auto support = MoveResizeSupport::send(*connection);
+    std::optional<bool> moveResize;
     std::vector<bool> found;
     for (const auto& move : moves) {
-        const xcb_window_t window = findWindow(*connection, move.app, move.window);
-        if (window == XCB_WINDOW_NONE) {
-            found.push_back(false);
-        } else if (move.frame == move.window) {
-            found.push_back(true);
-        } else {
-            found.push_back(leaveFillingStates(*connection, window) &&
-                            moveAndSettle(*connection, window, move.frame));
+        auto window = findWindow(*connection, move.app, move.window);
+        if (!moveResize) {
+            moveResize = support.collect(*connection);
         }
+        if (!window) {
+            found.push_back(false);
+            continue;
+        }
+        if (move.frame == move.window) {
+            found.push_back(true);
+            continue;
+        }
+        if (!window->heldStates.empty()) {
+            // Leaving them changes the frame, and often the decorations: read again.
+            const auto parts =
+                leaveFillingStates(*connection, window->window, window->heldStates)
+                    ? FrameRequest::send(*connection, window->window).collect(*connection)
+                    : std::nullopt;
+            if (!parts) {
+                found.push_back(false);
+                continue;
+            }
+            window->parts = *parts;
+        }
+        found.push_back(
+            moveAndSettle(*connection, window->window, window->parts, move.frame, *moveResize));
     }
     return found;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WindowSystem/WindowMove.h"
+#include "WindowSystem/RequestedMove.h"
 
 namespace orvane::x11 {
 
@@ -16,6 +16,6 @@ namespace orvane::x11 {
 // out of those states; each move waits until the window manager has carried it out. Whether
 // each move's window was found, or an error text when the display cannot be opened.
 [[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
-    const std::vector<WindowMove>& moves);
+    const std::vector<RequestedMove>& moves);
 
 }  // namespace orvane::x11

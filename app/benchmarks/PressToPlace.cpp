@@ -1,6 +1,8 @@
 // PressToPlace.cpp: how long a window takes from a shortcut's key press to its target frame,
-// against a spawned `xdotool windowmove … windowsize …` (a peer that also starts a process per
-// move) and a _NET_MOVERESIZE_WINDOW message sent directly (the floor).
+// against a spawned `wmctrl -e` and a spawned `xdotool windowmove … windowsize …` (peers that
+// also start a process per move) and a _NET_MOVERESIZE_WINDOW message sent directly (the floor),
+// interleaved round by round in a shuffled order; it prints the medians and orvane's ratio to
+// each, xdotool's last.
 //
 //   PressToPlace <window> <presses> <left x,y,w,h> <right x,y,w,h>
 //
@@ -9,18 +11,20 @@
 // taken on this program's own connection: the key events go out through XTEST with no delay
 // between them, and the clock stops at the first ConfigureNotify after which the window's frame,
 // read from the X server (client area, root position and _NET_FRAME_EXTENTS), is the target.
-// Moves alternate between the two halves, so that every one of them really moves the window.
+// Every move takes the window to the other half, so that each of them really moves it.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -194,47 +198,73 @@ int main(int argc, char** argv) {
     if (!bench.press(rightKeysym, *right) && bench.parts()->frame() != *right) {
         return fail("the first shortcut press did not place the window");
     }
-    std::vector<double> orvane, xdotool, direct;
-    for (int i = 0; i < presses; ++i) {
-        const auto ms = bench.press(i % 2 == 0 ? leftKeysym : rightKeysym, targetOf(i));
-        if (!ms) {
-            return fail("a shortcut press did not place the window in time");
-        }
-        orvane.push_back(*ms);
-    }
-    for (int i = 0; i < presses; ++i) {
-        const Rect target = targetOf(i);
-        const Rect client = parts->clientFor(target);
-        const std::vector<std::string> arguments{
-            "windowmove", std::to_string(window), number(target.x),     number(target.y),
-            "windowsize", std::to_string(window), number(client.width), number(client.height)};
+    // A spawned program's move: timed from the spawn to the frame at the target.
+    const auto spawned = [&](const char* program, std::vector<std::string> arguments,
+                             const Rect& target) {
         std::jthread child;
-        const auto ms = bench.timed(target, [&] {
-            child = std::jthread([&arguments] {
-                (void)ChildProcess::run("/usr/bin/xdotool", arguments, std::nullopt,
+        return bench.timed(target, [&] {
+            child = std::jthread([program, &arguments] {
+                (void)ChildProcess::run(program, arguments, std::nullopt,
                                         std::chrono::seconds(10));
             });
         });
-        if (!ms) {
-            return fail("xdotool did not place the window in time");
+    };
+    const std::string id = std::to_string(window);
+    // The same moves, made by each way in turn, round by round in a shuffled order; every move
+    // takes the window to the other half.
+    enum Way { orvaneKey, wmctrl, direct, xdotool };
+    const char* names[] = {"orvane", "wmctrl -e", "_NET_MOVERESIZE_WINDOW", "xdotool"};
+    std::vector<double> times[4];
+    std::mt19937 shuffle(20261220);
+    int moves = 1;  // the window is in the right half: the next move goes left
+    for (int round = 0; round < presses; ++round) {
+        std::array<Way, 4> order{orvaneKey, wmctrl, direct, xdotool};
+        std::ranges::shuffle(order, shuffle);
+        for (const Way way : order) {
+            const Rect target = targetOf(moves + 1);
+            const Rect client = parts->clientFor(target);
+            std::optional<double> ms;
+            switch (way) {
+                case orvaneKey:
+                    ms = bench.press(moves % 2 == 1 ? leftKeysym : rightKeysym, target);
+                    break;
+                case wmctrl:
+                    ms = spawned("/usr/bin/wmctrl",
+                                 {"-i", "-r", id, "-e",
+                                  "0," + number(target.x) + "," + number(target.y) + "," +
+                                      number(client.width) + "," + number(client.height)},
+                                 target);
+                    break;
+                case direct:
+                    ms = bench.timed(target, [&] { bench.sendMoveResize(*parts, target); });
+                    break;
+                case xdotool:
+                    ms = spawned("/usr/bin/xdotool",
+                                 {"windowmove", id, number(target.x), number(target.y),
+                                  "windowsize", id, number(client.width), number(client.height)},
+                                 target);
+                    break;
+            }
+            if (!ms) {
+                std::fprintf(stderr, "PressToPlace: %s did not place the window in time\n",
+                             names[way]);
+                return 1;
+            }
+            times[way].push_back(*ms);
+            ++moves;
         }
-        xdotool.push_back(*ms);
-    }
-    for (int i = 0; i < presses; ++i) {
-        const Rect target = targetOf(i);
-        const auto ms = bench.timed(target, [&] { bench.sendMoveResize(*parts, target); });
-        if (!ms) {
-            return fail("the window manager did not carry out _NET_MOVERESIZE_WINDOW in time");
-        }
-        direct.push_back(*ms);
     }
 
-    const double o = median(orvane);
-    const double x = median(xdotool);
+    const double o = median(times[orvaneKey]);
     std::printf("key press to frame at target (orvane), median of %d: %.2f ms\n", presses, o);
-    std::printf("xdotool windowmove + windowsize, median of %d: %.2f ms\n", presses, x);
+    std::printf("wmctrl -e, median of %d: %.2f ms\n", presses, median(times[wmctrl]));
     std::printf("_NET_MOVERESIZE_WINDOW sent directly, median of %d: %.2f ms\n", presses,
-                median(direct));
-    std::printf("press-to-place ratio to xdotool: %.2f\n", o / x);
+                median(times[direct]));
+    std::printf("xdotool windowmove + windowsize, median of %d: %.2f ms\n", presses,
+                median(times[xdotool]));
+    std::printf("press-to-place ratio to wmctrl -e: %.2f\n", o / median(times[wmctrl]));
+    std::printf("press-to-place ratio to _NET_MOVERESIZE_WINDOW: %.2f\n",
+                o / median(times[direct]));
+    std::printf("press-to-place ratio to xdotool: %.2f\n", o / median(times[xdotool]));
     return 0;
 }

@@ -1,5 +1,5 @@
-# press_to_place.py: how fast a shortcut puts a window at its target, against xdotool moving the
-# same window directly and a _NET_MOVERESIZE_WINDOW sent directly, and what the idle orvane costs
+# press_to_place.py: how fast a shortcut puts a window at its target, against wmctrl and xdotool
+# moving the same window and a _NET_MOVERESIZE_WINDOW sent directly, and what the idle orvane costs
 # (resident memory, wake-ups per minute).
 #
 #   python3 press_to_place.py <orvane> <shortcuts> <PressToPlace> [presses=50] [idle seconds=60]

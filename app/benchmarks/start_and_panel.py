@@ -1,13 +1,17 @@
-# start_and_panel.py: how long orvane takes from its start to its tray icon, and from a click on
-# the icon to the panel on screen, with libraries of several sizes.
+# start_and_panel.py: how orvane grows with its library: from its start to its tray icon, from a
+# click on the icon to the panel on screen, from `orvane settings` to the main window on screen,
+# and its resident memory once started and once the main window has been shown, with libraries
+# of 4, 1,000, 10,000 and 100,000 layouts (the layout file's size is printed beside the memory).
 #
-#   python3 start_and_panel.py <orvane> <shortcuts> [sizes=4,100,10000] [clicks=10]
+#   python3 start_and_panel.py <orvane> <shortcuts> [sizes=4,1000,10000,100000] [clicks=10]
 #
 # Each size runs on its own private desktop (Xvfb, openbox, tint2): a layout file of that many
 # layouts (the initial four, then copies of them without shortcuts, every tenth with a shortcut
 # of its own), orvane started on it, the time until its icon is mapped in the tray, then the
-# median over `clicks` clicks of the time until the panel is mapped (up to 1,000 layouts). Times are polled with
-# xdotool, a few milliseconds at a time, so they are upper bounds by that much.
+# median over `clicks` clicks of the time until the panel is mapped, and of `clicks` openings of
+# the main window (closed with Ctrl+W in between). Times are polled with xdotool, a few
+# milliseconds at a time, so they are upper bounds by that much; the panel's time from the click
+# reaching orvane to the panel drawn is also read from orvane's trace.
 import json
 import statistics
 import sys
@@ -39,6 +43,13 @@ def library(initial, size):
     return dict(initial, layouts=layouts[:size])
 
 
+def resident_kib(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
 def visible_panel(session):
     return session.panel_window() is not None
 
@@ -61,8 +72,8 @@ def measure(orvane, shortcuts, size, clicks, initial):
         time.sleep(1)
         panel = []
         tray = session.tray_icon()
-        # The panel's own goals stop at a hundred layouts; ten thousand rows are for start-up.
-        for _ in range(clicks if size <= 1000 else 0):
+        resident = resident_kib(session.orvane_process.pid)
+        for _ in range(clicks):
             begin = time.monotonic()
             session.run("xdotool", "mousemove", "--window", tray, "8", "8", "click", "1")
             wait_until(f"the panel ({size} layouts, click {len(panel) + 1})",
@@ -80,24 +91,44 @@ def measure(orvane, shortcuts, size, clicks, initial):
         shown = [float(p[3]) for p in points if p[2] == "panelShown"]
         traced = [b - a for a, b in zip(clicked, shown)]
         median = statistics.median(traced) if traced else None
-        return icon, (statistics.median(panel), median) if panel else None, initial
+
+        # The main window, asked for as the panel's Settings or a second start does.
+        opened = []
+        for _ in range(clicks):
+            begin = time.monotonic()
+            status, _, err = session.orvane_command("settings", timeout=300)
+            if status != 0:
+                raise RuntimeError(f"orvane settings: status {status}, {err.strip()}")
+            window = wait_until(f"the main window ({size} layouts)", session.main_window, 300,
+                                0.002)
+            opened.append(time.monotonic() - begin)
+            with_window = resident_kib(session.orvane_process.pid)
+            session.close_window(window)
+        return {"icon": icon, "panel": statistics.median(panel), "panel traced": median,
+                "main window": statistics.median(opened), "resident": resident,
+                "resident after main window": with_window,
+                "file": session.layout_file().stat().st_size}, initial
 
 
 def main():
     orvane, shortcuts = sys.argv[1:3]
-    sizes = [int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "4,100,10000").split(",")]
+    sizes = [int(n) for n in (sys.argv[3] if len(sys.argv) > 3 else "4,1000,10000,100000")
+             .split(",")]
     clicks = int(sys.argv[4]) if len(sys.argv) > 4 else 10
     # The initial library, as orvane writes it at its first start.
-    _, _, initial = measure(orvane, shortcuts, 4, 1, None)
+    _, initial = measure(orvane, shortcuts, 4, 1, None)
+    print(f"{'layouts':>8} {'tray icon':>10} {'panel':>8} {'(trace)':>8} {'main window':>12} "
+          f"{'resident':>9} {'main open':>10} {'file':>9}")
     for size in sizes:
-        icon, panel, _ = measure(orvane, shortcuts, size, clicks, initial)
-        opened = ""
-        if panel is not None:
-            polled, traced = panel
-            opened = f"; panel {polled * 1000:.0f} ms after the click, polled (median of {clicks})"
-            if traced is not None:
-                opened += f", {traced:.1f} ms from the click reaching orvane to drawn (trace)"
-        print(f"{size} layouts: tray icon {icon * 1000:.0f} ms after the start{opened}")
+        r, _ = measure(orvane, shortcuts, size, clicks, initial)
+        traced = f"{r['panel traced']:6.1f}" if r["panel traced"] is not None else "   -  "
+        print(f"{size:8} {r['icon'] * 1000:7.0f} ms {r['panel'] * 1000:5.0f} ms {traced} ms "
+              f"{r['main window'] * 1000:9.0f} ms {r['resident'] / 1024:6.0f} MiB "
+              f"{r['resident after main window'] / 1024:7.0f} MiB {r['file'] / 2**20:6.1f} MiB",
+              flush=True)
+    print(f"medians of {clicks}; goals at 10,000: tray icon 300 ms, panel 50 ms, main window "
+          f"300 ms; at 100,000: tray icon 2.5 s, main window 1.5 s; memory at most twice the "
+          f"4-layout figure plus the file")
     return 0
 
 

@@ -54,13 +54,17 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& p = palette();
-        const QColor fill = m_recording ? Theme::accentFill() : Theme::chip().resolved(p);
+        QColor fill = m_recording ? Theme::accentFill() : Theme::chip().resolved(p);
+        QColor ink = m_recording ? QColor(Qt::white)
+                     : m_empty   ? Theme::secondary().resolved(p)
+                                 : p.color(QPalette::Active, QPalette::WindowText);
+        if (!isEnabled()) {
+            fill = Theme::disabled(fill);
+            ink = Theme::disabled(ink);
+        }
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(shape, fill);
-        const QColor ink = m_recording ? QColor(Qt::white)
-                           : m_empty   ? Theme::secondary().resolved(p)
-                                       : p.color(QPalette::WindowText);
         painter.setPen(ink);
         painter.drawText(rect().adjusted(8, 3, -8, -3), Qt::AlignCenter, text());
     }
@@ -82,8 +86,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        const QColor ink = Theme::secondary().resolved(palette());
         Symbols::paint(painter, QRectF(rect()), "xmark.circle.fill",
-                       Theme::secondary().resolved(palette()));
+                       isEnabled() ? ink : Theme::disabled(ink));
     }
 };
 

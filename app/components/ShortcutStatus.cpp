@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/components/FocusPassing.h"
 #include "app/components/MetricRow.h"
 #include "app/components/Note.h"
 #include "app/components/ThemeText.h"
@@ -70,6 +71,9 @@ void ShortcutStatus::refresh() {
         m_status->setColour({systemRed()});
     }
     m_install->setText(orvane::tr("shortcut.install"));
+    if (status == MoverStatus::ready || m_setup.isInstalling()) {
+        passFocusOn(*m_install);
+    }
     m_install->setVisible(status != MoverStatus::ready);
     m_install->setEnabled(!m_setup.isInstalling());
 

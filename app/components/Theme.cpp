@@ -54,6 +54,11 @@ Colour positive() {
     return {rgb(0.18F, 0.612F, 0.333F), rgb(0.361F, 0.839F, 0.545F)};
 }
 
+QColor disabled(QColor colour) {
+    colour.setAlphaF(colour.alphaF() * 0.4F);
+    return colour;
+}
+
 QPalette palette(bool dark) {
     const auto pick = [dark](const Colour& c) { return dark ? c.dark : c.light; };
     // The roles the theme does not name: primary text, and the raised and sunken surfaces of

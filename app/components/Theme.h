@@ -39,6 +39,9 @@ struct Colour {
 // Positive state (green): sRGB (0.18, 0.612, 0.333) / (0.361, 0.839, 0.545).
 [[nodiscard]] Colour positive();
 
+// A colour as a disabled control draws it: at 40 % of its opacity, in either appearance.
+[[nodiscard]] QColor disabled(QColor colour);
+
 // The application palette of one appearance, built from the colours above: window, base and
 // button backgrounds, text colours, highlight in the accent, placeholder and disabled text in
 // the secondary colour. isDark() of palette(true) is true, of palette(false) false.

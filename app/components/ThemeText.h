@@ -39,13 +39,26 @@ public:
     // The colour the label draws its text in now.
     [[nodiscard]] QColor shownColour() const;
 
+    // An elided label gives way to its neighbours: it asks for no more than an ellipsis of
+    // width, draws as much of its one line as fits with "…" at the end, and then shows the whole
+    // text as its tooltip. text() stays the whole text.
+    void setElided(bool elided);
+    // The text as drawn now: text(), or its elided form.
+    [[nodiscard]] QString shownText() const;
+
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColour();
+    void updateToolTip();
 
     TextColour m_colour;
+    bool m_elided = false;
 };
 
 }  // namespace orvane

@@ -68,6 +68,8 @@ void LayoutEditor::build() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
+    m_unsaved = new NoteSlot;
+    stack->addWidget(m_unsaved);
     auto* card = new Card(orvane::tr("layout.title"));
     m_nameField = new NameField(m_id, m_store);
     card->addContent(new MetricRow(orvane::tr("layout.name"), m_nameField));
@@ -120,6 +122,13 @@ void LayoutEditor::refresh() {
             ? std::nullopt
             : std::optional(NoteText{KeyNames::text(conflict->second, m_store), true}));
     m_actionEditor->refresh();
+    const auto* unsaved =
+        m_store.fileProblem()
+            ? std::get_if<LayoutStore::FileProblem::Unsaved>(&m_store.fileProblem()->value)
+            : nullptr;
+    m_unsaved->show(
+        unsaved ? std::optional(NoteText{orvane::tr("file.unsaved", unsaved->description), true})
+                : std::nullopt);
     const bool blocked = blocksSaving(m_store.fileProblem());
     const QString why = blocked ? orvane::tr("file.problem.short") : QString();
     for (QPushButton* button : {m_duplicate, m_delete}) {

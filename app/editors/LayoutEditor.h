@@ -52,6 +52,8 @@ public:
     [[nodiscard]] NameField* nameField() const { return m_nameField; }
     [[nodiscard]] KeyRecorder* keyRecorder() const { return m_recorder; }
     [[nodiscard]] NoteSlot* conflictNote() const { return m_conflict; }
+    // Says, while saving fails, that the edits made here are not saved.
+    [[nodiscard]] NoteSlot* unsavedNote() const { return m_unsaved; }
     [[nodiscard]] ActionEditor* actionEditor() const { return m_actionEditor; }
     [[nodiscard]] QPushButton* duplicateButton() const { return m_duplicate; }
     [[nodiscard]] QPushButton* deleteButton() const { return m_delete; }
@@ -70,6 +72,7 @@ private:
     NameField* m_nameField = nullptr;
     KeyRecorder* m_recorder = nullptr;
     NoteSlot* m_conflict = nullptr;
+    NoteSlot* m_unsaved = nullptr;
     ActionEditor* m_actionEditor = nullptr;
     QPushButton* m_duplicate = nullptr;
     QPushButton* m_delete = nullptr;

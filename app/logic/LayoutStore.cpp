@@ -1,11 +1,18 @@
 // LayoutStore.cpp: loading, editing and saving the library, and keeping its shortcuts live.
 #include "app/logic/LayoutStore.h"
 
+#include <QFileSystemWatcher>
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 #include <utility>
 
 #include "WindowSystem/FileLayoutRepository.h"
 #include "app/logic/InitialLayouts.h"
+#include "app/logic/MainThread.h"
+#include "app/logic/SaveThread.h"
 #include "app/texts/Localization.h"
 #include "model/KeyAssignment.h"
 
@@ -20,8 +27,13 @@ QString describe(const RepositoryFailure& failure) {
         return QString::fromStdString(system->description);
     }
     const auto& error = std::get<LayoutRepositoryError>(failure);
-    if (error.kind == LayoutRepositoryError::Kind::newerVersion) {
-        return tr("file.newerVersion", error.version);
+    switch (error.kind) {
+        case LayoutRepositoryError::Kind::newerVersion:
+            return tr("file.newerVersion", error.version);
+        case LayoutRepositoryError::Kind::changed:
+            return tr("file.changedElsewhere");
+        case LayoutRepositoryError::Kind::unreadable:
+            break;
     }
     return tr("file.unreadable");
 }
@@ -56,14 +68,41 @@ KeyConflict conflictFor(const KeyRegistrationError& error, const KeyCombination&
                                                                   : KeyConflict::failed(error.code);
 }
 
-}  // namespace
-
-LayoutStore::LayoutStore(LayoutRepository& repository, KeyRegistrar& registrar, QObject* parent)
-    : QObject(parent), m_repository(repository), m_registrar(registrar) {
-    load();
+// The layout with that id in `layouts`; end() when there is none.
+auto findLayout(std::vector<WindowLayout>& layouts, const Uuid& id) {
+    return std::find_if(layouts.begin(), layouts.end(),
+                        [&](const WindowLayout& l) { return l.id == id; });
 }
 
-LayoutStore::~LayoutStore() = default;
+// How long the file is left to settle after a change is seen, so that a program writing it in
+// several steps is read once it has finished.
+constexpr std::chrono::milliseconds settleTime{150};
+// How often a failed save is tried again while nothing else prompts it (a disk that filled up
+// gives no sign when space comes free).
+constexpr std::chrono::seconds retryInterval{10};
+
+}  // namespace
+
+LayoutStore::LayoutStore(LayoutRepository& repository, KeyRegistrar& registrar,
+                         SaveThread* saveThread, QObject* parent)
+    : QObject(parent),
+      m_repository(repository),
+      m_registrar(registrar),
+      m_saveThread(saveThread),
+      m_retry(new QTimer(this)) {
+    m_retry->setInterval(retryInterval);
+    connect(m_retry, &QTimer::timeout, this, &LayoutStore::checkFile);
+    m_recoveryCopies = m_repository.recoveryCopies();
+    load();
+    watchFile();
+}
+
+LayoutStore::~LayoutStore() {
+    // A save still running writes into this store when it ends.
+    if (m_saveThread) {
+        m_saveThread->wait();
+    }
+}
 
 template <typename T>
 void LayoutStore::publish(T& field, T value, void (LayoutStore::*changed)()) {
@@ -72,6 +111,15 @@ void LayoutStore::publish(T& field, T value, void (LayoutStore::*changed)()) {
     }
     field = std::move(value);
     Q_EMIT(this->*changed)();
+}
+
+void LayoutStore::publishLibrary(LayoutLibrary library) {
+    publish(m_library.layouts, std::move(library.layouts), &LayoutStore::layoutsChanged);
+    publish(m_library.spacing, library.spacing, &LayoutStore::spacingChanged);
+    publish(m_library.grid, library.grid, &LayoutStore::gridChanged);
+    publish(m_library.gridKeys, library.gridKeys, &LayoutStore::gridKeysChanged);
+    publish(m_library.undoKeys, library.undoKeys, &LayoutStore::undoKeysChanged);
+    publish(m_library.repeatResizes, library.repeatResizes, &LayoutStore::repeatResizesChanged);
 }
 
 void LayoutStore::setIsNew(bool isNew) {
@@ -98,34 +146,91 @@ std::string LayoutStore::name(const WindowLayout& layout) const {
 }
 
 void LayoutStore::load() {
-    publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+    reload(true);
+}
+
+void LayoutStore::reload(bool dropDraft) {
+    if (dropDraft) {
+        publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+    }
+    // The repository takes one call at a time: a save still running ends first.
+    while (m_writing) {
+        m_saveThread->wait();
+        collectWritten();
+    }
     auto loaded = m_repository.load();
     if (!loaded) {
         const auto* error = std::get_if<LayoutRepositoryError>(&loaded.error());
+        if (!m_pending.empty() && !m_stranded) {
+            m_stranded = m_library;
+        }
         publish(m_library.layouts, {}, &LayoutStore::layoutsChanged);
         publish(m_fileProblem,
                 std::optional{
                     FileProblem::unreadable(error ? *error : LayoutRepositoryError::unreadable())},
                 &LayoutStore::fileProblemChanged);
+        m_hasLibrary = false;
     } else if (auto& library = *loaded) {
+        // The edits not saved yet, made again on what the file holds now.
+        QStringList unapplied;
+        std::vector<PendingEdit> kept;
+        for (auto& pending : m_pending) {
+            if (pending.edit.apply(*library)) {
+                kept.push_back(std::move(pending));
+            } else if (!pending.edit.layout.empty()) {
+                unapplied.push_back(QString::fromStdString(pending.edit.layout));
+            }
+        }
+        m_stranded.reset();
+        m_hasLibrary = true;
         publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
-        publish(m_library.layouts, std::move(library->layouts), &LayoutStore::layoutsChanged);
-        publish(m_library.spacing, library->spacing, &LayoutStore::spacingChanged);
-        publish(m_library.grid, library->grid, &LayoutStore::gridChanged);
-        publish(m_library.gridKeys, library->gridKeys, &LayoutStore::gridKeysChanged);
-        publish(m_library.undoKeys, library->undoKeys, &LayoutStore::undoKeysChanged);
-        publish(m_library.repeatResizes, library->repeatResizes,
-                &LayoutStore::repeatResizesChanged);
+        publishLibrary(std::move(*library));
+        setPending(std::move(kept));
+        if (!unapplied.isEmpty()) {
+            publish(m_unapplied, unapplied, &LayoutStore::unappliedEditsChanged);
+        }
+        if (m_nameDraft && !indexOf(m_nameDraft->id)) {
+            publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+        }
+        write();
     } else {
         publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
-        publish(m_isNew, true, &LayoutStore::isNewChanged);
-        publish(m_library.layouts, initialLayouts(), &LayoutStore::layoutsChanged);
+        if (!m_hasLibrary) {
+            publish(m_isNew, true, &LayoutStore::isNewChanged);
+            publish(m_library.layouts, initialLayouts(), &LayoutStore::layoutsChanged);
+            m_hasLibrary = true;
+        }
+        // A first start, or a file that went away while Orvane ran: what is shown is written.
+        // Should a file appear before it is, that file wins.
+        keep({[](LayoutLibrary&) { return false; }, {}});
         save();
     }
     registerBindings();
 }
 
+void LayoutStore::checkFile() {
+    if (m_writing) {
+        m_checkWanted = true;
+        return;
+    }
+    watchFile();
+    if (m_fileProblem && std::holds_alternative<FileProblem::Unreadable>(m_fileProblem->value)) {
+        reload(false);
+    } else if (m_fileProblem &&
+               std::holds_alternative<FileProblem::NotSetAside>(m_fileProblem->value)) {
+        return;
+    } else if (m_repository.changedElsewhere()) {
+        reload(false);
+    } else if (m_fileProblem && !m_pending.empty()) {
+        write();  // saving failed: try again
+    }
+}
+
 void LayoutStore::startOver() {
+    while (m_writing) {
+        m_saveThread->wait();
+        collectWritten();
+    }
     auto moved = m_repository.setAside();
     if (!moved) {
         publish(m_fileProblem, std::optional{FileProblem::notSetAside(describe(moved.error()))},
@@ -134,20 +239,89 @@ void LayoutStore::startOver() {
     }
     publish(m_setAsideFile, std::optional{std::move(*moved)}, &LayoutStore::setAsideFileChanged);
     publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+    setPending({});
+    m_stranded.reset();
+    m_hasLibrary = true;
     publish(m_library.layouts, initialLayouts(), &LayoutStore::layoutsChanged);
     publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
+    keep({[](LayoutLibrary&) { return false; }, {}});
     save();
     registerBindings();
 }
 
-Uuid LayoutStore::add(const WindowAction& action, const std::string& name) {
-    const Uuid id = Uuid::random();
-    auto layouts = m_library.layouts;
-    layouts.push_back({id, name, action, std::nullopt});
-    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+void LayoutStore::recover(const std::filesystem::path& copy) {
+    auto library = m_repository.loadRecoveryCopy(copy);
+    if (!library) {
+        publish(m_recoveryCopies, m_repository.recoveryCopies(),
+                &LayoutStore::recoveryCopiesChanged);
+        return;
+    }
+    m_recovering = std::pair{copy, m_generation + 1};
+    commit({[recovered = std::move(*library)](LayoutLibrary& l) {
+                l = recovered;
+                return true;
+            },
+            {}});
+}
+
+std::optional<std::expected<std::filesystem::path, QString>> LayoutStore::finishSaving() {
+    m_finishing = true;  // from here on saves run on the main thread
+    while (m_writing) {
+        m_saveThread->wait();
+        collectWritten();
+    }
+    finishRenaming();
+    const bool blocked =
+        m_fileProblem && !std::holds_alternative<FileProblem::Unsaved>(m_fileProblem->value);
+    if (!m_pending.empty() && !blocked && m_fileProblem) {
+        write();  // the last failed: once more
+    }
+    if (m_pending.empty() && !m_stranded) {
+        return std::nullopt;
+    }
+    auto copy = m_repository.saveRecoveryCopy(m_stranded ? *m_stranded : m_library);
+    if (!copy) {
+        return std::unexpected(describe(copy.error()));
+    }
+    return *copy;
+}
+
+void LayoutStore::commit(Edit edit, bool registers) {
+    publish(m_unapplied, QStringList{}, &LayoutStore::unappliedEditsChanged);
+    LayoutLibrary library = m_library;
+    edit.apply(library);
+    publishLibrary(std::move(library));
+    keep(std::move(edit));
     save();
-    registerBindings();
-    return id;
+    if (registers) {
+        registerBindings();
+    }
+}
+
+void LayoutStore::keep(Edit edit) {
+    auto pending = m_pending;
+    pending.push_back({++m_generation, std::move(edit)});
+    setPending(std::move(pending));
+}
+
+void LayoutStore::setPending(std::vector<PendingEdit> pending) {
+    const bool had = !m_pending.empty();
+    m_pending = std::move(pending);
+    if (had != !m_pending.empty()) {
+        Q_EMIT hasUnsavedChangesChanged();
+    }
+}
+
+Uuid LayoutStore::add(const WindowAction& action, const std::string& name) {
+    const WindowLayout layout{Uuid::random(), name, action, std::nullopt};
+    commit({[layout](LayoutLibrary& l) {
+                if (findLayout(l.layouts, layout.id) == l.layouts.end()) {
+                    l.layouts.push_back(layout);
+                }
+                return true;
+            },
+            {}});
+    return layout.id;
 }
 
 std::optional<Uuid> LayoutStore::duplicate(const Uuid& id) {
@@ -156,15 +330,19 @@ std::optional<Uuid> LayoutStore::duplicate(const Uuid& id) {
         return std::nullopt;
     }
     const WindowLayout& source = m_library.layouts[*index];
-    WindowLayout copy{Uuid::random(), orvane::tr("layout.copy", name(source)).toStdString(),
-                      source.action, std::nullopt};
-    const Uuid copyId = copy.id;
-    auto layouts = m_library.layouts;
-    layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*index) + 1, std::move(copy));
-    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
-    save();
-    registerBindings();
-    return copyId;
+    const WindowLayout copy{Uuid::random(), orvane::tr("layout.copy", name(source)).toStdString(),
+                            source.action, std::nullopt};
+    // Made again on a newer file, the copy goes after its source, or last when that is gone.
+    commit({[id, copy](LayoutLibrary& l) {
+                if (findLayout(l.layouts, copy.id) != l.layouts.end()) {
+                    return true;
+                }
+                auto at = findLayout(l.layouts, id);
+                l.layouts.insert(at == l.layouts.end() ? at : at + 1, copy);
+                return true;
+            },
+            {}});
+    return copy.id;
 }
 
 std::expected<void, QString> LayoutStore::exportLibrary(const std::filesystem::path& file) {
@@ -219,11 +397,12 @@ std::expected<void, QString> LayoutStore::importLibrary(const std::filesystem::p
 }
 
 void LayoutStore::deleteLayout(const Uuid& id) {
-    auto layouts = m_library.layouts;
-    std::erase_if(layouts, [&](const WindowLayout& l) { return l.id == id; });
-    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
-    save();
-    registerBindings();
+    commit({[id](LayoutLibrary& l) {
+                std::erase_if(l.layouts,
+                              [&](const WindowLayout& layout) { return layout.id == id; });
+                return true;
+            },
+            {}});
 }
 
 void LayoutStore::move(const Uuid& id, const Uuid& target) {
@@ -231,17 +410,22 @@ void LayoutStore::move(const Uuid& id, const Uuid& target) {
         return;
     }
     const auto from = indexOf(id);
-    const auto to = indexOf(target);
-    if (!from || !to) {
+    if (!from || !indexOf(target)) {
         return;
     }
-    auto layouts = m_library.layouts;
-    WindowLayout moved = std::move(layouts[*from]);
-    layouts.erase(layouts.begin() + static_cast<std::ptrdiff_t>(*from));
-    layouts.insert(layouts.begin() + static_cast<std::ptrdiff_t>(*to), std::move(moved));
-    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
-    save();
-    registerBindings();
+    commit({[id, target](LayoutLibrary& l) {
+                const auto moved = findLayout(l.layouts, id);
+                const auto to = findLayout(l.layouts, target);
+                if (moved == l.layouts.end() || to == l.layouts.end()) {
+                    return false;
+                }
+                const auto toIndex = to - l.layouts.begin();
+                WindowLayout layout = std::move(*moved);
+                l.layouts.erase(moved);
+                l.layouts.insert(l.layouts.begin() + toIndex, std::move(layout));
+                return true;
+            },
+            name(m_library.layouts[*from])});
 }
 
 void LayoutStore::move(const Uuid& id, int offset) {
@@ -261,18 +445,32 @@ void LayoutStore::update(const Uuid& id, const Change& change) {
     if (!index) {
         return;
     }
-    WindowLayout copy = m_library.layouts[*index];
-    change(copy);
+    const WindowLayout before = m_library.layouts[*index];
+    WindowLayout after = before;
+    change(after);
     // Two layouts with one id would make the file unreadable at the next start.
-    copy.id = id;
-    if (copy == m_library.layouts[*index]) {
+    after.id = id;
+    if (after == before) {
         return;
     }
-    auto layouts = m_library.layouts;
-    layouts[*index] = std::move(copy);
-    publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
-    save();
-    registerBindings();
+    // Made again on a newer file, only the parts this change changed are taken.
+    commit({[before, after](LayoutLibrary& l) {
+                const auto layout = findLayout(l.layouts, after.id);
+                if (layout == l.layouts.end()) {
+                    return false;
+                }
+                if (after.name != before.name) {
+                    layout->name = after.name;
+                }
+                if (after.action != before.action) {
+                    layout->action = after.action;
+                }
+                if (after.keys != before.keys) {
+                    layout->keys = after.keys;
+                }
+                return true;
+            },
+            name(before)});
 }
 
 void LayoutStore::change(const Uuid& id, ActionKind kind) {
@@ -306,35 +504,36 @@ void LayoutStore::finishRenaming() {
 }
 
 template <typename T>
-void LayoutStore::setSetting(T& field, T value, void (LayoutStore::*changed)(), bool registers) {
-    if (field == value) {
+void LayoutStore::setSetting(T LayoutLibrary::*field, T value, bool registers) {
+    if (m_library.*field == value) {
         return;
     }
-    publish(field, std::move(value), changed);
-    save();
-    if (registers) {
-        registerBindings();
-    }
+    commit({[field, value](LayoutLibrary& l) {
+                l.*field = value;
+                return true;
+            },
+            {}},
+           registers);
 }
 
 void LayoutStore::setSpacing(Spacing spacing) {
-    setSetting(m_library.spacing, spacing, &LayoutStore::spacingChanged, false);
+    setSetting(&LayoutLibrary::spacing, spacing, false);
 }
 
 void LayoutStore::setGrid(WindowGrid grid) {
-    setSetting(m_library.grid, grid, &LayoutStore::gridChanged, false);
+    setSetting(&LayoutLibrary::grid, grid, false);
 }
 
 void LayoutStore::setRepeatResizes(bool repeatResizes) {
-    setSetting(m_library.repeatResizes, repeatResizes, &LayoutStore::repeatResizesChanged, false);
+    setSetting(&LayoutLibrary::repeatResizes, repeatResizes, false);
 }
 
 void LayoutStore::setGridKeys(const std::optional<KeyCombination>& keys) {
-    setSetting(m_library.gridKeys, keys, &LayoutStore::gridKeysChanged, true);
+    setSetting(&LayoutLibrary::gridKeys, keys, true);
 }
 
 void LayoutStore::setUndoKeys(const std::optional<KeyCombination>& keys) {
-    setSetting(m_library.undoKeys, keys, &LayoutStore::undoKeysChanged, true);
+    setSetting(&LayoutLibrary::undoKeys, keys, true);
 }
 
 std::optional<std::size_t> LayoutStore::indexOf(const Uuid& id) const {
@@ -346,25 +545,140 @@ std::optional<std::size_t> LayoutStore::indexOf(const Uuid& id) const {
     return static_cast<std::size_t>(it - m_library.layouts.begin());
 }
 
-void LayoutStore::save() {
-    if (m_nameDraft) {
-        const NameDraft draft = *m_nameDraft;
-        // A draft for a layout deleted in the meantime is dropped.
-        if (const auto index = indexOf(draft.id)) {
-            auto layouts = m_library.layouts;
-            layouts[*index].name = draft.name;
-            publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
-        }
-        publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+void LayoutStore::commitDraft() {
+    if (!m_nameDraft) {
+        return;
     }
+    const NameDraft draft = *m_nameDraft;
+    publish(m_nameDraft, std::optional<NameDraft>{}, &LayoutStore::nameDraftChanged);
+    // A draft for a layout deleted in the meantime is dropped.
+    if (!indexOf(draft.id)) {
+        return;
+    }
+    Edit edit{[draft](LayoutLibrary& l) {
+                  const auto layout = findLayout(l.layouts, draft.id);
+                  if (layout == l.layouts.end()) {
+                      return false;
+                  }
+                  layout->name = draft.name;
+                  return true;
+              },
+              draft.name};
+    LayoutLibrary library = m_library;
+    edit.apply(library);
+    publishLibrary(std::move(library));
+    keep(std::move(edit));
+}
+
+void LayoutStore::save() {
+    commitDraft();
     if (m_fileProblem && !std::holds_alternative<FileProblem::Unsaved>(m_fileProblem->value)) {
         return;  // the file on disk is unusable or still in the way: write nothing
     }
-    auto saved = m_repository.save(m_library);
-    publish(m_fileProblem,
-            saved ? std::optional<FileProblem>{}
-                  : std::optional{FileProblem::unsaved(describe(saved.error()))},
-            &LayoutStore::fileProblemChanged);
+    write();
+}
+
+void LayoutStore::write() {
+    if (m_pending.empty()) {
+        return;
+    }
+    if (m_writing) {
+        m_writeWanted = true;
+        return;
+    }
+    const std::uint64_t generation = m_generation;
+    if (!m_saveThread || m_finishing) {
+        written({generation, m_repository.save(m_library)});
+        return;
+    }
+    m_writing = generation;
+    m_saveThread->start([this, library = m_library, generation] {
+        auto result = m_repository.save(library);
+        m_written = Written{generation, std::move(result)};
+        MainThread::post(
+            [this, generation] {
+                // Only the save still awaited: one collected already gives way to the next.
+                if (m_writing == generation) {
+                    collectWritten();
+                }
+            },
+            this);
+    });
+}
+
+void LayoutStore::collectWritten() {
+    if (!m_written) {
+        return;
+    }
+    const Written done = std::move(*m_written);
+    m_written.reset();
+    m_writing.reset();
+    written(done);
+}
+
+void LayoutStore::written(const Written& done) {
+    if (done.result) {
+        auto pending = m_pending;
+        std::erase_if(pending,
+                      [&](const PendingEdit& edit) { return edit.generation <= done.generation; });
+        setPending(std::move(pending));
+        publish(m_fileProblem, std::optional<FileProblem>{}, &LayoutStore::fileProblemChanged);
+        m_retry->stop();
+        if (m_recovering && done.generation >= m_recovering->second) {
+            (void)m_repository.removeRecoveryCopy(m_recovering->first);
+            m_recovering.reset();
+            publish(m_recoveryCopies, m_repository.recoveryCopies(),
+                    &LayoutStore::recoveryCopiesChanged);
+        }
+    } else if (const auto* error = std::get_if<LayoutRepositoryError>(&done.result.error());
+               error && error->kind == LayoutRepositoryError::Kind::changed) {
+        // Another program's file: taken, with these edits made again on it.
+        m_writeWanted = false;
+        reload(false);
+    } else {
+        publish(m_fileProblem, std::optional{FileProblem::unsaved(describe(done.result.error()))},
+                &LayoutStore::fileProblemChanged);
+        if (!m_finishing) {
+            m_retry->start();
+        }
+    }
+    watchFile();
+    if (std::exchange(m_checkWanted, false)) {
+        checkFile();
+    }
+    if (std::exchange(m_writeWanted, false)) {
+        write();
+    }
+}
+
+void LayoutStore::watchFile() {
+    const auto file = m_repository.storedFile();
+    if (!file || m_finishing) {
+        return;
+    }
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        auto* settle = new QTimer(this);
+        settle->setSingleShot(true);
+        settle->setInterval(settleTime);
+        connect(settle, &QTimer::timeout, this, &LayoutStore::checkFile);
+        const auto changed = [settle] { settle->start(); };
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    }
+    // The file and its folder (a rename over the file shows there), and, for a link, the folder
+    // of the file it leads to. A watch ends when its file is replaced: it is made again.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(*file, error);
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    for (const auto& path :
+         {*file, file->parent_path(), error ? file->parent_path() : target.parent_path()}) {
+        const QString name = QString::fromStdString(path.string());
+        std::error_code missing;
+        if (!name.isEmpty() && !watched.contains(name) && std::filesystem::exists(path, missing)) {
+            m_watcher->addPath(name);
+        }
+    }
 }
 
 void LayoutStore::registerBindings() {

@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -20,19 +22,30 @@
 #include "model/LayoutLibrary.h"
 #include "model/LayoutRepository.h"
 
+class QFileSystemWatcher;
+class QTimer;
+
 namespace orvane {
+
+class SaveThread;
 
 // Holds the library's parts as observable properties, offers every edit the interface makes,
 // saves through the repository after each change and keeps the global shortcuts registered
 // through the registrar. Each property has its own change signal, emitted only when the new
-// value differs from the old one. Main thread only; the repository and the registrar are called
-// synchronously from it. Usage:
+// value differs from the old one. Main thread only; the registrar is called synchronously from
+// it, and so is the repository, except for the saves when a SaveThread is given: those run on
+// it, one at a time, and the edits made meanwhile are written together by the next save.
+//
+// Every edit is kept, as the change it makes, until a save has written it. When another
+// program changed the file (a save refused to overwrite it, or the watch on the file and its
+// folder saw it), the store loads that file and makes the kept edits again on top of it; an
+// edit whose layout is gone is dropped and named in unappliedEdits. Usage:
 //
 //   LayoutStore store(repository, registrar);   // loads at once and registers the shortcuts
 //   const Uuid id = store.add(WindowAction::center(), "Centre");
 //   store.update(id, [](WindowLayout& l) { l.keys = KeyCombination{8, {}}; });
 //
-// REQUIRES: `repository` and `registrar` outlive the store.
+// REQUIRES: `repository`, `registrar` and `saveThread` outlive the store.
 class LayoutStore final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LayoutStore)
@@ -82,8 +95,10 @@ public:
     using Change = std::function<void(WindowLayout&)>;
 
     // Starts with the initial values (no layouts, spacing 0 with screen edges, the standard
-    // grid, no grid or undo shortcut, repeated resizes on), then load().
-    LayoutStore(LayoutRepository& repository, KeyRegistrar& registrar, QObject* parent = nullptr);
+    // grid, no grid or undo shortcut, repeated resizes on), then load(). Saves on `saveThread`,
+    // or on the main thread when none is given; watches the repository's file when it has one.
+    LayoutStore(LayoutRepository& repository, KeyRegistrar& registrar,
+                SaveThread* saveThread = nullptr, QObject* parent = nullptr);
     ~LayoutStore() override;
 
     // ---- properties ----
@@ -116,6 +131,16 @@ public:
     [[nodiscard]] bool isRecording() const { return m_isRecording; }
     void setIsRecording(bool isRecording);
     [[nodiscard]] const std::optional<NameDraft>& nameDraft() const { return m_nameDraft; }
+    // Whether edits are kept that no save has written yet (one is being written, or the last
+    // save failed, or the file cannot be used).
+    [[nodiscard]] bool hasUnsavedChanges() const { return !m_pending.empty(); }
+    // The names of the layouts whose edits were not made again on a file that another program
+    // changed, since that file no longer has them; empty until then, cleared by the next edit.
+    [[nodiscard]] const QStringList& unappliedEdits() const { return m_unapplied; }
+    // The recovery copies an earlier run left, as the repository finds them at the start.
+    [[nodiscard]] const std::vector<std::filesystem::path>& recoveryCopies() const {
+        return m_recoveryCopies;
+    }
 
     // ---- reading ----
 
@@ -130,8 +155,20 @@ public:
     // Reads the library again, dropping a pending name draft. An unusable file leaves the
     // library empty and sets fileProblem to `unreadable` (a read error of the system counts as
     // the `unreadable` case); the other settings keep their values. No file at all is a first
-    // start: isNew, the initial layouts, saved at once. Then registers the shortcuts.
+    // start: isNew, the initial layouts, saved at once. Edits not saved yet are made again on
+    // what was read, and saved. Then registers the shortcuts.
     void load();
+    // What the watch on the file calls: loads the file when another program changed it (or
+    // when it was unusable), and saves again when a save failed. Waits while a save runs.
+    void checkFile();
+    // Replaces the library with a recovery copy's, saved at once; the copy is removed once
+    // saved.
+    void recover(const std::filesystem::path& copy);
+    // What quitting calls: commits a pending name draft, waits for the save running and tries
+    // once more to save what is not saved. When that fails too, keeps the library as a recovery
+    // copy and returns its file (or, when even that fails, the error's description); none when
+    // everything is saved.
+    [[nodiscard]] std::optional<std::expected<std::filesystem::path, QString>> finishSaving();
     // Moves the unusable file aside and starts again with the initial layouts (the other
     // settings kept), saved at once. When the move fails, fileProblem becomes `notSetAside`
     // and nothing else changes.
@@ -204,22 +241,59 @@ Q_SIGNALS:
     void isNewChanged();
     void isRecordingChanged();
     void nameDraftChanged();
+    void hasUnsavedChangesChanged();
+    void unappliedEditsChanged();
+    void recoveryCopiesChanged();
 
 private:
+    // One edit as the change it makes to a library, to make again on a newer file: false when
+    // it no longer applies there (its layout is gone). `layout` names it when it does not.
+    struct Edit {
+        std::function<bool(LayoutLibrary&)> apply;
+        std::string layout;
+    };
+    struct PendingEdit {
+        std::uint64_t generation = 0;
+        Edit edit;
+    };
+    // What a save on the thread gave, for the generation it wrote.
+    struct Written {
+        std::uint64_t generation = 0;
+        std::expected<void, RepositoryFailure> result;
+    };
+
     // Stores `value` in `field` and emits `changed`, unless the two are equal.
     template <typename T>
     void publish(T& field, T value, void (LayoutStore::*changed)());
-    // A setting's setter: nothing when equal, else publish and save, and register when
+    // Publishes every part of `library` that differs from the one shown.
+    void publishLibrary(LayoutLibrary library);
+    // A setting's setter: nothing when equal, else commit it, and register when
     // `registers` (the shortcuts may have changed).
     template <typename T>
-    void setSetting(T& field, T value, void (LayoutStore::*changed)(), bool registers);
+    void setSetting(T LayoutLibrary::*field, T value, bool registers);
 
     [[nodiscard]] std::optional<std::size_t> indexOf(const Uuid& id) const;
+    // Makes the edit on the library shown, keeps it until saved, saves, and registers the
+    // shortcuts when `registers`.
+    void commit(Edit edit, bool registers = true);
+    // Keeps an edit already made on the library shown until a save has written it.
+    void keep(Edit edit);
+    void setPending(std::vector<PendingEdit> pending);
+    // Commits a pending name draft as an edit.
+    void commitDraft();
     void save();
+    // Writes the library now or, while a save runs, once it has ended.
+    void write();
+    void collectWritten();
+    void written(const Written& written);
+    // Loads the file and makes the kept edits again on it.
+    void reload(bool dropDraft);
+    void watchFile();
     void registerBindings();
 
     LayoutRepository& m_repository;
     KeyRegistrar& m_registrar;
+    SaveThread* m_saveThread;
 
     // The layouts and settings as the store shows them, also when they cannot be saved.
     LayoutLibrary m_library;
@@ -236,6 +310,32 @@ private:
     std::unordered_map<KeyBinding, KeyConflict> m_rejected;
     // Per layout, the last action of each kind it had before change() switched it away.
     std::unordered_map<Uuid, std::unordered_map<ActionKind, WindowAction>> m_previousActions;
+
+    // The edits no save has written yet, oldest first, each with the generation of the
+    // library it made; generations count up with every edit.
+    std::vector<PendingEdit> m_pending;
+    std::uint64_t m_generation = 0;
+    // The generation a save on the thread is writing; none while none runs.
+    std::optional<std::uint64_t> m_writing;
+    // What that save gave; set on the thread, read on the main thread once it has ended.
+    std::optional<Written> m_written;
+    // Asked for while a save ran: a save of what is newer, a check of the file.
+    bool m_writeWanted = false;
+    bool m_checkWanted = false;
+    // Once quitting: saves run on the main thread.
+    bool m_finishing = false;
+    // The library shown when a file another program changed could not be used, with its
+    // unsaved edits: what a recovery copy keeps.
+    std::optional<LayoutLibrary> m_stranded;
+    // The recovery copy being used, and the generation whose save lets it go.
+    std::optional<std::pair<std::filesystem::path, std::uint64_t>> m_recovering;
+    // Whether a library is shown that came from the file or was made for it (not an empty one
+    // in place of an unusable file).
+    bool m_hasLibrary = false;
+    QStringList m_unapplied;
+    std::vector<std::filesystem::path> m_recoveryCopies;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_retry = nullptr;
 };
 
 }  // namespace orvane

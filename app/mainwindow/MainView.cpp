@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
 #include "app/settings/AboutView.h"
@@ -90,7 +92,8 @@ MainView::MainView(SettingsServices services, QWidget* parent)
       m_services(services),
       m_sidebar(new Sidebar(services.store, services.state)),
       m_detail(new Detail),
-      m_follow(this, [this] { follow(); }) {
+      m_follow(this, [this] { follow(); }),
+      m_grow(this, [this] { growToPage(); }) {
     setMinimumSize(760, 540);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -173,16 +176,44 @@ void MainView::showPage() {
     };
     m_page = makePage(m_services, shown, done);
     m_detail->setWidget(m_page);  // deletes the page shown before
+    m_page->installEventFilter(this);
     orderFocus();
+    m_grow.request();
+}
+
+bool MainView::eventFilter(QObject* watched, QEvent* event) {
+    // A page that grows (a note appears, longer texts) asks for a new layout first.
+    if (watched == m_page && event->type() == QEvent::LayoutRequest) {
+        m_grow.request();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainView::growToPage() {
+    if (!m_page || !isWindow() || !isVisible()) {
+        return;
+    }
+    const int width = m_detail->viewport()->width();
+    const auto* content = qobject_cast<const PageContent*>(m_page);
+    const int needed = content ? content->fittingHeight(width) : m_page->sizeHint().height();
+    const int missing = needed - m_detail->viewport()->height();
+    if (missing <= 0) {
+        return;
+    }
+    // Taller by what the page lacks, never beyond the screen.
+    const int available = screen() ? screen()->availableGeometry().height() : height() + missing;
+    resize(this->width(), std::min(height() + missing, available));
+    MainWindowFrame::fit(*this);
 }
 
 void MainView::orderFocus() {
     // Rebuilt rows and pages join the end of the window's focus chain; Tab goes through the
-    // sidebar from top to bottom, then through the page.
+    // sidebar from top to bottom, then through the page. A dialog or menu of a page is a window
+    // of its own, with its own chain.
     QWidget* previous = nullptr;
     for (QWidget* column : {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_detail)}) {
         for (QWidget* widget : column->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() & Qt::TabFocus) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == window()) {
                 if (previous) {
                     QWidget::setTabOrder(previous, widget);
                 }

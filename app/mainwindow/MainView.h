@@ -19,7 +19,9 @@ class Sidebar;
 // is taller than the window, on the theme's `background`. At least 760 × 540. The page follows
 // the application state's section and the library; a change of language or appearance builds
 // the sidebar and the page again at once. Pages are replaced on the next turn of the event loop,
-// so a page whose own button changed the section is not deleted while it handles the click.
+// so a page whose own button changed the section is not deleted while it handles the click. A
+// shown window whose page grows taller than it (a note appears, a language with longer texts)
+// grows with it, within its screen.
 // REQUIRES: the services outlive the view.
 class MainView final : public QWidget {
     Q_OBJECT
@@ -54,8 +56,12 @@ public:
     // Builds the page for the effective section now, also when it is the one shown.
     void showPage();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void follow();
+    void growToPage();
     void orderFocus();
     void scheduleRebuild(bool rebuildAll);
 
@@ -65,6 +71,7 @@ private:
     QWidget* m_page = nullptr;
     std::optional<MainSection> m_shown;
     PostedOnce m_follow;
+    PostedOnce m_grow;
     bool m_pendingAll = false;
 };
 

@@ -45,6 +45,7 @@ void MainWindow::create() {
             return MainView::tallestPage(services, width - 240);
         });
     });
+    m_unframed = true;
     view->installEventFilter(this);
     connect(view, &QObject::destroyed, this, [this] {
         m_services.store.finishRenaming();
@@ -68,6 +69,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::Move:
             case QEvent::Resize:
                 if (m_window->isVisible()) {
+                    // Placed before the window manager framed it: once the decorations are
+                    // known, the whole frame must lie inside the screen.
+                    if (m_unframed && MainWindowFrame::fit(*m_window)) {
+                        m_unframed = false;
+                    }
                     m_save.request();
                 }
                 break;

@@ -14,7 +14,8 @@ namespace orvane {
 // Owns the main window while it exists. The window is an ordinary top-level window titled
 // "Orvane", so the desktop's taskbar lists Orvane exactly while it is open; closing it commits
 // a pending rename and releases the window and everything on it, and the next open() builds a
-// new one. Its frame is saved after it moves or is resized. Main thread only.
+// new one. Its frame is saved after it moves or is resized; once the window manager has framed
+// a new window, a frame reaching out of the screen is fitted into it. Main thread only.
 // REQUIRES: the services outlive this object.
 class MainWindow final : public QObject {
     Q_OBJECT
@@ -52,6 +53,8 @@ private:
     // is being destroyed.
     QPointer<QWidget> m_window;
     int m_contentHeight = 0;
+    // The window was placed while its decorations were unknown and has not been fitted since.
+    bool m_unframed = false;
     // A drag moves the window many times a second: one save per turn of the event loop.
     PostedOnce m_save;
 };

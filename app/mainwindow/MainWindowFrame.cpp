@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 
 #include "app/logic/StateFiles.h"
 #include "app/logic/UserDefaults.h"
@@ -55,9 +56,12 @@ QString digest(const QString& conditions) {
 
 QByteArray encode(const Saved& saved) {
     const QRect& f = saved.frame;
-    QJsonObject json{{QStringLiteral("frame"),
-                      QJsonArray{QJsonArray{f.x(), f.y()}, QJsonArray{f.width(), f.height()}}},
-                     {QStringLiteral("contentHeight"), saved.contentHeight}};
+    const QMargins& d = saved.decorations;
+    QJsonObject json{
+        {QStringLiteral("frame"),
+         QJsonArray{QJsonArray{f.x(), f.y()}, QJsonArray{f.width(), f.height()}}},
+        {QStringLiteral("contentHeight"), saved.contentHeight},
+        {QStringLiteral("decorations"), QJsonArray{d.left(), d.top(), d.right(), d.bottom()}}};
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
@@ -84,7 +88,23 @@ std::optional<Saved> decodeSaved(const QByteArray& data) {
         !height || !content || *width <= 0 || *height <= 0) {
         return std::nullopt;
     }
-    return Saved{QRect(*x, *y, *width, *height), *content};
+    Saved saved{QRect(*x, *y, *width, *height), *content, {}};
+    if (const QJsonValue value = json->value(QStringLiteral("decorations")); !value.isUndefined()) {
+        const QJsonArray sides = value.toArray();
+        std::array<int, 4> d{};
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const auto side = whole(sides.at(static_cast<qsizetype>(i)));
+            if (sides.size() != 4 || !side || *side < 0) {
+                return std::nullopt;
+            }
+            d[i] = *side;
+        }
+        saved.decorations = QMargins(d[0], d[1], d[2], d[3]);
+        if (saved.window().width() <= 0 || saved.window().height() <= 0) {
+            return std::nullopt;
+        }
+    }
+    return saved;
 }
 
 std::optional<Measure> decodeMeasure(const QByteArray& data) {
@@ -107,20 +127,17 @@ std::optional<Saved> saved() {
 }
 
 Plan plan(const std::optional<Saved>& saved, const std::function<int(int)>& contentHeight,
-          int chrome, const QList<QRect>& screens) {
-    const int width = std::max(minimumWidth, saved ? saved->frame.width() : minimumWidth);
+          const QMargins& decorations, const QList<QRect>& screens) {
+    const int width = std::max(minimumWidth, saved ? saved->window().width() : minimumWidth);
     const int content = contentHeight(width);
-    int height = std::max(minimumHeight, content + chrome);
-    int x = 0;
-    int y = 0;
+    int height = std::max(minimumHeight, content);
+    if (saved && content <= saved->contentHeight) {
+        height = saved->window().height();
+    }
+    QRect frame = QRect(0, 0, width, height).marginsAdded(decorations);
+    frame.moveTopLeft(saved ? saved->frame.topLeft() : QPoint(0, 0));
     std::optional<QRect> screen;
     if (saved) {
-        if (content <= saved->contentHeight) {
-            height = saved->frame.height();
-        }
-        x = saved->frame.x();
-        y = saved->frame.y();
-        const QRect frame(x, y, width, height);
         for (const QRect& area : screens) {
             if (area.intersects(frame)) {
                 screen = area;
@@ -132,17 +149,56 @@ Plan plan(const std::optional<Saved>& saved, const std::function<int(int)>& cont
         screen = screens.front();
     }
     if (!screen) {
-        return {QRect(x, y, width, height), content};
+        return {frame, content};
     }
-    const int w = std::min(width, screen->width());
-    const int h = std::min(height, screen->height());
     if (!saved) {
-        x = screen->x() + (screen->width() - w) / 2;
-        y = screen->y() + (screen->height() - h) / 2;
+        frame.moveCenter(screen->center());
     }
-    x = std::min(std::max(x, screen->left()), screen->x() + screen->width() - w);
-    y = std::min(std::max(y, screen->top()), screen->y() + screen->height() - h);
-    return {QRect(x, y, w, h), content};
+    return {fitted(frame, *screen), content};
+}
+
+QRect fitted(const QRect& frame, const QRect& area) {
+    const int w = std::min(frame.width(), area.width());
+    const int h = std::min(frame.height(), area.height());
+    const int x = std::min(std::max(frame.x(), area.left()), area.x() + area.width() - w);
+    const int y = std::min(std::max(frame.y(), area.top()), area.y() + area.height() - h);
+    return {x, y, w, h};
+}
+
+namespace {
+
+// The decorations around a window: none before the window manager has framed it.
+QMargins decorationsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+// Gives `window` the frame `frame` with `decorations` around it; a frame smaller than the
+// window's minimum size lowers that minimum.
+void setFrame(QWidget& window, const QRect& frame, const QMargins& decorations) {
+    const QSize size = frame.marginsRemoved(decorations).size();
+    window.setMinimumSize(std::min(minimumWidth, size.width()),
+                          std::min(minimumHeight, size.height()));
+    window.resize(size);
+    window.move(frame.topLeft());
+}
+
+}  // namespace
+
+bool fit(QWidget& window) {
+    const QMargins decorations = decorationsOf(window);
+    if (decorations.isNull()) {
+        return false;
+    }
+    if (const QScreen* screen = window.screen()) {
+        const QRect frame = window.frameGeometry();
+        if (const QRect inside = fitted(frame, screen->availableGeometry()); inside != frame) {
+            setFrame(window, inside, decorations);
+        }
+    }
+    return true;
 }
 
 int place(QWidget& window, const std::function<int(int)>& contentHeight) {
@@ -155,17 +211,19 @@ int place(QWidget& window, const std::function<int(int)>& contentHeight) {
             screens.append(screen->availableGeometry());
         }
     }
-    // The decorations' height; 0 before the window manager has framed the window.
-    const int chrome = window.frameGeometry().height() - window.geometry().height();
-    const Plan placed = plan(saved(), contentHeight, chrome, screens);
-    window.resize(placed.frame.width(), placed.frame.height() - chrome);
-    window.move(placed.frame.topLeft());
+    const auto record = saved();
+    QMargins decorations = decorationsOf(window);
+    if (decorations.isNull() && record) {
+        decorations = record->decorations;
+    }
+    const Plan placed = plan(record, contentHeight, decorations, screens);
+    setFrame(window, placed.frame, decorations);
     return placed.contentHeight;
 }
 
 void save(const QWidget& window, int contentHeight) {
     StateFiles::write(StateFiles::Kind::state, frameFile,
-                      encode(Saved{window.frameGeometry(), contentHeight}));
+                      encode(Saved{window.frameGeometry(), contentHeight, decorationsOf(window)}));
 }
 
 int remembered(const QString& conditions, const std::function<int()>& measure) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -12,13 +13,18 @@ class QWidget;
 
 namespace orvane::MainWindowFrame {
 
-// The window's frame (decorations included, in the desktop's global coordinates, y downwards)
-// and the content height measured when it was placed. Kept in the state file
+// The window's frame (decorations included, in the desktop's global coordinates, y downwards),
+// the content height measured when it was placed, and the decorations the window manager drew
+// around it then (none while it had not framed the window yet). Kept in the state file
 // main-window.json (StateFiles) as JSON: {"frame": [[x, y], [width, height]],
-// "contentHeight": number}.
+// "contentHeight": number, "decorations": [left, top, right, bottom]}; a record without
+// decorations has none.
 struct Saved {
     QRect frame;
     int contentHeight = 0;
+    QMargins decorations;
+    // The window itself: the frame without its decorations.
+    [[nodiscard]] QRect window() const { return frame.marginsRemoved(decorations); }
     friend bool operator==(const Saved&, const Saved&) = default;
 };
 
@@ -45,27 +51,38 @@ struct Measure {
 inline constexpr int minimumWidth = 760;
 inline constexpr int minimumHeight = 540;
 
-// Where a new window goes. W = the saved width, at least 760 (760 without a record); C = the
-// content height for W; H = max(540, C + chrome), or the saved height when C is no taller than
-// the saved content height (the user's size wins until the content grows). With a record the
-// top-left corner stays where it was, on the first screen whose available area meets the frame
-// (else the primary screen); without one the window is centred on the primary screen. The frame
-// is then fitted into that screen's available area: no larger, and moved inside it. `screens`
-// are the available areas, the primary one first; without any the frame stays as computed.
+// Where a new window goes, the window being what lies inside the decorations. W = the saved
+// window's width, at least 760 (760 without a record); C = the content height for W; H =
+// max(540, C), or the saved window's height when C is no taller than the saved content height
+// (the user's size wins until the content grows). The frame is that window with `decorations`
+// around it. With a record its top-left corner stays where it was, on the first screen whose
+// available area meets it (else the primary screen); without one it is centred on the primary
+// screen. It is then fitted into that screen's available area (see fitted()). `screens` are the
+// available areas, the primary one first; without any the frame stays as computed.
 struct Plan {
     QRect frame;
     int contentHeight = 0;
     friend bool operator==(const Plan&, const Plan&) = default;
 };
 [[nodiscard]] Plan plan(const std::optional<Saved>& saved,
-                        const std::function<int(int width)>& contentHeight, int chrome,
-                        const QList<QRect>& screens);
+                        const std::function<int(int width)>& contentHeight,
+                        const QMargins& decorations, const QList<QRect>& screens);
 
-// Places `window` by plan() with the saved record, its chrome and the desktop's screens, and
-// answers the content height used.
+// `frame` made no larger than `area` and moved the least distance that puts it inside.
+[[nodiscard]] QRect fitted(const QRect& frame, const QRect& area);
+
+// Places `window` by plan() with the saved record and the desktop's screens, and answers the
+// content height used. The decorations are the window's own once the window manager has framed
+// it, else those of the record: before it is shown a new window has none yet. Where the screen
+// is smaller than 760 × 540 the window's minimum size gives way.
 int place(QWidget& window, const std::function<int(int width)>& contentHeight);
 
-// Writes the window's current frame and `contentHeight` to the state file.
+// Moves and shrinks a shown window whose frame does not lie inside its screen's available area
+// into it; answers whether the window manager has framed it (its decorations are known), after
+// which the frame that place() computed without them can be checked.
+bool fit(QWidget& window);
+
+// Writes the window's current frame, its decorations and `contentHeight` to the state file.
 void save(const QWidget& window, int contentHeight);
 
 // The cached height when the stored measure has these conditions; otherwise `measure()`, which

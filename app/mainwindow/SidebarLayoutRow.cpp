@@ -177,6 +177,12 @@ QSize SidebarLayoutRow::minimumSizeHint() const {
     return {thumbnailSize.width() + 2 * paddingX, sizeHint().height()};
 }
 
+RowTexts SidebarLayoutRow::shownTexts() const {
+    const double left = paddingX + thumbnailSize.width() + spacing;
+    return RowTexts::fitted(shownName(), nameFont(m_isSelected), shownKeys().value_or(QString()),
+                            keysFont(), width() - paddingX - left, spacing);
+}
+
 void SidebarLayoutRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -187,24 +193,22 @@ void SidebarLayoutRow::paintEvent(QPaintEvent*) {
         painter, thumbnail, palette());
 
     const QColor primary = m_isSelected ? QColor(Qt::white) : palette().color(QPalette::WindowText);
-    double right = width() - paddingX;
-    if (const std::optional<QString> keys = shownKeys()) {
+    const double right = width() - paddingX;
+    const double left = thumbnail.right() + spacing;
+    const RowTexts texts = shownTexts();
+    if (!texts.keys.isEmpty()) {
         QColor colour =
             m_isSelected ? QColor(255, 255, 255, 217) : Theme::secondary().resolved(palette());
         painter.setFont(keysFont());
         painter.setPen(colour);
-        const double keysWidth = QFontMetricsF(keysFont()).horizontalAdvance(*keys);
+        const double keysWidth = QFontMetricsF(keysFont()).horizontalAdvance(texts.keys);
         painter.drawText(QRectF(right - keysWidth, 0, keysWidth, height()),
-                         Qt::AlignVCenter | Qt::AlignRight, *keys);
-        right -= keysWidth + spacing;
+                         Qt::AlignVCenter | Qt::AlignRight, texts.keys);
     }
-    const double left = thumbnail.right() + spacing;
     painter.setFont(nameFont(m_isSelected));
     painter.setPen(primary);
-    const QString name = QFontMetricsF(nameFont(m_isSelected))
-                             .elidedText(shownName(), Qt::ElideRight, std::max(0.0, right - left));
     painter.drawText(QRectF(left, 0, std::max(0.0, right - left), height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, name);
+                     Qt::AlignVCenter | Qt::AlignLeft, texts.name);
 
     if (m_isTargeted) {
         QPainterPath mark;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/components/RowTexts.h"
 #include "model/Display.h"
 #include "model/WindowLayout.h"
 
@@ -40,6 +41,8 @@ public:
     // The name and the shortcut shown now.
     [[nodiscard]] QString shownName() const;
     [[nodiscard]] std::optional<QString> shownKeys() const;
+    // The name and keys as drawn at the row's width: the keys give way first.
+    [[nodiscard]] RowTexts shownTexts() const;
 
     // What a drop of `text` on the row does: moves the layout it names to this row's place and
     // answers true, or refuses (false) a text that is no layout id or is this row's own.

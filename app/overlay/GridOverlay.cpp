@@ -11,7 +11,6 @@
 
 #include <cstdio>
 
-#include "WindowSystem/x11/X11DesktopChanges.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/GridSelection.h"
 #include "app/logic/LayoutRunner.h"
@@ -50,8 +49,12 @@ std::optional<WindowGrid::Direction> direction(std::uint16_t keyCode) {
 }  // namespace
 
 GridOverlay::GridOverlay(WindowReader& reader, LayoutRunner& runner, LayoutStore& store,
-                         QObject* parent)
-    : QObject(parent), m_reader(reader), m_runner(runner), m_store(store) {}
+                         WatchChanges watchChanges, QObject* parent)
+    : QObject(parent),
+      m_reader(reader),
+      m_runner(runner),
+      m_store(store),
+      m_watchChanges(std::move(watchChanges)) {}
 
 GridOverlay::~GridOverlay() {
     // Its owner is going away too: the panels close without telling anyone.
@@ -265,18 +268,10 @@ void GridOverlay::watch() {
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
         SLOT(sleeping(bool)));
 
-    if (!qtX11Connection()) {
-        return;
-    }
-    // Presses anywhere, and another active window or desktop.
-    if (auto presses = x11::X11MouseDowns::open()) {
-        m_outsideClicks = std::make_unique<x11::X11MouseDowns>(std::move(*presses));
-        auto& watch = m_watches.emplace_back(std::make_unique<QSocketNotifier>(
-            m_outsideClicks->fileDescriptor(), QSocketNotifier::Read));
-        connect(watch.get(), &QSocketNotifier::activated, this, &GridOverlay::handlePresses);
-    }
-    if (auto changes = x11::X11DesktopChanges::open()) {
-        m_desktopChanges = std::make_unique<x11::X11DesktopChanges>(std::move(*changes));
+    // Another active window or desktop.
+    auto changes = m_watchChanges ? m_watchChanges() : std::unexpected(SystemError{});
+    if (changes && *changes) {
+        m_desktopChanges = std::move(*changes);
         auto& watch = m_watches.emplace_back(std::make_unique<QSocketNotifier>(
             m_desktopChanges->fileDescriptor(), QSocketNotifier::Read));
         connect(watch.get(), &QSocketNotifier::activated, this, [this] {
@@ -292,6 +287,16 @@ void GridOverlay::watch() {
                 close();
             }
         });
+    }
+    if (!qtX11Connection()) {
+        return;
+    }
+    // Presses anywhere.
+    if (auto presses = x11::X11MouseDowns::open()) {
+        m_outsideClicks = std::make_unique<x11::X11MouseDowns>(std::move(*presses));
+        auto& watch = m_watches.emplace_back(std::make_unique<QSocketNotifier>(
+            m_outsideClicks->fileDescriptor(), QSocketNotifier::Read));
+        connect(watch.get(), &QSocketNotifier::activated, this, &GridOverlay::handlePresses);
     }
 }
 

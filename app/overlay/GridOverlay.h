@@ -4,15 +4,18 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "WindowSystem/DesktopChanges.h"
 #include "app/overlay/GridOverlayModel.h"
 #include "app/overlay/OverlayPanel.h"
 #include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
+#include "model/SystemError.h"
 #include "model/WindowReader.h"
 
 class QSocketNotifier;
@@ -22,7 +25,6 @@ namespace orvane {
 class LayoutRunner;
 class LayoutStore;
 namespace x11 {
-class X11DesktopChanges;
 class X11MouseDowns;
 }  // namespace x11
 
@@ -43,8 +45,13 @@ class GridOverlay final : public QObject {
     Q_DISABLE_COPY_MOVE(GridOverlay)
 
 public:
+    // Opens a watch of the desktop's changes (DesktopSession::watchChanges).
+    using WatchChanges =
+        std::function<std::expected<std::unique_ptr<DesktopChanges>, SystemError>()>;
+
+    // Without `watchChanges`, another active window or desktop does not close the overlay.
     GridOverlay(WindowReader& reader, LayoutRunner& runner, LayoutStore& store,
-                QObject* parent = nullptr);
+                WatchChanges watchChanges = {}, QObject* parent = nullptr);
     ~GridOverlay() override;
 
     // Reads the displays, then, unless it shows already: reads the front window, finds its
@@ -96,13 +103,14 @@ private:
     WindowReader& m_reader;
     LayoutRunner& m_runner;
     LayoutStore& m_store;
+    WatchChanges m_watchChanges;
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
     std::unique_ptr<GridOverlayModel> m_model;
     std::function<void(bool)> m_onVisibilityChange;
     std::function<void(const KeyCommand&)> m_onShortcut;
     // The closing triggers, present while the overlay shows.
     std::unique_ptr<x11::X11MouseDowns> m_outsideClicks;
-    std::unique_ptr<x11::X11DesktopChanges> m_desktopChanges;
+    std::unique_ptr<DesktopChanges> m_desktopChanges;
     std::vector<std::unique_ptr<QSocketNotifier>> m_watches;
     std::vector<QMetaObject::Connection> m_observers;
 };

@@ -177,6 +177,12 @@ void PanelRow::resizeEvent(QResizeEvent* event) {
     }
 }
 
+RowTexts PanelRow::shownTexts() const {
+    const int left = rowPadX + thumbnailWidth + rowSpacing;
+    return RowTexts::fitted(m_texts.name, systemFont(13), m_texts.keys.value_or(QString()),
+                            keysFont(), width() - rowPadX - left, minimumSpacer + 2 * rowSpacing);
+}
+
 void PanelRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -194,11 +200,14 @@ void PanelRow::paintEvent(QPaintEvent*) {
     }
     const QColor secondary = Theme::secondary().resolved(colours);
 
-    // The shortcut's name, at the trailing edge.
-    int textRight = width() - rowPadX;
-    if (m_texts.keys) {
+    // The shortcut's name at the trailing edge, and the name: the keys give way first.
+    const int left = rowPadX + thumbnailWidth + rowSpacing;
+    const int textRight = width() - rowPadX;
+    const QFont nameFont = systemFont(13);
+    const RowTexts texts = shownTexts();
+    if (!texts.keys.isEmpty()) {
         const QFont font = keysFont();
-        const int keysWidth = QFontMetrics(font).horizontalAdvance(*m_texts.keys);
+        const int keysWidth = QFontMetrics(font).horizontalAdvance(texts.keys);
         QColor colour = secondary;
         if (m_texts.conflict) {
             colour.setAlphaF(colour.alphaF() * 0.5f);
@@ -206,22 +215,17 @@ void PanelRow::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(QRect(textRight - keysWidth, 0, keysWidth, height()),
-                         Qt::AlignRight | Qt::AlignVCenter, *m_texts.keys);
-        textRight -= keysWidth + rowSpacing;
+                         Qt::AlignRight | Qt::AlignVCenter, texts.keys);
     }
-    textRight -= minimumSpacer + rowSpacing;
 
     // The name, and below it the reason the row cannot run, each on one line.
-    const int left = rowPadX + thumbnailWidth + rowSpacing;
     const int textWidth = std::max(0, textRight - left);
-    const QFont nameFont = systemFont(13);
     const QFontMetrics nameMetrics(nameFont);
     int y = (height() - textHeight()) / 2;
     painter.setFont(nameFont);
     painter.setPen(isEnabled() ? colours.color(QPalette::Active, QPalette::WindowText)
                                : colours.color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft,
-                     nameMetrics.elidedText(m_texts.name, Qt::ElideRight, textWidth));
+    painter.drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft, texts.name);
     if (m_texts.unavailability) {
         y += nameMetrics.height() + 1;
         const QFont reasonFont = systemFont(11);
@@ -490,7 +494,6 @@ void PanelView::rebuildRows() {
         old->deleteLater();
     }
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(list);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(itemSpacing);
@@ -511,6 +514,8 @@ void PanelView::rebuildRows() {
                                       }));
     }
     m_rows->setWidget(list);
+    // setWidget() turns the list's background fill on: the panel's background shows through.
+    list->setAutoFillBackground(false);
     m_rows->updateGeometry();
 }
 
@@ -539,7 +544,8 @@ void PanelView::rebuild() {
     if (c.hasFileProblem) {
         auto* card = new Card;
         auto* message =
-            new ThemeLabel(orvane::tr("file.problem.short"), systemFont(13), {systemRed()});
+            new ThemeLabel(orvane::tr(c.fileUnsaved ? "file.unsaved.short" : "file.problem.short"),
+                           systemFont(13), {systemRed()});
         message->setWordWrap(true);
         card->addContent(message);
         card->addContent(

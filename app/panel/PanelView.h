@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/components/RowTexts.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutRunner.h"
 #include "model/Display.h"
@@ -52,6 +53,8 @@ public:
              QWidget* parent = nullptr);
 
     [[nodiscard]] const Texts& texts() const { return m_texts; }
+    // The name and keys as drawn at the row's width: the keys give way first.
+    [[nodiscard]] RowTexts shownTexts() const;
     [[nodiscard]] QWidget* thumbnail() const { return m_thumbnail; }
     [[nodiscard]] bool isHovering() const { return m_hovering; }
     // What an accessibility tool reads as the row's value: the present ones among the keys,
@@ -146,6 +149,8 @@ public:
         std::optional<MoverStatus> shortcutStatus;
         // Whether the layout store reports a problem with the layout file.
         bool hasFileProblem = false;
+        // Whether that problem is that the last changes could not be saved.
+        bool fileUnsaved = false;
         std::vector<WindowLayout> layouts;
         std::vector<Display> displays;
         Spacing spacing;

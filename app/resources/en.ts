@@ -55,6 +55,9 @@
         <source>Orvane did not answer in time.</source>
         <translation>Orvane did not answer in time.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <source>Orvane answers only its own user.</source>
         <translation>Orvane answers only its own user.</translation>
@@ -185,6 +188,12 @@ Files:
         <source>orvane: the layouts and settings of %1 replaced the library.</source>
         <translation>orvane: the layouts and settings of %1 replaced the library.</translation>
     </message>
+    <message id="cli.keptCopy">
+        <translation>orvane: your changes could not be saved; they were kept in %1</translation>
+    </message>
+    <message id="cli.lostCopy">
+        <translation>orvane: your changes could not be saved, nor kept beside the layout file: %1</translation>
+    </message>
     <message id="cli.notRunning">
         <source>orvane: Orvane is not running. Start it with orvane.</source>
         <translation>orvane: Orvane is not running. Start it with orvane.</translation>
@@ -217,6 +226,9 @@ Files:
         <source>Previous</source>
         <translation>Previous</translation>
     </message>
+    <message id="file.changedElsewhere">
+        <translation>Another program changed the layout file.</translation>
+    </message>
     <message id="file.newerVersion">
         <source>The layout file was saved by a newer version of Orvane (format %1). Update Orvane to use it, or start over with the initial layouts.</source>
         <translation>The layout file was saved by a newer version of Orvane (format %1). Update Orvane to use it, or start over with the initial layouts.</translation>
@@ -232,6 +244,12 @@ Files:
     <message id="file.problem.short">
         <source>There is a problem with the layout file.</source>
         <translation>There is a problem with the layout file.</translation>
+    </message>
+    <message id="file.recover">
+        <translation>Use These Layouts</translation>
+    </message>
+    <message id="file.recovery">
+        <translation>Layouts that could not be saved earlier were kept in “%1”.</translation>
     </message>
     <message id="file.retry">
         <source>Try Again</source>
@@ -257,6 +275,9 @@ Files:
         <source>Layout File</source>
         <translation>Layout File</translation>
     </message>
+    <message id="file.unapplied">
+        <translation>Another program changed the layout file, and it no longer has what you changed in: %1. Those changes were not made.</translation>
+    </message>
     <message id="file.unreadable">
         <source>The layout file cannot be read. Try again, or start over with the initial layouts.</source>
         <translation>The layout file cannot be read. Try again, or start over with the initial layouts.</translation>
@@ -264,6 +285,9 @@ Files:
     <message id="file.unsaved">
         <source>Your changes could not be saved: %1</source>
         <translation>Your changes could not be saved: %1</translation>
+    </message>
+    <message id="file.unsaved.short">
+        <translation>Your changes are not saved yet.</translation>
     </message>
     <message id="grid.columns">
         <source>Columns</source>

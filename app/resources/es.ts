@@ -55,6 +55,9 @@
         <source>Orvane did not answer in time.</source>
         <translation>Orvane no respondió a tiempo.</translation>
     </message>
+    <message id="cli.error.noDisplay">
+        <translation>orvane: Orvane necesita una sesión gráfica: una pantalla X11 o un escritorio Wayland con Xwayland (DISPLAY no nombra ninguna que responda).</translation>
+    </message>
     <message id="cli.error.otherUser">
         <source>Orvane answers only its own user.</source>
         <translation>Orvane solo responde a su propio usuario.</translation>
@@ -189,6 +192,12 @@ Archivos:
         <source>orvane: the layouts and settings of %1 replaced the library.</source>
         <translation>orvane: las disposiciones y los ajustes de %1 sustituyeron a la biblioteca.</translation>
     </message>
+    <message id="cli.keptCopy">
+        <translation>orvane: no se han podido guardar tus cambios; se guardaron en %1</translation>
+    </message>
+    <message id="cli.lostCopy">
+        <translation>orvane: no se han podido guardar tus cambios, ni junto al archivo de disposiciones: %1</translation>
+    </message>
     <message id="cli.notRunning">
         <source>orvane: Orvane is not running. Start it with orvane.</source>
         <translation>orvane: Orvane no está en marcha. Inícialo con orvane.</translation>
@@ -221,6 +230,9 @@ Archivos:
         <source>Previous</source>
         <translation>Anterior</translation>
     </message>
+    <message id="file.changedElsewhere">
+        <translation>Otro programa ha cambiado el archivo de disposiciones.</translation>
+    </message>
     <message id="file.newerVersion">
         <source>The layout file was saved by a newer version of Orvane (format %1). Update Orvane to use it, or start over with the initial layouts.</source>
         <translation>El archivo de disposiciones se guardó con una versión más reciente de Orvane (formato %1). Actualiza Orvane para usarlo o empieza de nuevo con las disposiciones iniciales.</translation>
@@ -236,6 +248,12 @@ Archivos:
     <message id="file.problem.short">
         <source>There is a problem with the layout file.</source>
         <translation>Hay un problema con el archivo de disposiciones.</translation>
+    </message>
+    <message id="file.recover">
+        <translation>Usar estas disposiciones</translation>
+    </message>
+    <message id="file.recovery">
+        <translation>Las disposiciones que no se pudieron guardar antes se guardaron en «%1».</translation>
     </message>
     <message id="file.retry">
         <source>Try Again</source>
@@ -261,6 +279,9 @@ Archivos:
         <source>Layout File</source>
         <translation>Archivo de disposiciones</translation>
     </message>
+    <message id="file.unapplied">
+        <translation>Otro programa ha cambiado el archivo de disposiciones, que ya no tiene lo que cambiaste en: %1. Esos cambios no se han hecho.</translation>
+    </message>
     <message id="file.unreadable">
         <source>The layout file cannot be read. Try again, or start over with the initial layouts.</source>
         <translation>No se puede leer el archivo de disposiciones. Vuelve a intentarlo o empieza de nuevo con las disposiciones iniciales.</translation>
@@ -268,6 +289,9 @@ Archivos:
     <message id="file.unsaved">
         <source>Your changes could not be saved: %1</source>
         <translation>No se han podido guardar los cambios: %1</translation>
+    </message>
+    <message id="file.unsaved.short">
+        <translation>Tus cambios aún no se han guardado.</translation>
     </message>
     <message id="grid.columns">
         <source>Columns</source>

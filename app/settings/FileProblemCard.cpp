@@ -16,6 +16,15 @@
 
 namespace orvane {
 
+namespace {
+
+void showFolderOf(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())));
+}
+
+}  // namespace
+
 bool blocksEditing(const LayoutStore& store) {
     const auto& problem = store.fileProblem();
     return problem && !std::holds_alternative<LayoutStore::FileProblem::Unsaved>(problem->value);
@@ -27,6 +36,8 @@ FileProblemCard::FileProblemCard(LayoutStore& store, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     connect(&store, &LayoutStore::fileProblemChanged, this, &FileProblemCard::refresh);
     connect(&store, &LayoutStore::setAsideFileChanged, this, &FileProblemCard::refresh);
+    connect(&store, &LayoutStore::unappliedEditsChanged, this, &FileProblemCard::refresh);
+    connect(&store, &LayoutStore::recoveryCopiesChanged, this, &FileProblemCard::refresh);
     refresh();
 }
 
@@ -35,8 +46,13 @@ QList<QPushButton*> FileProblemCard::buttons() const {
 }
 
 QString FileProblemCard::noteText() const {
-    const Note* note = m_card ? m_card->findChild<Note*>() : nullptr;
-    return note ? note->text() : QString();
+    QStringList texts;
+    if (m_card) {
+        for (const Note* note : m_card->findChildren<Note*>()) {
+            texts.push_back(note->text());
+        }
+    }
+    return texts.join(QLatin1Char('\n'));
 }
 
 void FileProblemCard::askToStartOver() {
@@ -48,7 +64,11 @@ void FileProblemCard::askToStartOver() {
                         orvane::tr("file.startOver.confirm"), QMessageBox::NoButton, this);
     QPushButton* confirm =
         m_confirmation->addButton(orvane::tr("file.startOver"), QMessageBox::DestructiveRole);
-    m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        m_confirmation->addButton(orvane::tr("updates.cancel"), QMessageBox::RejectRole);
+    // Return keeps the file: only a deliberate choice throws it aside.
+    m_confirmation->setDefaultButton(cancel);
+    m_confirmation->setEscapeButton(cancel);
     m_confirmation->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirm, &QPushButton::clicked, this, [this] { m_store.startOver(); });
     m_confirmation->setWindowModality(Qt::WindowModal);
@@ -64,11 +84,15 @@ void FileProblemCard::refresh() {
     }
     const auto& problem = m_store.fileProblem();
     const auto& setAside = m_store.setAsideFile();
-    if (!problem && !setAside) {
+    const auto& unapplied = m_store.unappliedEdits();
+    const auto& copies = m_store.recoveryCopies();
+    if (!problem && !setAside && unapplied.isEmpty() && copies.empty()) {
         hide();
         return;
     }
-    m_card = new Card(problem ? std::optional(orvane::tr("file.title")) : std::nullopt);
+    m_card = new Card(problem || !unapplied.isEmpty() || !copies.empty()
+                          ? std::optional(orvane::tr("file.title"))
+                          : std::nullopt);
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 0, 0, 0);
     const auto button = [&](const char* key, auto action) {
@@ -96,14 +120,25 @@ void FileProblemCard::refresh() {
             m_card->addContent(new Note(orvane::tr("file.notSetAside", notSetAside.description)));
             button("file.retry", retry);
         }
-    } else {
+    } else if (setAside) {
         const std::filesystem::path file = *setAside;
         m_card->addContent(new Note(
             orvane::tr("file.setAside", QString::fromStdString(file.filename().string()))));
-        button("file.show", [file] {
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QString::fromStdString(file.parent_path().string())));
-        });
+        button("file.show", [file] { showFolderOf(file); });
+    }
+    if (!unapplied.isEmpty()) {
+        m_card->addContent(
+            new Note(orvane::tr("file.unapplied", unapplied.join(QStringLiteral(", "))), true));
+    }
+    // The newest recovery copy, to be taken once the file can be written.
+    if (!copies.empty() && !blocksEditing(m_store)) {
+        const std::filesystem::path copy = copies.back();
+        m_card->addContent(
+            new Note(orvane::tr("file.recovery", QString::fromStdString(copy.string()))));
+        button("file.recover", [this, copy] { m_store.recover(copy); });
+        if (!setAside || problem) {
+            button("file.show", [copy] { showFolderOf(copy); });
+        }
     }
     actions->addStretch(1);
     m_card->addContent(actions);

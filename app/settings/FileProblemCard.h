@@ -16,7 +16,9 @@ class LayoutStore;
 // (load again) and "file.startOver" (after a confirmation, start over with the initial layouts);
 // a failed save as an error, with no action; a file that could not be set aside with
 // "file.retry"; with no problem but a file set aside earlier, its name and "file.show", which
-// opens its folder. Hidden when there is nothing to say. Follows the store.
+// opens its folder. Then the layouts whose edits were not made on a file another program
+// changed, and the newest recovery copy an earlier run left, with "file.recover" (take its
+// layouts) and "file.show". Hidden when there is nothing to say. Follows the store.
 // REQUIRES: `store` outlives the card.
 class FileProblemCard final : public QWidget {
     Q_OBJECT
@@ -25,7 +27,7 @@ class FileProblemCard final : public QWidget {
 public:
     explicit FileProblemCard(LayoutStore& store, QWidget* parent = nullptr);
 
-    // The buttons shown now, by their texts, and the note.
+    // The buttons shown now, by their texts, and the notes, one a line.
     [[nodiscard]] QList<QPushButton*> buttons() const;
     [[nodiscard]] QString noteText() const;
     // The start-over confirmation while it is shown; nullptr otherwise.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "app/components/Card.h"
 #include "app/components/Note.h"
@@ -51,6 +52,11 @@ WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function
             done();
         }
     });
+    // Return finishes the page wherever the focus is, unless a button has it and takes the key.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* finish = new QShortcut(keys, this);
+        connect(finish, &QShortcut::activated, m_done, &QPushButton::click);
+    }
     connect(&store, &LayoutStore::layoutsChanged, this, &WelcomeView::refreshLayouts);
     refreshLayouts();
 }
@@ -77,8 +83,10 @@ void WelcomeView::refreshLayouts() {
     }
     int row = 0;
     for (const WindowLayout& layout : m_store.layouts()) {
-        m_layouts->addWidget(
-            new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13)), row, 0);
+        // A long name gives way to the page's width; its tooltip then holds the whole name.
+        auto* name = new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13));
+        name->setElided(true);
+        m_layouts->addWidget(name, row, 0);
         if (layout.keys) {
             m_layouts->addWidget(
                 new ThemeLabel(KeyNames::name(*layout.keys), systemFont(13, QFont::Medium),

@@ -12,6 +12,7 @@
 
 #include "app/components/FooterButton.h"
 #include "app/components/Note.h"
+#include "app/components/RowTexts.h"
 #include "app/components/Segmented.h"
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
@@ -21,6 +22,43 @@
 
 namespace orvane {
 namespace {
+
+TEST(RowTexts, TheKeysGiveWayBeforeTheNamesReadableMinimum) {
+    const QFont font = systemFont(13);
+    const QFontMetricsF metrics(font);
+    const QString name = QStringLiteral("Left Half of the Screen");
+    const QString keys = QStringLiteral("Ctrl+Alt+Shift+Super+2");
+    const double nameWidth = metrics.horizontalAdvance(name);
+    const double keysWidth = metrics.horizontalAdvance(keys);
+    const double readable = 10 * metrics.averageCharWidth();
+    struct Case {
+        const char* title;
+        double width;
+        bool wholeName;
+        bool wholeKeys;
+        bool keysShown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"room for both", nameWidth + keysWidth + 20, true, true, true},
+             {"the keys shortened", readable + 8 + keysWidth / 2, false, false, true},
+             {"no room for keys", readable + 8, false, false, false},
+         }) {
+        SCOPED_TRACE(c.title);
+        const RowTexts shown = RowTexts::fitted(name, font, keys, font, c.width, 8);
+        EXPECT_EQ(shown.name == name, c.wholeName);
+        EXPECT_EQ(shown.keys == keys, c.wholeKeys);
+        EXPECT_EQ(!shown.keys.isEmpty(), c.keysShown);
+        // The name never drops below its readable minimum while the width allows it.
+        EXPECT_GE(metrics.horizontalAdvance(shown.name), readable - metrics.maxWidth());
+        EXPECT_LE(metrics.horizontalAdvance(shown.name) +
+                      (shown.keys.isEmpty() ? 0 : metrics.horizontalAdvance(shown.keys) + 8),
+                  c.width + 0.5);
+    }
+    // A short name stays whole; without keys the name has the whole width.
+    EXPECT_EQ(RowTexts::fitted(QStringLiteral("A"), font, keys, font, 60, 8).name,
+              QStringLiteral("A"));
+    EXPECT_EQ(RowTexts::fitted(name, font, {}, font, nameWidth, 8), (RowTexts{name, {}}));
+}
 
 TEST(Segmented, PressingAnOptionAsksForItAndShowsOnlyWhatTheOwnerSets) {
     std::vector<int> asked;

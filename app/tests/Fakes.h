@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -375,6 +376,14 @@ public:
     // What load() finds; none as on a first start.
     std::optional<LayoutLibrary> stored() const { return m_stored; }
     void setStored(std::optional<LayoutLibrary> stored) { m_stored = std::move(stored); }
+    // As another program's edit: what load() finds, which save() refuses to overwrite and
+    // changedElsewhere() reports until the next load().
+    void changeElsewhere(std::optional<LayoutLibrary> stored) {
+        m_stored = std::move(stored);
+        m_changed = true;
+    }
+    // The recovery copies kept, by file.
+    const std::map<std::filesystem::path, LayoutLibrary>& copies() const { return m_copies; }
     // How many save() calls succeeded.
     int saves() const { return m_saves; }
     // Makes every later load(), save() and setAside() fail with this, until cleared with none.
@@ -392,11 +401,15 @@ public:
         if (auto failure = failureOf(Operation::load)) {
             return std::unexpected(*failure);
         }
+        m_changed = false;
         return m_stored;
     }
     std::expected<void, RepositoryFailure> save(const LayoutLibrary& library) override {
         if (auto failure = failureOf(Operation::save)) {
             return std::unexpected(*failure);
+        }
+        if (m_changed) {
+            return std::unexpected(RepositoryFailure{LayoutRepositoryError::changed()});
         }
         m_stored = library;
         ++m_saves;
@@ -412,6 +425,39 @@ public:
         setFailure(Operation::load, std::nullopt);
         return std::filesystem::path("/layouts/layouts.2025-03-14T09-26-53.json");
     }
+    bool changedElsewhere() override { return m_changed; }
+    std::optional<std::filesystem::path> storedFile() const override { return std::nullopt; }
+    // Fails as setAside() is scripted to.
+    std::expected<std::filesystem::path, RepositoryFailure> saveRecoveryCopy(
+        const LayoutLibrary& library) override {
+        if (auto failure = failureOf(Operation::setAside)) {
+            return std::unexpected(*failure);
+        }
+        std::filesystem::path copy =
+            "/layouts/layouts.unsaved." + std::to_string(m_copies.size() + 1) + ".json";
+        m_copies.insert_or_assign(copy, library);
+        return copy;
+    }
+    std::vector<std::filesystem::path> recoveryCopies() const override {
+        std::vector<std::filesystem::path> files;
+        for (const auto& [file, library] : m_copies) {
+            files.push_back(file);
+        }
+        return files;
+    }
+    std::expected<LayoutLibrary, RepositoryFailure> loadRecoveryCopy(
+        const std::filesystem::path& copy) override {
+        const auto found = m_copies.find(copy);
+        if (found == m_copies.end()) {
+            return std::unexpected(RepositoryFailure{SystemError::fromErrno(ENOENT)});
+        }
+        return found->second;
+    }
+    std::expected<void, RepositoryFailure> removeRecoveryCopy(
+        const std::filesystem::path& copy) override {
+        m_copies.erase(copy);
+        return {};
+    }
 
 private:
     const std::optional<RepositoryFailure>& failureOf(Operation operation) const {
@@ -421,6 +467,8 @@ private:
     std::optional<LayoutLibrary> m_stored;
     std::array<std::optional<RepositoryFailure>, 3> m_failures;
     int m_saves = 0;
+    bool m_changed = false;
+    std::map<std::filesystem::path, LayoutLibrary> m_copies;
 };
 
 // A registrar that accepts every binding, except the commands and key combinations told to fail.

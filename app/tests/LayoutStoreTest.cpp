@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/tests/StorageFixtures.h"
 #include "app/logic/InitialLayouts.h"
+#include "app/logic/SaveThread.h"
 #include "app/tests/Fakes.h"
 #include "app/tests/QtTesting.h"
 
@@ -190,11 +195,12 @@ TEST_F(LayoutStoreTest, AFailedSetAsideKeepsSavingSuspended) {
     store.add(WindowAction::center(), "B");
     EXPECT_EQ(repository.saves(), 0);
 
-    // Retry once the file is fine again.
+    // Retry once the file is fine again: the edit made meanwhile is made on it and saved.
     repository.setFailure(Operation::load, std::nullopt);
     store.load();
     EXPECT_FALSE(store.fileProblem().has_value());
-    EXPECT_EQ(namesOf(store.layouts()), std::vector<std::string>{"A"});
+    EXPECT_EQ(namesOf(store.layouts()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(namesOf(repository.stored()->layouts), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(LayoutStoreTest, AFailedSaveIsShownAndClearedByTheNextSave) {
@@ -519,6 +525,92 @@ TEST_F(LayoutStoreTest, EditsThatKeepTheShortcutsMakeNoRegistration) {
     EXPECT_EQ(registrar.calls().size(), 2u);
 }
 
+// ---- saving on the save thread ----
+
+// A repository whose saves wait at a gate until the test opens it, counting them.
+class GatedRepository final : public LayoutRepository {
+public:
+    std::expected<std::optional<LayoutLibrary>, RepositoryFailure> load() override {
+        return inner.load();
+    }
+    std::expected<void, RepositoryFailure> save(const LayoutLibrary& library) override {
+        std::unique_lock lock(m_mutex);
+        ++m_saves;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return m_open; });
+        return inner.save(library);
+    }
+    std::expected<std::filesystem::path, RepositoryFailure> setAside() override {
+        return inner.setAside();
+    }
+    void open() {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_wake.notify_all();
+    }
+    int saves() {
+        const std::lock_guard lock(m_mutex);
+        return m_saves;
+    }
+
+    test::MemoryLayoutRepository inner{libraryOf({layoutNamed("A")})};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_open = false;
+    int m_saves = 0;
+};
+
+// An edit returns while its save waits for the disk; the edits made meanwhile are written by
+// one more save, and quitting waits for it.
+TEST_F(LayoutStoreTest, EditsReturnAtOnceAndABurstIsWrittenTogether) {
+    GatedRepository gated;
+    SaveThread thread;
+    LayoutStore store(gated, registrar, &thread);
+    for (int points = 1; points <= 50; ++points) {
+        store.setSpacing(Spacing{points, true});
+    }
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    gated.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasUnsavedChanges(); }, 30'000));
+    EXPECT_EQ(gated.inner.stored()->spacing, (Spacing{50, true}));
+    EXPECT_LE(gated.saves(), 2);
+    EXPECT_FALSE(store.fileProblem().has_value());
+
+    store.setSpacing(Spacing{7, true});
+    EXPECT_FALSE(store.finishSaving().has_value());
+    EXPECT_EQ(gated.inner.stored()->spacing, (Spacing{7, true}));
+}
+
+// A save that fails keeps the edit: shown, tried again with the next edit and at quit, and
+// kept as a recovery copy when that fails too; the next start offers the copy.
+TEST_F(LayoutStoreTest, AnEditThatCannotBeSavedIsKeptAsARecoveryCopy) {
+    LayoutStore store(repository, registrar);
+    repository.setFailure(Operation::save, SystemError{ENOSPC, "No space left on device"});
+    store.setSpacing(Spacing{5, true});
+    EXPECT_EQ(store.fileProblem(), FileProblem::unsaved(test::q("No space left on device")));
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    const auto copy = store.finishSaving();
+    ASSERT_TRUE(copy.has_value() && copy->has_value());
+    EXPECT_EQ(repository.copies().at(**copy).spacing, (Spacing{5, true}));
+
+    repository.setFailure(Operation::save, std::nullopt);
+    LayoutStore next(repository, registrar);
+    ASSERT_EQ(next.recoveryCopies(), std::vector{**copy});
+    next.recover(**copy);
+    EXPECT_EQ(repository.stored()->spacing, (Spacing{5, true}));
+    EXPECT_TRUE(next.recoveryCopies().empty());
+    EXPECT_FALSE(next.finishSaving().has_value());
+
+    // Saved at the last try: nothing to keep.
+    repository.setFailure(Operation::save, SystemError{ENOSPC, "No space left on device"});
+    next.setSpacing(Spacing{6, true});
+    repository.setFailure(Operation::save, std::nullopt);
+    EXPECT_FALSE(next.finishSaving().has_value());
+    EXPECT_EQ(repository.stored()->spacing, (Spacing{6, true}));
+}
+
 // ---- on real files ----
 
 class LayoutStoreFileTest : public test::InEnglish {
@@ -528,6 +620,127 @@ protected:
     FileLayoutRepository repository{file};
     test::RecordingKeyRegistrar registrar;
 };
+
+// What another program does to the file: rename a new one over it (an editor, a sync tool), or
+// rewrite it in place.
+void renameOver(const std::filesystem::path& file, const std::string& bytes) {
+    const auto other = file.parent_path() / "other.tmp";
+    testing::writeFile(other, bytes);
+    std::filesystem::rename(other, file);
+}
+void rewrite(const std::filesystem::path& file, const std::string& bytes) {
+    testing::writeFile(file, bytes);
+}
+
+struct Elsewhere {
+    const char* what;
+    void (*write)(const std::filesystem::path&, const std::string&);
+};
+constexpr Elsewhere elsewhere[] = {{"renamed over", renameOver}, {"rewritten", rewrite}};
+
+// An edit made while another program changed the file is made on that program's file; it never
+// overwrites it.
+TEST_F(LayoutStoreFileTest, AnEditIsMadeOnTheFileAnotherProgramChanged) {
+    for (const auto& other : elsewhere) {
+        SCOPED_TRACE(other.what);
+        std::filesystem::remove_all(file.parent_path());
+        const WindowLayout a = layoutNamed("A");
+        WindowLayout b = layoutNamed("B");
+        ASSERT_TRUE(FileLayoutRepository{file}.save(libraryOf({a, b})).has_value());
+        FileLayoutRepository files{file};
+        SaveThread thread;
+        LayoutStore store(files, registrar, &thread);
+
+        b.name = "B elsewhere";
+        const WindowLayout c = layoutNamed("C", keys(8));
+        other.write(file, *LayoutDocument::write(libraryOf({a, b, c})));
+        store.update(a.id, [](WindowLayout& l) { l.keys = keys(9); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasUnsavedChanges(); }, 30'000));
+
+        WindowLayout keyed = a;
+        keyed.keys = keys(9);
+        const std::vector<WindowLayout> expected{keyed, b, c};
+        EXPECT_EQ(store.layouts(), expected);
+        EXPECT_EQ((*FileLayoutRepository{file}.load())->layouts, expected);
+        EXPECT_TRUE(store.unappliedEdits().isEmpty());
+    }
+}
+
+// An edit of a layout that the other program removed is not made: the file stays as that
+// program left it, and the store names the layout.
+TEST_F(LayoutStoreFileTest, AnEditWhoseLayoutIsGoneElsewhereIsNamed) {
+    const WindowLayout a = layoutNamed("A");
+    const WindowLayout b = layoutNamed("B");
+    ASSERT_TRUE(repository.save(libraryOf({a, b})).has_value());
+    SaveThread thread;
+    LayoutStore store(repository, registrar, &thread);
+    const std::string theirs = *LayoutDocument::write(libraryOf({a}));
+    renameOver(file, theirs);
+    store.update(b.id, [](WindowLayout& l) { l.action = WindowAction::moveToDisplay({}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasUnsavedChanges(); }, 30'000));
+    EXPECT_EQ(store.layouts(), std::vector{a});
+    EXPECT_EQ(store.unappliedEdits(), QStringList{test::q("B")});
+    EXPECT_EQ(testing::fileBytes(file), theirs);
+    store.setGrid(*WindowGrid::make(3, 3));
+    EXPECT_TRUE(store.unappliedEdits().isEmpty());
+}
+
+// Orvane watches the file: a change made elsewhere is shown and its shortcuts registered; an
+// unusable one is the file problem, with the file kept; a good one again clears it.
+TEST_F(LayoutStoreFileTest, AChangeMadeElsewhereIsLoadedByItself) {
+    const WindowLayout a = layoutNamed("A");
+    ASSERT_TRUE(repository.save(libraryOf({a})).has_value());
+    SaveThread thread;
+    LayoutStore store(repository, registrar, &thread);
+    for (const auto& other : elsewhere) {
+        SCOPED_TRACE(other.what);
+        const WindowLayout c = layoutNamed(other.what, keys(8));
+        other.write(file, *LayoutDocument::write(libraryOf({a, c})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.layouts() == std::vector{a, c}; }, 30'000));
+        ASSERT_FALSE(registrar.calls().empty());
+        EXPECT_EQ(registrar.calls().back().size(), 1u);
+
+        other.write(file, "{");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return store.fileProblem().has_value(); }, 30'000));
+        EXPECT_EQ(store.fileProblem(),
+                  FileProblem::unreadable(LayoutRepositoryError::unreadable()));
+        EXPECT_EQ(testing::fileBytes(file), "{");
+        other.write(file, *LayoutDocument::write(libraryOf({a})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store.fileProblem().has_value(); }, 30'000));
+        EXPECT_EQ(store.layouts(), std::vector{a});
+    }
+}
+
+// A file the user made read-only is left alone: the save fails as a failed save, is tried
+// again once the file may be written, and kept beside the file at quit when it still fails.
+TEST_F(LayoutStoreFileTest, AReadOnlyFileIsLeftAloneAndTheEditKept) {
+    ASSERT_TRUE(repository.save(libraryOf({layoutNamed("A")})).has_value());
+    const std::string before = testing::fileBytes(file);
+    ::chmod(file.c_str(), 0400);
+    SaveThread thread;
+    LayoutStore store(repository, registrar, &thread);
+    store.setSpacing(Spacing{5, true});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.fileProblem().has_value(); }, 30'000));
+    EXPECT_TRUE(std::holds_alternative<FileProblem::Unsaved>(store.fileProblem()->value));
+    EXPECT_EQ(testing::fileBytes(file), before);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+
+    ::chmod(file.c_str(), 0600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasUnsavedChanges(); }, 30'000));
+    EXPECT_FALSE(store.fileProblem().has_value());
+    EXPECT_EQ((*FileLayoutRepository{file}.load())->spacing, (Spacing{5, true}));
+
+    ::chmod(file.c_str(), 0400);
+    store.setSpacing(Spacing{6, true});
+    const auto copy = store.finishSaving();
+    ASSERT_TRUE(copy.has_value() && copy->has_value());
+    EXPECT_EQ((*copy)->parent_path(), file.parent_path());
+    EXPECT_EQ((*repository.loadRecoveryCopy(**copy)).spacing, (Spacing{6, true}));
+    EXPECT_EQ(FileLayoutRepository{file}.recoveryCopies(), std::vector{**copy});
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0400u);
+}
 
 TEST_F(LayoutStoreFileTest, AFirstStartWritesTheFileAndAnOlderOneWaitsForAnEdit) {
     {

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include "app/components/ReturnPresses.h"
+#include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
@@ -23,6 +29,7 @@
 #include "app/mainwindow/SidebarPageRow.h"
 #include "app/settings/GeneralView.h"
 #include "app/settings/GridSettingsView.h"
+#include "app/settings/WelcomeView.h"
 #include "app/tests/MainWindowFixture.h"
 #include "app/tests/QtTesting.h"
 
@@ -225,6 +232,166 @@ TEST_F(MainWindowTest, PageRowsShowTheirPages) {
     }
 }
 
+// Collects the warnings about the focus chain that Qt gives while it lives.
+class Warnings {
+public:
+    Warnings() { m_previous = qInstallMessageHandler(&Warnings::note); }
+    ~Warnings() { qInstallMessageHandler(m_previous); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    [[nodiscard]] static QStringList& seen() {
+        static QStringList seen;
+        return seen;
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && message.contains(q("setTabOrder"))) {
+            seen().append(message);
+        }
+    }
+    QtMessageHandler m_previous;
+};
+
+TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
+    Warnings warnings;
+    Warnings::seen().clear();
+    MainView view(services());
+    view.show();
+    for (const MainSection& section :
+         {MainSection::general(), MainSection::grid(), MainSection::welcome(), MainSection::about(),
+          MainSection::layout(store().layouts().front().id)}) {
+        state.setSection(section);
+        settle();
+    }
+    // A confirmation is a window of its own: a rebuilt sidebar leaves it out of the chain.
+    auto* editor = qobject_cast<LayoutEditor*>(view.page());
+    ASSERT_NE(editor, nullptr);
+    editor->askToDelete();
+    store().setSpacing({3, true});
+    settle();
+    editor->confirmation()->reject();
+    settle();
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(Warnings::seen(), QStringList());
+}
+
+TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
+    const std::string name =
+        "Left two thirds of the wide monitor in the office, for the editor and its terminal";
+    ASSERT_GT(name.size(), 80u);
+    const Uuid first = store().layouts().front().id;
+    store().update(first, [&](WindowLayout& l) { l.name = name; });
+    MainView view(services());
+    view.resize(760, 540);
+    view.show();
+    for (const MainSection& section :
+         {MainSection::welcome(), MainSection::general(), MainSection::grid(), MainSection::about(),
+          MainSection::layout(first)}) {
+        state.setSection(section);
+        settle();
+        const QWidget* page = view.page();
+        SCOPED_TRACE(page->metaObject()->className());
+        EXPECT_LE(page->width(), page->parentWidget()->width());
+    }
+    state.setSection(MainSection::welcome());
+    settle();
+    const ThemeLabel* shown = nullptr;
+    for (const auto* label : view.page()->findChildren<ThemeLabel*>()) {
+        if (label->text() == QString::fromStdString(name)) {
+            shown = label;
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(shown->toolTip(), QString::fromStdString(name));
+    if (const QString folder = qEnvironmentVariable("ORVANE_MAIN_WINDOW_SCREENSHOTS");
+        !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        view.grab().save(folder + QStringLiteral("/welcome-long-name.png"));
+    }
+}
+
+TEST_F(MainWindowTest, ASidebarRowWithALongShortcutKeepsItsName) {
+    using M = KeyCombination::Modifiers;
+    const Uuid first = store().layouts().front().id;
+    store().update(first, [](WindowLayout& l) {
+        l.keys = KeyCombination{19, M{M::control(), M::option(), M::shift(), M::command()}};
+    });
+    MainView view(services());
+    view.resize(760, 540);
+    view.show();
+    settle();
+    const SidebarLayoutRow* row = view.sidebar()->layoutRows().front();
+    ASSERT_GT(row->shownKeys().value_or(QString()).size(), 15);
+    EXPECT_EQ(row->shownTexts().name, row->shownName());
+}
+
+TEST_F(MainWindowTest, ReturnAndEnterPressTheFocusedRowAndFinishTheWelcomePage) {
+    ReturnPresses presses;
+    qApp->installEventFilter(&presses);
+    MainView view(services());
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    struct Case {
+        const char* title;
+        std::function<QWidget*()> target;
+        Qt::Key key;
+        MainSection shown;
+    };
+    const Uuid second = store().layouts()[1].id;
+    const std::vector<Case> cases{
+        {"a page row", [&]() -> QWidget* { return view.sidebar()->pageRows()[1]; }, Qt::Key_Return,
+         MainSection::general()},
+        {"a layout row, keypad Enter",
+         [&]() -> QWidget* { return view.sidebar()->layoutRows()[1]; }, Qt::Key_Enter,
+         MainSection::layout(second)},
+        {"the page's Done button",
+         [&]() -> QWidget* { return qobject_cast<WelcomeView*>(view.page())->doneButton(); },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+        {"the welcome page, the focus on no control", [&]() -> QWidget* { return &view; },
+         Qt::Key_Return, MainSection::layout(store().layouts().front().id)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        state.setSection(MainSection::welcome());
+        settle();
+        ASSERT_NE(qobject_cast<WelcomeView*>(view.page()), nullptr);
+        QWidget* target = c.target();
+        target->setFocus();
+        QTest::keyClick(target, c.key,
+                        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(state.section(), c.shown);
+    }
+    qApp->removeEventFilter(&presses);
+}
+
+TEST_F(MainWindowTest, TheWindowGrowsWithItsPageAfterAConflictNoteOrALanguageSwitch) {
+    const Uuid first = store().layouts()[0].id;
+    const Uuid second = store().layouts()[1].id;
+    state.setSection(MainSection::layout(second));
+    MainView view(services());
+    // As tall as the tallest page measured now, as a new window opens.
+    view.resize(760, std::max(540, MainView::tallestPage(services(), 760 - 240)));
+    view.show();
+    settle();
+    const auto scrolls = [&] {
+        const auto* area = qobject_cast<QScrollArea*>(view.page()->parentWidget()->parentWidget());
+        return area ? area->verticalScrollBar()->maximum() : -1;
+    };
+    EXPECT_EQ(scrolls(), 0);
+    const auto keys = store().layout(first)->keys;
+    store().update(second, [&](WindowLayout& l) { l.keys = keys; });
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "with the conflict note";
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(scrolls(), 0) << "in Spanish";
+}
+
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
     state.setSection(MainSection::general());
     MainView view(services());
@@ -299,27 +466,27 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
         {"first launch: at least 540 tall", std::nullopt, 300, {screen}, {340, 180, 760, 540}},
         {"first launch: clamped to the screen", std::nullopt, 2000, {screen}, {340, 30, 760, 840}},
         {"the user's size wins",
-         Saved{{100, 60, 900, 700}, 600},
+         Saved{{100, 60, 900, 700}, 600, {}},
          600,
          {screen},
          {100, 60, 900, 700}},
         {"grown content: taller, same top",
-         Saved{{100, 60, 900, 700}, 600},
+         Saved{{100, 60, 900, 700}, 600, {}},
          650,
          {screen},
          {100, 60, 900, 650}},
         {"a narrow record is widened",
-         Saved{{100, 60, 500, 700}, 600},
+         Saved{{100, 60, 500, 700}, 600, {}},
          600,
          {screen},
          {100, 60, 760, 700}},
         {"on the second screen",
-         Saved{{1500, 100, 900, 700}, 600},
+         Saved{{1500, 100, 900, 700}, 600, {}},
          600,
          {screen, other},
          {1500, 100, 900, 700}},
         {"a display that is gone: onto the main one",
-         Saved{{4000, 100, 900, 700}, 600},
+         Saved{{4000, 100, 900, 700}, 600, {}},
          600,
          {screen},
          {540, 100, 900, 700}},
@@ -327,19 +494,53 @@ TEST(MainWindowFrameTest, PlacesNewWindowsAsRemembered) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(MainWindowFrame::plan(c.saved, content(c.content), 0, c.screens).frame,
+        EXPECT_EQ(MainWindowFrame::plan(c.saved, content(c.content), {}, c.screens).frame,
                   c.expected);
     }
-    // The decorations count on top of the content.
-    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(600), 22, {screen}),
-              (Plan{{340, 139, 760, 622}, 600}));
+    // The decorations count on top of the window: the frame holds them, and a saved frame with
+    // decorations gives back the window inside them, not a window as large as the frame.
+    const QMargins title(1, 22, 1, 1);
+    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(600), title, {screen}),
+              (Plan{{339, 138, 762, 623}, 600}));
+    const Saved framed{{100, 60, 762, 623}, 600, title};
+    for (int reopen = 0; reopen < 3; ++reopen) {
+        EXPECT_EQ(MainWindowFrame::plan(framed, content(600), title, {screen}).frame, framed.frame);
+    }
+    // A screen smaller than the window: the whole frame fits, the decorations included.
+    const QRect small(0, 0, 1024, 738);
+    EXPECT_EQ(MainWindowFrame::plan(std::nullopt, content(760), title, {small}).frame,
+              QRect(131, 0, 762, 738));
+}
+
+TEST(MainWindowFrameTest, FittingKeepsWhatIsInsideAndMovesTheLeastDistance) {
+    const QRect area(0, 30, 1000, 700);
+    struct Case {
+        QRect frame;
+        QRect expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{10, 40, 500, 500}, {10, 40, 500, 500}},
+             {{700, 40, 500, 500}, {500, 40, 500, 500}},
+             {{-50, 0, 500, 500}, {0, 30, 500, 500}},
+             {{100, 300, 500, 800}, {100, 30, 500, 700}},
+             {{-10, 10, 1200, 900}, {0, 30, 1000, 700}},
+         }) {
+        EXPECT_EQ(MainWindowFrame::fitted(c.frame, area), c.expected);
+    }
 }
 
 TEST(MainWindowFrameTest, RecordsRoundTripAndBadOnesCountAsNone) {
-    const Saved saved{{-20, 40, 900, 700}, 610};
+    const Saved saved{{-20, 40, 900, 700}, 610, {2, 24, 2, 3}};
     EXPECT_EQ(MainWindowFrame::decodeSaved(MainWindowFrame::encode(saved)), saved);
+    // A record from before decorations were kept has none.
+    EXPECT_EQ(MainWindowFrame::decodeSaved(
+                  QByteArray(R"({"frame": [[1, 2], [300, 400]], "contentHeight": 4})")),
+              (Saved{{1, 2, 300, 400}, 4, {}}));
     for (const char* bad :
          {"", "not json", "[]", R"({"frame": [[1, 2], [3]], "contentHeight": 4})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [1, 2, 3]})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [0, -1, 0, 0]})",
+          R"({"frame": [[1, 2], [30, 40]], "contentHeight": 4, "decorations": [0, 40, 0, 0]})",
           R"({"frame": [[1, 2], [0, 4]], "contentHeight": 4})", R"({"frame": [[1, 2], [3, 4]]})",
           R"({"frame": [["1", 2], [3, 4]], "contentHeight": 4})"}) {
         SCOPED_TRACE(bad);

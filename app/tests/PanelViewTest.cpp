@@ -17,6 +17,7 @@
 #include "app/components/Card.h"
 #include "app/components/FooterButton.h"
 #include "app/components/Note.h"
+#include "app/components/ReturnPresses.h"
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
@@ -118,6 +119,36 @@ TEST_F(PanelViewTest, AMissingMoverShortcutPutsTheInstallCardFirst) {
     }
     EXPECT_EQ(calls.opened, (std::vector{MainSection::welcome(), MainSection::general(),
                                          MainSection::welcome(), MainSection::general()}));
+}
+
+TEST_F(PanelViewTest, ARowWithALongShortcutKeepsItsName) {
+    PanelView::Content content;
+    content.layouts = {layout("Left Half", leftHalf(), controlOptionLeft)};
+    content.displays = {screen};
+    PanelView::Actions actions{[](const Uuid&) {}, [] {}, [] {}, [](const MainSection&) {}, [] {}};
+    PanelView::Pieces pieces{
+        [](const KeyCombination&) { return QStringLiteral("Ctrl+Alt+Shift+Super+2"); }, {}};
+    PanelView view(std::move(content), actions, pieces);
+    view.show();
+    view.resize(view.sizeHint());
+    QApplication::processEvents();
+    const RowTexts shown = view.rows().front()->shownTexts();
+    EXPECT_EQ(shown.name, QStringLiteral("Left Half"));
+}
+
+TEST_F(PanelViewTest, ReturnAndEnterRunTheFocusedRow) {
+    ReturnPresses presses;
+    qApp->installEventFilter(&presses);
+    const auto content = basic();
+    const auto view = make(content);
+    PanelRow* row = view->rows().front();
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    QTest::keyClick(row, Qt::Key_Enter, Qt::KeypadModifier);
+    // With another modifier it is not a press.
+    QTest::keyClick(row, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(calls.runs, (std::vector{content.layouts[0].id, content.layouts[0].id}));
+    qApp->removeEventFilter(&presses);
 }
 
 TEST_F(PanelViewTest, NoCardWhileTheShortcutIsReadyOrUnchecked) {
@@ -294,12 +325,20 @@ TEST_F(PanelViewTest, IsThreeHundredPointsWideOnTheThemeBackground) {
     content.availableVersion = QStringLiteral("2.1");
     const QString folder = qEnvironmentVariable("ORVANE_PANEL_SCREENSHOTS");
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(Theme::palette(dark));
+        // The desktop's own window colour, which the panel does not draw on.
+        QPalette desktop = Theme::palette(dark);
+        desktop.setColor(QPalette::Window,
+                         dark ? QColor(0x30, 0x30, 0x30) : QColor(0xdc, 0xdc, 0xdc));
+        QApplication::setPalette(desktop);
         const auto view = make(content);
         const QImage image = view->grab().toImage();
         EXPECT_EQ(view->width(), 300);
-        EXPECT_EQ(image.pixelColor(2, 2).rgba(),
-                  Theme::background().resolved(Theme::palette(dark)).rgba());
+        const QRgb background = Theme::background().resolved(Theme::palette(dark)).rgba();
+        EXPECT_EQ(image.pixelColor(2, 2).rgba(), background);
+        // The rows sit on the panel's own background, not on a block of the scroll area's.
+        const PanelRow* row = view->rows()[1];  // the second layout, not focused
+        const QPoint besideTheName = row->mapTo(view.get(), QPoint(4, row->height() / 2));
+        EXPECT_EQ(image.pixelColor(besideTheName).rgba(), background);
         if (!folder.isEmpty()) {
             image.save(QDir(folder).filePath(dark ? QStringLiteral("panel-dark.png")
                                                   : QStringLiteral("panel-light.png")));

@@ -122,6 +122,48 @@ TEST_F(SettingsPagesTest, AnUnreadableFileDisablesTheEditingCardsAndOffersRetryA
     EXPECT_EQ(store().layouts().size(), 4u);
 }
 
+TEST_F(SettingsPagesTest, TheDisabledCardsLookDisabledInBothAppearances) {
+    store().setGridKeys(KeyCombination{5, {KeyCombination::Modifiers::control()}});
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        preferences.setAppearance(appearance);
+        store().load();
+        GeneralView general(services());
+        general.resize(520, general.fittingHeight(520));
+        general.show();
+        QCoreApplication::processEvents();
+        // Each label and the key recorder, drawn while the card is on and while it is off.
+        QList<QWidget*> parts{general.keys()->recorder()};
+        for (ThemeLabel* label : general.keys()->findChildren<ThemeLabel*>()) {
+            parts.append(label);
+        }
+        std::vector<QImage> enabled;
+        for (QWidget* part : parts) {
+            enabled.push_back(part->grab().toImage());
+        }
+        makeUnreadable();
+        ASSERT_FALSE(general.keys()->isEnabled());
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(parts[i]->metaObject()->className());
+            EXPECT_NE(parts[i]->grab().toImage(), enabled[static_cast<std::size_t>(i)]);
+        }
+        storeFixture.repository.setFailure(MemoryLayoutRepository::Operation::load, std::nullopt);
+    }
+    preferences.setAppearance(Appearance::system);
+}
+
+TEST_F(SettingsPagesTest, ReturnOnTheStartOverConfirmationKeepsTheFile) {
+    GeneralView general(services());
+    makeUnreadable();
+    general.fileProblem()->askToStartOver();
+    QMessageBox* confirmation = general.fileProblem()->confirmation();
+    ASSERT_NE(confirmation, nullptr);
+    QTest::keyClick(confirmation, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store().setAsideFile(), std::nullopt);
+    EXPECT_EQ(general.fileProblem()->noteText(), orvane::tr("file.unreadable"));
+}
+
 TEST_F(SettingsPagesTest, AFailedSaveIsAnErrorButEditingGoesOn) {
     GeneralView general(services());
     storeFixture.repository.setFailure(MemoryLayoutRepository::Operation::save,
@@ -281,6 +323,29 @@ TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {
     EXPECT_TRUE(page.doneButton()->isDefault());
     page.doneButton()->click();
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(SettingsPagesTest, InstallingFromTheGeneralPageLeavesTheSpacingAlone) {
+    mover.setStatus(MoverStatus::notInstalled);
+    setup.refresh();
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status() == MoverStatus::notInstalled; }));
+    MainView view(services());
+    state.setSection(MainSection::general());
+    view.showPage();
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* page = qobject_cast<GeneralView*>(view.page());
+    ASSERT_NE(page, nullptr);
+    QPushButton* install = page->findChild<ShortcutStatus*>()->installButton();
+    install->setFocus();
+    mover.setStatus(MoverStatus::ready);
+    install->click();
+    ASSERT_TRUE(test::waitUntil([&] { return setup.status() == MoverStatus::ready; }));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(focused), nullptr) << focused->metaObject()->className();
+    EXPECT_EQ(page->spacing()->pointsField()->selectedText(), QString());
 }
 
 TEST_F(SettingsPagesTest, AboutShowsTheVersion) {

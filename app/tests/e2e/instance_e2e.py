@@ -7,9 +7,11 @@ import ast
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -38,9 +40,13 @@ class CommandLine:
     bus = False
     language = None
     done = "done"
+    # ORVANE_WINDOW_SYSTEM, when the scenario sets it.
+    window_system = None
 
     def test_one_instance_and_its_command_line(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True, bus=self.bus) as session:
+            if self.window_system:
+                session.env["ORVANE_WINDOW_SYSTEM"] = self.window_system
             if self.language:
                 settings = session.home / "config" / IDENTIFIER / "Orvane.ini"
                 settings.parent.mkdir(parents=True, exist_ok=True)
@@ -218,6 +224,42 @@ class OnASessionBusInSpanish(CommandLine, unittest.TestCase):
     bus = True
     language = "es"
     done = "hecho"
+    window_system = "x11"
+
+
+class TheWindowSystem(unittest.TestCase):
+    def test_an_unknown_window_system_asked_for_is_named_and_exits_2(self):
+        env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+        env.update(ORVANE_WINDOW_SYSTEM="mir", DISPLAY=":0")
+        run = subprocess.run([ORVANE], env=env, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL, timeout=30)
+        self.assertEqual((run.returncode, run.stdout, run.stderr),
+                         (2, "", "orvane: ORVANE_WINDOW_SYSTEM=mir is not a window system; use "
+                                 "x11, sway, kwin or gnome\n"))
+
+
+class WithoutADisplay(unittest.TestCase):
+    def test_a_start_without_a_display_says_what_it_needs_and_exits_1(self):
+        home = Path(tempfile.mkdtemp(prefix="orvane-no-display."))
+        try:
+            env = {key: value for key, value in os.environ.items()
+                   if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                  "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE")}
+            env.update(HOME=str(home), XDG_CONFIG_HOME=str(home), XDG_RUNTIME_DIR=str(home),
+                       XDG_STATE_HOME=str(home), XDG_DATA_HOME=str(home), LANGUAGE="en")
+            for display in (None, ":99999"):  # none at all, and one that does not answer
+                with self.subTest(display=display):
+                    if display:
+                        env["DISPLAY"] = display
+                    out = subprocess.run([ORVANE], capture_output=True, text=True, env=env,
+                                         stdin=subprocess.DEVNULL, timeout=60)
+                    self.assertEqual(out.returncode, 1, out.stderr)
+                    lines = out.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, out.stderr)
+                    self.assertIn("needs a graphical session", lines[0])
+                    self.assertEqual(out.stdout, "")
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 # main_window_e2e.py: the real orvane's main window on a private desktop: the welcome page at
 # the first start and its install button, the panel's Settings, and a spacing typed on the
-# general page that the next move keeps. The window is driven from the keyboard as a user
-# without a mouse does: Tab walks the sidebar from the top, then the page.
+# general page that the next move keeps, and the window's frame on a small and on a scaled
+# screen, reopened again and again. The window is driven from the keyboard as a user without a
+# mouse does: Tab walks the sidebar from the top, then the page.
 #
 #   python3 main_window_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import json
+import re
 import sys
 import time
 import unittest
@@ -26,12 +28,79 @@ def mover_installed(session):
     return SHORTCUT_NAME in listed
 
 
+def settled_frame(session, window):
+    """The window's frame (decorations included) once it has stayed the same for half a
+    second: the window manager frames and places a new window in several steps."""
+    seen = {"frame": None, "since": time.monotonic()}
+
+    def steady():
+        frame = session.frame(window)
+        if frame != seen["frame"]:
+            seen.update(frame=frame, since=time.monotonic())
+            return None
+        return frame if frame and time.monotonic() - seen["since"] >= 0.5 else None
+    return wait_until("the window's frame to settle", steady, timeout=20)
+
+
+def inside(frame, area):
+    x, y, w, h = frame
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
 class MainWindow(unittest.TestCase):
+    def test_the_window_opens_and_reopens_at_its_size_inside_small_and_scaled_screens(self):
+        # A 1024 x 768 screen, where the window's first size is shorter than the screen with
+        # its dock, and a 1920 x 1080 one at twice the scale, where it is taller.
+        for size, scale in (("1024x768", None), ("1920x1080", "2")):
+            with self.subTest(size=size, scale=scale), \
+                    Session(ROOT, ORVANE, SHORTCUTS, tray=True, size=size) as session:
+                if scale:
+                    session.env["QT_SCALE_FACTOR"] = scale
+                session.install_mover_shortcut()
+                orvane = session.start_orvane()
+                area = session.usable_area()
+                window = wait_until("the main window", session.main_window, timeout=20)
+                first = settled_frame(session, window)
+                self.assertTrue(inside(first, area), f"{first} is not inside {area}")
+                if not scale:
+                    # The user's own size, smaller than the screen, is the one kept.
+                    session.run("xdotool", "windowsize", window, "800", "560")
+                    first = wait_until("the new size", lambda: (
+                        f := settled_frame(session, window)) != first and f)
+                name = f"e2e-main-window-{size}" + (f"-scale-{scale}" if scale else "")
+                reopened = []
+                for _ in range(5):
+                    session.close_window(window)
+                    self.assertEqual(session.orvane_command("settings")[0], 0)
+                    window = wait_until("the main window", session.main_window, timeout=20)
+                    reopened.append(settled_frame(session, window))
+                # Always the same frame, of the first one's size; at twice the scale the first,
+                # centred one may lie half a point (one pixel) beside the remembered place.
+                self.assertEqual(set(reopened), {reopened[0]}, reopened)
+                self.assertEqual(reopened[0][2:], first[2:])
+                self.assertLessEqual(abs(reopened[0][0] - first[0]), 1 if scale else 0)
+                self.assertLessEqual(abs(reopened[0][1] - first[1]), 1 if scale else 0)
+                session.screenshot(Path(ARTIFACTS) / f"{name}-after-five-reopens.png")
+                self.assertIsNone(orvane.poll())
+                self.assertEqual(session.stop_orvane(), 0)
+
     def test_first_start_opens_welcome_whose_install_makes_shortcuts_move_windows(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             orvane = session.start_orvane()
             window = wait_until("the welcome page", session.main_window, timeout=20)
             self.assertFalse(mover_installed(session))
+
+            # Taskbars and window switchers show Orvane's icon: the window carries it, and its
+            # class is the one the desktop entry names.
+            # Qt's generic icon comes at 48 x 48 alone; Orvane's at the sizes desktops ask for.
+            icon = session.run("xprop", "-id", window, "_NET_WM_ICON")
+            sizes = {int(side) for side in re.findall(r"Icon \((\d+) x \1\)", icon)}
+            self.assertTrue({16, 32, 128} <= sizes, sizes)
+            entry = (Path(ROOT) / "app/resources/org.orvane.Orvane.desktop").read_text()
+            startup_class = re.search(r"^StartupWMClass=(.*)$", entry, re.M).group(1)
+            wm_class = re.findall(r'"([^"]*)"', session.run("xprop", "-id", window, "WM_CLASS"))
+            self.assertEqual(wm_class[1:], [startup_class])
 
             # The panel keeps its width of 300 with the card of the missing mover shortcut.
             session.click_tray_icon()

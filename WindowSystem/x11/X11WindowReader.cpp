@@ -1,5 +1,5 @@
-// X11WindowServer.cpp: client windows, monitors, struts and activations read over xcb.
-#include "WindowSystem/x11/X11WindowServer.h"
+// X11WindowReader.cpp: client windows, monitors, struts and activations read over xcb.
+#include "WindowSystem/x11/X11WindowReader.h"
 
 #include <xcb/randr.h>
 
@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "WindowSystem/ScreenCoordinates.h"
 #include "WindowSystem/x11/ApplicationName.h"
 #include "WindowSystem/x11/Struts.h"
 
@@ -32,7 +31,7 @@ bool contains(const std::vector<T>& values, T value) {
 
 }  // namespace
 
-struct X11WindowServer::Client {
+struct X11WindowReader::Client {
     xcb_window_t window = XCB_WINDOW_NONE;
     std::optional<std::int32_t> pid;
     std::optional<std::string> appName;
@@ -45,16 +44,17 @@ struct X11WindowServer::Client {
     std::optional<Strut> strut;
 };
 
-std::expected<std::unique_ptr<X11WindowServer>, SystemError> X11WindowServer::open(
-    std::string_view displayName) {
+std::expected<std::unique_ptr<X11WindowReader>, SystemError> X11WindowReader::open(
+    std::string_view displayName, std::int32_t ownProcessID) {
     auto connection = XConnection::open(displayName);
     if (!connection) {
         return std::unexpected(connection.error());
     }
-    return std::make_unique<X11WindowServer>(std::move(*connection));
+    return std::make_unique<X11WindowReader>(std::move(*connection), ownProcessID);
 }
 
-X11WindowServer::X11WindowServer(XConnection connection) : m_connection(std::move(connection)) {
+X11WindowReader::X11WindowReader(XConnection connection, std::int32_t ownProcessID)
+    : DesktopWindowReader(ownProcessID), m_connection(std::move(connection)) {
     m_connection.internAtoms({"_NET_CLIENT_LIST",
                               "_NET_CLIENT_LIST_STACKING",
                               "_NET_ACTIVE_WINDOW",
@@ -100,10 +100,11 @@ X11WindowServer::X11WindowServer(XConnection connection) : m_connection(std::mov
         std::fputs("orvane: the X server has no RandR 1.5 monitors; using the whole screen\n",
                    stderr);
     }
-    m_lastActive = activeProcess();
+    m_lastActive = currentActiveProcess();
+    follow();
 }
 
-void X11WindowServer::readEvents() {
+void X11WindowReader::readEvents() {
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
             continue;
@@ -117,7 +118,7 @@ void X11WindowServer::readEvents() {
     }
 }
 
-std::vector<X11WindowServer::RootValue> X11WindowServer::rootValues(
+std::vector<X11WindowReader::RootValue> X11WindowReader::rootValues(
     std::initializer_list<std::string_view> names) {
     readEvents();
     std::vector<xcb_atom_t> atoms;
@@ -146,7 +147,7 @@ std::vector<X11WindowServer::RootValue> X11WindowServer::rootValues(
     return values;
 }
 
-std::optional<std::vector<xcb_window_t>> X11WindowServer::clients(ClientOrder order) {
+std::optional<std::vector<xcb_window_t>> X11WindowReader::clients(ClientOrder order) {
     const auto lists = rootValues({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"});
     const auto windows = [](const RootValue& value) -> std::optional<std::vector<xcb_window_t>> {
         if (value.type != XCB_ATOM_WINDOW) {
@@ -157,26 +158,21 @@ std::optional<std::vector<xcb_window_t>> X11WindowServer::clients(ClientOrder or
     return clientList(order, windows(lists[0]), windows(lists[1]));
 }
 
-void X11WindowServer::handleEvents() {
+void X11WindowReader::handleEvents() {
     readEvents();
     if (!m_activeChanged) {
         return;
     }
     m_activeChanged = false;
-    const auto active = activeProcess();
+    const auto active = currentActiveProcess();
     if (!active || active == m_lastActive) {
         return;
     }
     m_lastActive = active;
-    if (!m_handler) {
-        return;
-    }
-    if (auto application = runningApplication(*active)) {
-        m_handler(*application);
-    }
+    activated(*active);
 }
 
-std::vector<X11WindowServer::Client> X11WindowServer::readClients(
+std::vector<X11WindowReader::Client> X11WindowReader::readClients(
     const std::vector<xcb_window_t>& windows, unsigned fields, bool listed) {
     if (listed) {
         std::erase_if(m_identities,
@@ -285,153 +281,84 @@ std::vector<X11WindowServer::Client> X11WindowServer::readClients(
     return clients;
 }
 
-std::int32_t X11WindowServer::levelOf(const Client& client) {
+bool X11WindowReader::isOrdinary(const Client& client) {
     // _NET_WM_WINDOW_TYPE lists types in order of preference; the first one known counts.
-    const std::pair<const char*, WindowLevelKey> known[] = {
-        {"_NET_WM_WINDOW_TYPE_NORMAL", WindowLevelKey::normal},
-        {"_NET_WM_WINDOW_TYPE_DIALOG", WindowLevelKey::modalPanel},
-        {"_NET_WM_WINDOW_TYPE_UTILITY", WindowLevelKey::floating},
-        {"_NET_WM_WINDOW_TYPE_TOOLBAR", WindowLevelKey::floating},
-        {"_NET_WM_WINDOW_TYPE_MENU", WindowLevelKey::floating},
-        {"_NET_WM_WINDOW_TYPE_SPLASH", WindowLevelKey::floating},
-        {"_NET_WM_WINDOW_TYPE_DOCK", WindowLevelKey::dock},
-        {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_TOOLTIP", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_NOTIFICATION", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_COMBO", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_DND", WindowLevelKey::popUpMenu},
-        {"_NET_WM_WINDOW_TYPE_DESKTOP", WindowLevelKey::desktop},
+    const char* const known[] = {
+        "_NET_WM_WINDOW_TYPE_NORMAL",       "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_WINDOW_TYPE_UTILITY",      "_NET_WM_WINDOW_TYPE_TOOLBAR",
+        "_NET_WM_WINDOW_TYPE_MENU",         "_NET_WM_WINDOW_TYPE_SPLASH",
+        "_NET_WM_WINDOW_TYPE_DOCK",         "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU",   "_NET_WM_WINDOW_TYPE_TOOLTIP",
+        "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_COMBO",
+        "_NET_WM_WINDOW_TYPE_DND",          "_NET_WM_WINDOW_TYPE_DESKTOP",
     };
     for (xcb_atom_t type : client.types) {
-        for (const auto& [name, key] : known) {
+        for (const char* name : known) {
             if (type == m_connection.atom(name)) {
-                return windowLevel(key);
+                return type == m_connection.atom("_NET_WM_WINDOW_TYPE_NORMAL");
             }
         }
     }
     // "If _NET_WM_WINDOW_TYPE is not set, then managed windows with WM_TRANSIENT_FOR set MUST be
     // taken as [_NET_WM_WINDOW_TYPE_DIALOG]", the rest as normal.
-    return windowLevel(client.transient ? WindowLevelKey::modalPanel : WindowLevelKey::normal);
+    return !client.transient;
 }
 
-std::optional<std::vector<WindowInfo>> X11WindowServer::windowList(std::uint32_t options,
-                                                                   std::uint32_t relativeTo) {
-    std::vector<xcb_window_t> windows;
+DesktopWindow X11WindowReader::described(const Client& client,
+                                         std::optional<std::uint32_t> currentDesktop) {
+    DesktopWindow window;
+    window.id = client.window;
+    window.processID = client.pid;
+    window.appName = client.appName;
+    window.frame = client.parts->frame();
+    window.ordinary = isOrdinary(client);
+    window.transparent = client.opacity == 0u;
+    window.minimized = contains(client.states, m_connection.atom("_NET_WM_STATE_HIDDEN"));
+    window.elsewhere = client.desktop && currentDesktop && *client.desktop != allDesktops &&
+                       *client.desktop != *currentDesktop;
+    return window;
+}
+
+std::optional<std::vector<DesktopWindow>> X11WindowReader::windows() {
+    // The lists and the current desktop, read together unless kept.
+    const auto current =
+        rootValues({"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP"})[2];
+    const auto listed = clients(ClientOrder::frontToBack);
+    if (!listed) {
+        return std::nullopt;
+    }
     std::optional<std::uint32_t> currentDesktop;
-    if (options & WindowListOption::includingWindow) {
-        windows.push_back(relativeTo);
-    } else {
-        // The lists and the current desktop, read together unless kept.
-        const auto current = rootValues(
-            {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP"})[2];
-        auto list = clients(ClientOrder::frontToBack);
-        if (!list) {
-            return std::nullopt;
-        }
-        windows = std::move(*list);
-        if (current.type == XCB_ATOM_CARDINAL && !current.values.empty()) {
-            currentDesktop = current.values.front();
-        }
+    if (current.type == XCB_ATOM_CARDINAL && !current.values.empty()) {
+        currentDesktop = current.values.front();
     }
-
-    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
-    const std::int32_t desktopLevel = windowLevel(WindowLevelKey::desktop);
-    std::vector<WindowInfo> result;
-    // State and desktop only decide what is on screen.
-    const unsigned fields =
-        identity | appearance | ((options & WindowListOption::onScreenOnly) ? state | desktop : 0u);
+    std::vector<DesktopWindow> result;
     for (const Client& client :
-         readClients(windows, fields, !(options & WindowListOption::includingWindow))) {
-        if (!client.parts) {
-            continue;  // gone since the list was read
+         readClients(*listed, identity | appearance | state | desktop, true)) {
+        if (client.parts) {  // else gone since the list was read
+            result.push_back(described(client, currentDesktop));
         }
-        const std::int32_t level = levelOf(client);
-        if (options & WindowListOption::onScreenOnly) {
-            const bool otherDesktop = client.desktop && currentDesktop &&
-                                      *client.desktop != allDesktops &&
-                                      *client.desktop != *currentDesktop;
-            if (contains(client.states, hidden) || otherDesktop) {
-                continue;
-            }
-        }
-        if ((options & WindowListOption::excludeDesktopElements) && level == desktopLevel) {
-            continue;
-        }
-        WindowInfo info;
-        info.number = client.window;
-        info.ownerPID = client.pid;
-        info.ownerName = client.appName;
-        info.layer = level;
-        info.alpha = client.opacity ? static_cast<double>(*client.opacity) / 0xFFFFFFFFu : 1.0;
-        info.bounds = client.parts->frame();
-        result.push_back(std::move(info));
     }
     return result;
 }
 
-xcb_randr_get_monitors_cookie_t X11WindowServer::requestMonitors() {
-    xcb_randr_get_monitors_cookie_t cookie{};
-    if (m_hasMonitors) {
-        cookie = xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1);
+std::optional<DesktopWindow> X11WindowReader::readWindow(std::uint32_t id) {
+    // Its state and desktop are not read: a window read again counts whatever they are.
+    const auto read = readClients({id}, identity | appearance, false);
+    if (read.empty() || !read.front().parts) {
+        return std::nullopt;
     }
-    return cookie;
+    return described(read.front(), std::nullopt);
 }
 
-std::vector<X11WindowServer::Monitor> X11WindowServer::monitors() {
-    return collectMonitors(requestMonitors());
-}
-
-std::vector<X11WindowServer::Monitor> X11WindowServer::collectMonitors(
-    xcb_randr_get_monitors_cookie_t cookie) {
-    std::vector<Monitor> result;
-    std::size_t primary = 0;
-    if (m_hasMonitors) {
-        Reply<xcb_randr_get_monitors_reply_t> reply(
-            xcb_randr_get_monitors_reply(m_connection.get(), cookie, nullptr));
-        if (reply) {
-            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
-                 xcb_randr_monitor_info_next(&it)) {
-                const xcb_randr_monitor_info_t& m = *it.data;
-                if (m.primary) {
-                    primary = result.size();
-                }
-                result.push_back(
-                    {m.name, Rect{static_cast<double>(m.x), static_cast<double>(m.y),
-                                  static_cast<double>(m.width), static_cast<double>(m.height)}});
-            }
-        }
-    }
-    if (result.empty()) {
-        Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
-            m_connection.get(), xcb_get_geometry(m_connection.get(), m_connection.root()),
-            nullptr));
-        if (root) {
-            result.push_back({m_connection.root(), Rect{0, 0, static_cast<double>(root->width),
-                                                        static_cast<double>(root->height)}});
-        }
-        return result;
-    }
-    auto main = std::ranges::find_if(
-        result, [](const Monitor& m) { return m.frame.x == 0 && m.frame.y == 0; });
-    if (main == result.end()) {
-        main = result.begin() + static_cast<std::ptrdiff_t>(primary);
-    }
-    std::rotate(result.begin(), main, main + 1);
-    return result;
-}
-
-Rect X11WindowServer::mainDisplayBounds() {
-    const auto all = monitors();
-    return all.empty() ? Rect{} : all.front().frame;
-}
-
-std::vector<Screen> X11WindowServer::screens() {
+std::vector<DesktopMonitor> X11WindowReader::monitors() {
     // The root's size, the monitors and every client's struts are asked for before any reply
     // is read: one round trip.
     const auto mapped = clients(ClientOrder::mapping);
     const auto rootGeometry = xcb_get_geometry(m_connection.get(), m_connection.root());
-    const auto monitorsAsked = requestMonitors();
+    xcb_randr_get_monitors_cookie_t monitorsAsked{};
+    if (m_hasMonitors) {
+        monitorsAsked = xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1);
+    }
     std::vector<Strut> reserved;
     if (mapped) {
         const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
@@ -443,22 +370,33 @@ std::vector<Screen> X11WindowServer::screens() {
     }
     Reply<xcb_get_geometry_reply_t> root(
         xcb_get_geometry_reply(m_connection.get(), rootGeometry, nullptr));
-    const auto all = collectMonitors(monitorsAsked);
-    if (all.empty()) {
-        return {};
+    std::vector<DesktopMonitor> result;
+    if (m_hasMonitors) {
+        Reply<xcb_randr_get_monitors_reply_t> reply(
+            xcb_randr_get_monitors_reply(m_connection.get(), monitorsAsked, nullptr));
+        for (auto it = reply ? xcb_randr_get_monitors_monitors_iterator(reply.get())
+                             : xcb_randr_monitor_info_iterator_t{};
+             it.rem > 0; xcb_randr_monitor_info_next(&it)) {
+            const xcb_randr_monitor_info_t& m = *it.data;
+            const Rect frame{static_cast<double>(m.x), static_cast<double>(m.y),
+                             static_cast<double>(m.width), static_cast<double>(m.height)};
+            result.push_back({m.name, frame, frame, m.primary != 0});
+        }
     }
-    const double mainHeight = all.front().frame.height;
-    std::vector<Screen> result;
-    for (const Monitor& monitor : all) {
-        const Rect usable =
-            root ? usableArea(monitor.frame, reserved, root->width, root->height) : monitor.frame;
-        result.push_back({monitor.number, ScreenCoordinates::cocoa(monitor.frame, mainHeight),
-                          ScreenCoordinates::cocoa(usable, mainHeight)});
+    if (!root) {
+        return result;
+    }
+    if (result.empty()) {
+        const Rect whole{0, 0, static_cast<double>(root->width), static_cast<double>(root->height)};
+        result.push_back({m_connection.root(), whole, whole, true});
+    }
+    for (DesktopMonitor& monitor : result) {
+        monitor.workArea = usableArea(monitor.frame, reserved, root->width, root->height);
     }
     return result;
 }
 
-std::optional<std::int32_t> X11WindowServer::activeProcess() {
+std::optional<std::int32_t> X11WindowReader::currentActiveProcess() {
     const auto active = rootValues({"_NET_ACTIVE_WINDOW"}).front();
     if (active.type != XCB_ATOM_WINDOW || active.values.empty() ||
         active.values.front() == XCB_WINDOW_NONE) {
@@ -476,55 +414,9 @@ std::optional<std::int32_t> X11WindowServer::activeProcess() {
     return static_cast<std::int32_t>(pid.front());
 }
 
-std::optional<std::int32_t> X11WindowServer::menuBarOwningApplication() {
+std::optional<std::int32_t> X11WindowReader::activeProcess() {
     handleEvents();
-    return activeProcess();
-}
-
-std::vector<X11WindowServer::Client> X11WindowServer::applicationClients(std::int32_t processID,
-                                                                         unsigned fields) {
-    std::vector<Client> mine;
-    if (auto listed = clients(ClientOrder::frontToBack)) {
-        for (Client& client : readClients(*listed, identity | fields, true)) {
-            if (client.pid == processID) {
-                mine.push_back(std::move(client));
-            }
-        }
-    }
-    return mine;
-}
-
-std::optional<RunningApplication> X11WindowServer::runningApplication(std::int32_t processID) {
-    const auto clients = applicationClients(processID, identity);
-    if (clients.empty()) {
-        return std::nullopt;
-    }
-    for (const Client& client : clients) {
-        if (client.appName) {
-            return RunningApplication{processID, *client.appName, std::nullopt};
-        }
-    }
-    return RunningApplication{processID, {}, std::nullopt};
-}
-
-std::vector<RunningApplication> X11WindowServer::runningApplications(const std::string&) {
-    return {};
-}
-
-bool X11WindowServer::isTerminated(const RunningApplication& application) {
-    return applicationClients(application.processID, identity).empty();
-}
-
-bool X11WindowServer::isHidden(const RunningApplication& application) {
-    const auto clients = applicationClients(application.processID, state);
-    const xcb_atom_t hidden = m_connection.atom("_NET_WM_STATE_HIDDEN");
-    return !clients.empty() && std::ranges::all_of(clients, [&](const Client& client) {
-        return contains(client.states, hidden);
-    });
-}
-
-void X11WindowServer::setActivationHandler(ActivationHandler handler) {
-    m_handler = std::move(handler);
+    return currentActiveProcess();
 }
 
 }  // namespace orvane::x11

@@ -1,12 +1,12 @@
-// X11HotKeysTest.cpp: shortcuts pressed with xdotool on a real desktop reach the registrar's
-// onPress, whatever the locks, and a combination another client holds is reported in use.
+// X11KeyRegistrarTest.cpp: shortcuts pressed with xdotool on a real desktop reach the
+// registrar's onPress, whatever the locks, and a combination another client holds is reported in
+// use.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "WindowSystem/HotKeyRegistrar.h"
 #include "WindowSystem/tests/DesktopTest.h"
-#include "WindowSystem/x11/X11HotKeys.h"
+#include "WindowSystem/x11/X11KeyRegistrar.h"
 
 namespace orvane {
 namespace {
@@ -24,22 +24,18 @@ const KeyBinding undo{KeyCommand::undo(), {6, M{M::control()}}};
 
 constexpr std::chrono::milliseconds quietly{300};
 
-class X11HotKeysTest : public testing::DesktopTest {
+class X11KeyRegistrarTest : public testing::DesktopTest {
 protected:
     static void SetUpTestSuite() { startDesktop(); }
 
     void SetUp() override {
         DesktopTest::SetUp();
-        auto hotKeys = x11::X11HotKeys::open(s_desktop->display());
-        ASSERT_TRUE(hotKeys.has_value());
-        m_hotKeys = std::move(*hotKeys);
-        m_registrar = std::make_unique<HotKeyRegistrar>(*m_hotKeys);
+        auto registrar = x11::X11KeyRegistrar::open(s_desktop->display());
+        ASSERT_TRUE(registrar.has_value());
+        m_registrar = std::move(*registrar);
         m_registrar->setOnPress([this](const KeyCommand& c) { m_pressed.push_back(c); });
     }
-    void TearDown() override {
-        m_registrar.reset();
-        m_hotKeys.reset();
-    }
+    void TearDown() override { m_registrar.reset(); }
 
     // Presses `keys` with xdotool and lets the layer deliver what arrives; the commands seen.
     // A press that should fire nothing waits `quiet` for a stray delivery.
@@ -49,21 +45,20 @@ protected:
         EXPECT_EQ(TestDesktop::run({"xdotool", "key", keys}), 0);
         waitUntil(
             [&] {
-                m_hotKeys->handleEvents();
+                m_registrar->handleEvents();
                 return !m_pressed.empty();
             },
             quiet);
         // Anything else that the same press might wrongly produce.
-        m_hotKeys->handleEvents();
+        m_registrar->handleEvents();
         return m_pressed;
     }
 
-    std::unique_ptr<x11::X11HotKeys> m_hotKeys;
-    std::unique_ptr<HotKeyRegistrar> m_registrar;
+    std::unique_ptr<x11::X11KeyRegistrar> m_registrar;
     std::vector<KeyCommand> m_pressed;
 };
 
-TEST_F(X11HotKeysTest, PressesReachOnPressWithTheirCommandWhateverTheLocks) {
+TEST_F(X11KeyRegistrarTest, PressesReachOnPressWithTheirCommandWhateverTheLocks) {
     ASSERT_TRUE(m_registrar->registerBindings({left, grid, undo}).empty());
     for (const char* lock : {"", "Num_Lock", "Caps_Lock"}) {
         SCOPED_TRACE(*lock ? lock : "no lock");
@@ -79,18 +74,17 @@ TEST_F(X11HotKeysTest, PressesReachOnPressWithTheirCommandWhateverTheLocks) {
     }
 }
 
-TEST_F(X11HotKeysTest, OtherModifiersOrNoneDoNotFire) {
+TEST_F(X11KeyRegistrarTest, OtherModifiersOrNoneDoNotFire) {
     ASSERT_TRUE(m_registrar->registerBindings({left}).empty());
     EXPECT_TRUE(press("ctrl+Left", quietly).empty());
     EXPECT_TRUE(press("ctrl+alt+shift+Left", quietly).empty());
     EXPECT_EQ(press("ctrl+alt+Left"), std::vector{left.command});
 }
 
-TEST_F(X11HotKeysTest, CombinationHeldByAnotherClientIsInUseAndTheRestStillFire) {
-    auto other = x11::X11HotKeys::open(s_desktop->display());
+TEST_F(X11KeyRegistrarTest, CombinationHeldByAnotherClientIsInUseAndTheRestStillFire) {
+    auto other = x11::X11KeyRegistrar::open(s_desktop->display());
     ASSERT_TRUE(other.has_value());
-    ASSERT_TRUE((*other)->registerHotKey(124, HotKeyRegistrar::modifierMask(right.keys.modifiers),
-                                         HotKeyID{fourCharCode("OTHR"), 1}));
+    ASSERT_TRUE((*other)->registerBindings({right}).empty());
 
     const auto result = m_registrar->registerBindings({left, right, grid});
     EXPECT_EQ(result, (std::unordered_map<KeyCommand, KeyRegistrationError>{
@@ -108,7 +102,7 @@ TEST_F(X11HotKeysTest, CombinationHeldByAnotherClientIsInUseAndTheRestStillFire)
 // and Z in one type Z and Y in the other; on the German one 8 and [ share a key (AltGr+8 types
 // [). Each shortcut is its own key, fires from it alone, and stays on it when the layout
 // changes while the grabs are held.
-TEST_F(X11HotKeysTest, ShortcutsStayOnTheirKeysWhateverTheLayout) {
+TEST_F(X11KeyRegistrarTest, ShortcutsStayOnTheirKeysWhateverTheLayout) {
     const auto binding = [](int n, std::uint16_t keyCode) {
         return KeyBinding{KeyCommand::runLayout(*Uuid::parse("00000000-0000-0000-0000-00000000001" +
                                                              std::to_string(n))),
@@ -151,7 +145,7 @@ TEST_F(X11HotKeysTest, ShortcutsStayOnTheirKeysWhateverTheLayout) {
     setLayout({"-layout", "us"});
 }
 
-TEST_F(X11HotKeysTest, ReplacedBindingsNoLongerFire) {
+TEST_F(X11KeyRegistrarTest, ReplacedBindingsNoLongerFire) {
     ASSERT_TRUE(m_registrar->registerBindings({left, right}).empty());
     ASSERT_TRUE(m_registrar->registerBindings({grid}).empty());
     EXPECT_TRUE(press("ctrl+alt+Left", quietly).empty());

@@ -1,9 +1,7 @@
-// X11HotKeys.cpp: grabbing keys with their lock variants and dispatching their presses.
-#include "WindowSystem/x11/X11HotKeys.h"
+// X11KeyRegistrar.cpp: grabbing keys with their lock variants and dispatching their presses.
+#include "WindowSystem/x11/X11KeyRegistrar.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ranges>
 
 #include "WindowSystem/KeyCodes.h"
 
@@ -12,46 +10,27 @@ namespace {
 
 constexpr std::uint32_t numLockKeysym = 0xff7f;
 
-std::uint16_t xMask(std::uint32_t carbon) {
-    std::uint16_t mask = 0;
-    const std::pair<std::uint32_t, std::uint16_t> bits[] = {
-        {HotKeyModifier::controlKey, KeyCodes::xControl},
-        {HotKeyModifier::optionKey, KeyCodes::xMod1},
-        {HotKeyModifier::shiftKey, KeyCodes::xShift},
-        {HotKeyModifier::cmdKey, KeyCodes::xMod4},
-    };
-    for (const auto& [c, x] : bits) {
-        if (carbon & c) {
-            mask = static_cast<std::uint16_t>(mask | x);
-        }
-    }
-    return mask;
-}
-
 }  // namespace
 
-std::expected<std::unique_ptr<X11HotKeys>, SystemError> X11HotKeys::open(
+std::expected<std::unique_ptr<X11KeyRegistrar>, SystemError> X11KeyRegistrar::open(
     std::string_view displayName) {
     auto connection = XConnection::open(displayName);
     if (!connection) {
         return std::unexpected(connection.error());
     }
-    return std::make_unique<X11HotKeys>(std::move(*connection));
+    return std::make_unique<X11KeyRegistrar>(std::move(*connection));
 }
 
-X11HotKeys::X11HotKeys(XConnection connection)
+X11KeyRegistrar::X11KeyRegistrar(XConnection connection)
     : m_connection(std::move(connection)), m_symbols(xcb_key_symbols_alloc(m_connection.get())) {
     readNumLock();
 }
 
-X11HotKeys::~X11HotKeys() {
-    for (const Grab& grab : m_grabs) {
-        ungrab(grab);
-    }
-    m_connection.flush();
+X11KeyRegistrar::~X11KeyRegistrar() {
+    releaseAll();
 }
 
-void X11HotKeys::readNumLock() {
+void X11KeyRegistrar::readNumLock() {
     // NumLock is whichever modifier the keyboard's Num_Lock key is mapped to (usually Mod2).
     m_numLock = 0;
     if (!m_symbols) {
@@ -78,7 +57,7 @@ void X11HotKeys::readNumLock() {
     }
 }
 
-std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
+std::vector<std::uint16_t> X11KeyRegistrar::lockVariants() const {
     std::vector<std::uint16_t> variants{0, KeyCodes::xLock};
     if (m_numLock != 0) {
         variants.push_back(m_numLock);
@@ -87,56 +66,38 @@ std::vector<std::uint16_t> X11HotKeys::lockVariants() const {
     return variants;
 }
 
-void X11HotKeys::ungrab(const Grab& grab) {
+void X11KeyRegistrar::ungrab(const Grab& grab) {
     for (std::uint16_t lock : grab.locks) {
         xcb_ungrab_key(m_connection.get(), grab.keycode, m_connection.root(),
                        static_cast<std::uint16_t>(grab.modifiers | lock));
     }
 }
 
-std::expected<EventHandlerRef, std::int32_t> X11HotKeys::installHandler(Handler handler) {
-    if (!handler) {
-        return std::unexpected(HotKeyStatus::paramErr);
+std::optional<std::int32_t> X11KeyRegistrar::unavailable() {
+    if (const int error = xcb_connection_has_error(m_connection.get()); error != 0) {
+        return -error;
     }
-    if (m_connection.hasError()) {
-        return std::unexpected(HotKeyStatus::eventInternalErr);
-    }
-    const EventHandlerRef ref = m_nextRef++;
-    m_handlers.emplace_back(ref, std::move(handler));
-    return ref;
+    return std::nullopt;
 }
 
-std::int32_t X11HotKeys::removeHandler(EventHandlerRef handler) {
-    const auto erased =
-        std::erase_if(m_handlers, [&](const auto& entry) { return entry.first == handler; });
-    return erased > 0 ? HotKeyStatus::noErr : HotKeyStatus::paramErr;
-}
-
-std::expected<HotKeyRef, std::int32_t> X11HotKeys::registerHotKey(std::uint32_t keyCode,
-                                                                  std::uint32_t modifiers,
-                                                                  HotKeyID id) {
-    if (m_connection.hasError()) {
-        return std::unexpected(HotKeyStatus::eventInternalErr);
-    }
-    const auto keycode =
-        keyCode <= 0xFFFF ? KeyCodes::xKeycode(static_cast<std::uint16_t>(keyCode)) : std::nullopt;
+std::expected<void, KeyRegistrationError> X11KeyRegistrar::grab(const KeyCombination& keys) {
+    const auto keycode = KeyCodes::xKeycode(keys.keyCode);
     const xcb_setup_t* setup = xcb_get_setup(m_connection.get());
     if (!keycode || *keycode < setup->min_keycode || *keycode > setup->max_keycode) {
-        return std::unexpected(HotKeyStatus::paramErr);
+        return std::unexpected(KeyRegistrationError::failed(XCB_VALUE));
     }
     // The key itself, by position, whatever symbols the keyboard layouts put on it: a layout
-    // switch moves no hot key, and two keys that share a symbol in some group stay apart.
+    // switch moves no shortcut, and two keys that share a symbol in some group stay apart.
     Grab grab;
-    grab.id = id;
-    grab.modifiers = xMask(modifiers);
+    grab.keys = keys;
+    grab.modifiers = KeyCodes::xModifiers(keys.modifiers);
     grab.keycode = *keycode;
-    // X lets a client grab a combination it holds already; as a hot key that is a clash.
-    for (const Grab& held : m_grabs) {
-        if (held.modifiers == grab.modifiers && held.keycode == grab.keycode) {
-            return std::unexpected(HotKeyStatus::eventHotKeyExistsErr);
-        }
+    // X lets a client grab a combination it holds already; as a shortcut that is a clash.
+    if (std::ranges::any_of(m_grabs, [&](const Grab& held) {
+            return held.modifiers == grab.modifiers && held.keycode == grab.keycode;
+        })) {
+        return std::unexpected(KeyRegistrationError::alreadyInUse());
     }
-
     grab.locks = lockVariants();
     std::vector<xcb_void_cookie_t> cookies;
     for (std::uint16_t lock : grab.locks) {
@@ -145,38 +106,36 @@ std::expected<HotKeyRef, std::int32_t> X11HotKeys::registerHotKey(std::uint32_t 
                                                grab.keycode, XCB_GRAB_MODE_ASYNC,
                                                XCB_GRAB_MODE_ASYNC));
     }
-    std::int32_t status = HotKeyStatus::noErr;
+    std::optional<KeyRegistrationError> refusal;
     for (xcb_void_cookie_t cookie : cookies) {
         Reply<xcb_generic_error_t> error(xcb_request_check(m_connection.get(), cookie));
-        if (error && status != HotKeyStatus::eventHotKeyExistsErr) {
-            status = error->error_code == XCB_ACCESS ? HotKeyStatus::eventHotKeyExistsErr
-                                                     : static_cast<std::int32_t>(error->error_code);
+        if (error && refusal != KeyRegistrationError::alreadyInUse()) {
+            refusal = error->error_code == XCB_ACCESS
+                          ? KeyRegistrationError::alreadyInUse()
+                          : KeyRegistrationError::failed(error->error_code);
         }
     }
-    if (status != HotKeyStatus::noErr) {
+    if (refusal) {
         // Releasing every variant also releases the ones that were granted; X ignores the rest.
         ungrab(grab);
         m_connection.flush();
-        return std::unexpected(status);
+        return std::unexpected(*refusal);
     }
-    grab.ref = m_nextRef++;
     m_grabs.push_back(grab);
-    return grab.ref;
+    return {};
 }
 
-std::int32_t X11HotKeys::unregisterHotKey(HotKeyRef hotKey) {
-    const auto found =
-        std::ranges::find_if(m_grabs, [&](const Grab& grab) { return grab.ref == hotKey; });
+void X11KeyRegistrar::release(const KeyCombination& keys) {
+    const auto found = std::ranges::find(m_grabs, keys, &Grab::keys);
     if (found == m_grabs.end()) {
-        return HotKeyStatus::paramErr;
+        return;
     }
     ungrab(*found);
     m_connection.flush();
     m_grabs.erase(found);
-    return HotKeyStatus::noErr;
 }
 
-void X11HotKeys::dispatch(const xcb_key_press_event_t& press) {
+void X11KeyRegistrar::dispatch(const xcb_key_press_event_t& press) {
     // The locks and the pointer buttons (bits 8 to 12) take no part in the match.
     const auto held =
         static_cast<std::uint16_t>(press.state & 0xFF & ~KeyCodes::xLock & ~m_numLock);
@@ -185,17 +144,12 @@ void X11HotKeys::dispatch(const xcb_key_press_event_t& press) {
     if (grab == m_grabs.end()) {
         return;
     }
-    const HotKeyEvent event{grab->id};
-    // Handlers installed last go first; a copy, so that a handler may install or remove others.
-    const auto handlers = m_handlers;
-    for (const auto& [ref, handler] : std::views::reverse(handlers)) {
-        if (handler(event) != HotKeyStatus::eventNotHandledErr) {
-            break;
-        }
-    }
+    // A copy: the press may re-register, which releases the grab.
+    const KeyCombination keys = grab->keys;
+    pressed(keys);
 }
 
-void X11HotKeys::handleEvents() {
+void X11KeyRegistrar::handleEvents() {
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
         switch (event->response_type & 0x7F) {
             case XCB_KEY_PRESS:

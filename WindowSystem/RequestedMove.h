@@ -1,4 +1,5 @@
-// WindowMove.h: one move of the mover's request: which window, and the frame it is to get.
+// RequestedMove.h: one move of the mover's request as the stand-in reads it: which window, and
+// the frame it is to get.
 #pragma once
 
 #include <string>
@@ -9,12 +10,12 @@ namespace orvane {
 
 // The window of application `app` whose frame (decorations included, in global coordinates, as
 // the window reader reports it) is `window` is to get the frame `frame`.
-struct WindowMove {
+struct RequestedMove {
     std::string app;
     Rect window;
     Rect frame;
 
-    friend bool operator==(const WindowMove&, const WindowMove&) = default;
+    friend bool operator==(const RequestedMove&, const RequestedMove&) = default;
 };
 
 }  // namespace orvane

@@ -1,0 +1,82 @@
+// DesktopBackEnd.h: one desktop back end as Orvane and the mover stand-in see it, and the one
+// place that chooses it at start.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WindowSystem/DesktopSession.h"
+#include "WindowSystem/RequestedMove.h"
+#include "model/SystemError.h"
+
+// Adding a back end (WindowSystem/<name>/, for instance sway/):
+// 1. Build its WindowReader on DesktopWindowReader (give the desktop's windows, monitors and
+//    active process, in global coordinates with the origin at the top left, and call
+//    activated() as the active application changes) and its KeyRegistrar on HotKeyRegistrar
+//    (grab(), release(), unavailable(), and pressed() for each press); a DesktopChanges watch;
+//    and a DesktopSession holding them.
+// 2. Write its move step: moveWindows() carries out the mover's request on the desktop, each
+//    move on the front-most window of the move's application whose frame equals the move's
+//    (as the reader reports it), and waits until the desktop has carried it out; whether each
+//    window was found, or an error text when the desktop cannot be reached.
+// 3. Define its `<name>::backEnd()` (declared below) in its folder, filling in every field of
+//    DesktopBackEnd; delete the stand-in definition of it from DesktopBackEnd.cpp; add its
+//    sources to the WindowSystem library (WindowSystem/CMakeLists.txt).
+// Nothing else changes: orvane and the shortcuts stand-in both choose through chooseBackEnd(),
+// and orvane's Qt platform follows the choice.
+
+namespace orvane {
+
+// Reads one environment variable: its value, none when it is unset.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+
+// What one desktop back end provides. A back end that is not built has only its name: `open`
+// and `moveWindows` are empty.
+struct DesktopBackEnd {
+    // Its value of ORVANE_WINDOW_SYSTEM: "x11", "sway", "kwin" or "gnome".
+    std::string_view name;
+    // The Qt platform Orvane's own windows use in its sessions ("xcb", "wayland").
+    std::string_view qtPlatform;
+    // Whether the session is one of this desktop's, from the environment (x11: DISPLAY is set).
+    std::function<bool(const Environment&)> detects;
+    // Opens the services for this run of Orvane; the failure when the desktop cannot be reached.
+    std::function<std::expected<std::unique_ptr<DesktopSession>, SystemError>()> open;
+    // The move step of the mover stand-in (see above).
+    std::function<std::expected<std::vector<bool>, std::string>(const std::vector<RequestedMove>&)>
+        moveWindows;
+
+    [[nodiscard]] bool isBuilt() const { return static_cast<bool>(open); }
+};
+
+// The back end of this session. ORVANE_WINDOW_SYSTEM, when set and not empty, names it (for
+// tests, and for a session that is detected wrongly); otherwise the first back end built whose
+// detects() holds, Wayland desktops before X11 (whose DISPLAY Xwayland sets in their sessions
+// too), and X11 when none does (its opening then fails, and orvane says it needs a graphical
+// session). A one-line error text (without "orvane: ") for a name that is none of x11, sway,
+// kwin and gnome, and for one that is not built; the caller reports it and ends with status 2.
+[[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd(
+    const Environment& environment);
+// The same from the process's environment.
+[[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd();
+
+// The back ends, in the order detection tries them. Each is defined in its own folder; one not
+// in this build yet is a named entry without services, defined in DesktopBackEnd.cpp.
+namespace sway {
+[[nodiscard]] DesktopBackEnd backEnd();
+}  // namespace sway
+namespace kwin {
+[[nodiscard]] DesktopBackEnd backEnd();
+}  // namespace kwin
+namespace gnome {
+[[nodiscard]] DesktopBackEnd backEnd();
+}  // namespace gnome
+namespace x11 {
+[[nodiscard]] DesktopBackEnd backEnd();
+}  // namespace x11
+
+}  // namespace orvane

@@ -1,0 +1,40 @@
+// DesktopSession.h: the services one desktop back end gives Orvane for a run.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <vector>
+
+#include "WindowSystem/DesktopChanges.h"
+#include "model/KeyRegistrar.h"
+#include "model/SystemError.h"
+#include "model/WindowReader.h"
+
+namespace orvane {
+
+// The window reader, the key registrar and the watches of desktop changes of one desktop, open
+// for the life of the process (DesktopBackEnd::open makes one). The reader is best built on
+// DesktopWindowReader and the registrar on HotKeyRegistrar, which hold the rules every desktop
+// shares. Main thread only: the services' events are read by handleEvents(), which the
+// application calls when one of fileDescriptors() becomes readable and before its event loop
+// waits (a client library may take events off a socket while it waits for a reply).
+class DesktopSession {
+public:
+    virtual ~DesktopSession() = default;
+
+    [[nodiscard]] virtual WindowReader& reader() = 0;
+    [[nodiscard]] virtual KeyRegistrar& registrar() = 0;
+
+    // The sockets the services' events arrive on.
+    [[nodiscard]] virtual std::vector<int> fileDescriptors() const = 0;
+    // Takes every event waiting: presses reach the registrar's onPress, activations the reader.
+    // Never blocks.
+    virtual void handleEvents() = 0;
+
+    // A new watch of desktop changes, from now on; the failure when the desktop cannot be
+    // watched.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<DesktopChanges>, SystemError>
+    watchChanges() = 0;
+};
+
+}  // namespace orvane
