@@ -366,33 +366,37 @@ std::expected<void, QString> LayoutStore::importLibrary(const std::filesystem::p
         return std::unexpected(orvane::tr("import.missing"));
     }
     finishRenaming();
-    LayoutLibrary& imported = **loaded;
+    LayoutLibrary imported = std::move(**loaded);
     if (replace) {
-        publish(m_library.spacing, imported.spacing, &LayoutStore::spacingChanged);
-        publish(m_library.grid, imported.grid, &LayoutStore::gridChanged);
-        publish(m_library.gridKeys, imported.gridKeys, &LayoutStore::gridKeysChanged);
-        publish(m_library.undoKeys, imported.undoKeys, &LayoutStore::undoKeysChanged);
-        publish(m_library.repeatResizes, imported.repeatResizes,
-                &LayoutStore::repeatResizesChanged);
-        publish(m_library.layouts, std::move(imported.layouts), &LayoutStore::layoutsChanged);
-    } else {
-        auto layouts = m_library.layouts;
-        for (WindowLayout& layout : imported.layouts) {
-            const auto same =
-                std::find_if(layouts.begin(), layouts.end(),
-                             [&](const WindowLayout& l) { return l.id == layout.id; });
-            if (same != layouts.end() && *same == layout) {
-                continue;
-            }
-            if (same != layouts.end()) {
-                layout.id = Uuid::random();
-            }
-            layouts.push_back(std::move(layout));
-        }
-        publish(m_library.layouts, std::move(layouts), &LayoutStore::layoutsChanged);
+        commit({[imported](LayoutLibrary& l) {
+                    l = imported;
+                    return true;
+                },
+                {}});
+        return {};
     }
-    save();
-    registerBindings();
+    // What the merge adds is settled now, fresh ids included, so that the edit made again on a
+    // file another program changed adds the same layouts once.
+    std::vector<WindowLayout> added;
+    for (WindowLayout& layout : imported.layouts) {
+        const auto same = findLayout(m_library.layouts, layout.id);
+        if (same != m_library.layouts.end() && *same == layout) {
+            continue;
+        }
+        if (same != m_library.layouts.end() || findLayout(added, layout.id) != added.end()) {
+            layout.id = Uuid::random();
+        }
+        added.push_back(std::move(layout));
+    }
+    commit({[added](LayoutLibrary& l) {
+                for (const WindowLayout& layout : added) {
+                    if (findLayout(l.layouts, layout.id) == l.layouts.end()) {
+                        l.layouts.push_back(layout);
+                    }
+                }
+                return true;
+            },
+            {}});
     return {};
 }
 

@@ -56,6 +56,7 @@
         <translation>Orvane did not answer in time.</translation>
     </message>
     <message id="cli.error.noDisplay">
+        <source>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</source>
         <translation>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</translation>
     </message>
     <message id="cli.error.otherUser">
@@ -189,9 +190,11 @@ Files:
         <translation>orvane: the layouts and settings of %1 replaced the library.</translation>
     </message>
     <message id="cli.keptCopy">
+        <source>orvane: your changes could not be saved; they were kept in %1</source>
         <translation>orvane: your changes could not be saved; they were kept in %1</translation>
     </message>
     <message id="cli.lostCopy">
+        <source>orvane: your changes could not be saved, nor kept beside the layout file: %1</source>
         <translation>orvane: your changes could not be saved, nor kept beside the layout file: %1</translation>
     </message>
     <message id="cli.notRunning">
@@ -227,6 +230,7 @@ Files:
         <translation>Previous</translation>
     </message>
     <message id="file.changedElsewhere">
+        <source>Another program changed the layout file.</source>
         <translation>Another program changed the layout file.</translation>
     </message>
     <message id="file.newerVersion">
@@ -246,9 +250,11 @@ Files:
         <translation>There is a problem with the layout file.</translation>
     </message>
     <message id="file.recover">
+        <source>Use These Layouts</source>
         <translation>Use These Layouts</translation>
     </message>
     <message id="file.recovery">
+        <source>Layouts that could not be saved earlier were kept in “%1”.</source>
         <translation>Layouts that could not be saved earlier were kept in “%1”.</translation>
     </message>
     <message id="file.retry">
@@ -276,6 +282,7 @@ Files:
         <translation>Layout File</translation>
     </message>
     <message id="file.unapplied">
+        <source>Another program changed the layout file, and it no longer has what you changed in: %1. Those changes were not made.</source>
         <translation>Another program changed the layout file, and it no longer has what you changed in: %1. Those changes were not made.</translation>
     </message>
     <message id="file.unreadable">
@@ -287,6 +294,7 @@ Files:
         <translation>Your changes could not be saved: %1</translation>
     </message>
     <message id="file.unsaved.short">
+        <source>Your changes are not saved yet.</source>
         <translation>Your changes are not saved yet.</translation>
     </message>
     <message id="grid.columns">

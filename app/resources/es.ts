@@ -56,6 +56,7 @@
         <translation>Orvane no respondió a tiempo.</translation>
     </message>
     <message id="cli.error.noDisplay">
+        <source>orvane: Orvane needs a graphical session: an X11 display, or a Wayland desktop with Xwayland (DISPLAY names none that answers).</source>
         <translation>orvane: Orvane necesita una sesión gráfica: una pantalla X11 o un escritorio Wayland con Xwayland (DISPLAY no nombra ninguna que responda).</translation>
     </message>
     <message id="cli.error.otherUser">
@@ -193,9 +194,11 @@ Archivos:
         <translation>orvane: las disposiciones y los ajustes de %1 sustituyeron a la biblioteca.</translation>
     </message>
     <message id="cli.keptCopy">
+        <source>orvane: your changes could not be saved; they were kept in %1</source>
         <translation>orvane: no se han podido guardar tus cambios; se guardaron en %1</translation>
     </message>
     <message id="cli.lostCopy">
+        <source>orvane: your changes could not be saved, nor kept beside the layout file: %1</source>
         <translation>orvane: no se han podido guardar tus cambios, ni junto al archivo de disposiciones: %1</translation>
     </message>
     <message id="cli.notRunning">
@@ -231,6 +234,7 @@ Archivos:
         <translation>Anterior</translation>
     </message>
     <message id="file.changedElsewhere">
+        <source>Another program changed the layout file.</source>
         <translation>Otro programa ha cambiado el archivo de disposiciones.</translation>
     </message>
     <message id="file.newerVersion">
@@ -250,9 +254,11 @@ Archivos:
         <translation>Hay un problema con el archivo de disposiciones.</translation>
     </message>
     <message id="file.recover">
+        <source>Use These Layouts</source>
         <translation>Usar estas disposiciones</translation>
     </message>
     <message id="file.recovery">
+        <source>Layouts that could not be saved earlier were kept in “%1”.</source>
         <translation>Las disposiciones que no se pudieron guardar antes se guardaron en «%1».</translation>
     </message>
     <message id="file.retry">
@@ -280,6 +286,7 @@ Archivos:
         <translation>Archivo de disposiciones</translation>
     </message>
     <message id="file.unapplied">
+        <source>Another program changed the layout file, and it no longer has what you changed in: %1. Those changes were not made.</source>
         <translation>Otro programa ha cambiado el archivo de disposiciones, que ya no tiene lo que cambiaste en: %1. Esos cambios no se han hecho.</translation>
     </message>
     <message id="file.unreadable">
@@ -291,6 +298,7 @@ Archivos:
         <translation>No se han podido guardar los cambios: %1</translation>
     </message>
     <message id="file.unsaved.short">
+        <source>Your changes are not saved yet.</source>
         <translation>Tus cambios aún no se han guardado.</translation>
     </message>
     <message id="grid.columns">

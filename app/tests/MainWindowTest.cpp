@@ -576,7 +576,7 @@ TEST(MainWindowFrameTest, MeasuresAgainOnlyWhenTheConditionsChange) {
 TEST(MainWindowFrameTest, MovesTheFrameOutOfTheSettingsFileOnce) {
     const QString file = StateFiles::path(StateFiles::Kind::state, q("main-window.json"));
     QFile::remove(file);
-    const MainWindowFrame::Saved earlier{QRect(40, 60, 900, 700), 610};
+    const MainWindowFrame::Saved earlier{QRect(40, 60, 900, 700), 610, QMargins(1, 24, 1, 1)};
     UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindow),
                                    MainWindowFrame::encode(earlier));
     UserDefaults::open()->setValue(QLatin1String(UserDefaults::language), q("es"));
