@@ -3,7 +3,6 @@
 // bytes and its UTF-16 code units (a length of 0xFFFFFFFF is a null string).
 #include "app/client/SocketRequest.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +12,8 @@
 #include <optional>
 #include <string_view>
 
-#include "WindowSystem/AppIdentity.h"
 #include "app/client/LocalConnection.h"
+#include "app/client/RuntimeFolder.h"
 #include "app/client/Unicode.h"
 
 namespace orvane::client::SocketRequest {
@@ -22,28 +21,6 @@ namespace orvane::client::SocketRequest {
 namespace {
 
 constexpr std::uint32_t nullString = 0xFFFFFFFF;
-
-std::optional<std::string> folder() {
-    const std::string name(AppIdentity::identifier);
-    std::string path;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        path = std::string(runtime) + '/' + name;
-    } else {
-        const char* temporary = std::getenv("TMPDIR");
-        path = temporary && *temporary ? temporary : "/tmp";
-        while (path.size() > 1 && path.back() == '/') {
-            path.pop_back();
-        }
-        path += '/' + name + '-' + std::to_string(::geteuid());
-    }
-    // As the running Orvane made it: this user's own folder, closed to everyone else.
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
-        return std::nullopt;
-    }
-    return path;
-}
 
 void put32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -104,11 +81,12 @@ std::string string(std::string_view bytes, std::size_t at, std::size_t length) {
 }  // namespace
 
 ClientResult send(const std::vector<std::string>& words) {
-    const auto path = folder();
-    if (!path) {
+    // As the running Orvane made it: this user's own folder, closed to everyone else.
+    const auto folder = runtimeFolder(false);
+    if (!folder) {
         return std::unexpected(Undelivered{});
     }
-    auto connection = LocalConnection::open(*path + "/instance.socket");
+    auto connection = LocalConnection::open(folder->path + "/instance.socket");
     if (!connection || !connection->write(request(words))) {
         return std::unexpected(Undelivered{});
     }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "WindowSystem/AppIdentity.h"
+#include "app/instance/SocketChannel.h"
 #include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
@@ -155,6 +156,15 @@ void BusChannel::accept(QStringList words, Answer make) {
     if (!uid.isValid() || uid.value() != geteuid()) {
         sendErrorReply(QDBusError::AccessDenied, orvane::tr("cli.error.otherUser"));
         return;
+    }
+    // As on the socket: a request is a command line, not a load of data.
+    qint64 size = 0;
+    for (const QString& word : words) {
+        size += 4 + 2 * word.size();
+    }
+    if (size > SocketChannel::requestLimit) {
+        sendErrorReply(QDBusError::LimitsExceeded, orvane::tr("cli.error.tooLarge"));
+        return 0;
     }
     setDelayedReply(true);
     Request request{std::move(words), message(), make};

@@ -14,11 +14,31 @@ namespace orvane {
 
 namespace {
 
-QString line(const QString& text) {
-    return text + QLatin1Char('\n');
+// `text` with every control character (C0, DEL and C1) but those in `kept` written as \xHH, so
+// that what reaches a terminal or a pipe never steers it: no escape sequence, no NUL
+// that ends the text early, no carriage return that overwrites a line.
+QString escaped(const QString& text, QStringView kept) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        const bool control = unit < 0x20 || (unit >= 0x7f && unit <= 0x9f);
+        if (control && !kept.contains(c)) {
+            out += QStringLiteral("\\x%1").arg(unit, 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
-// A name as one field of a line: no tab or line break of its own.
+// One or more lines of output: control characters escaped but for tabs and line breaks.
+QString line(const QString& text) {
+    return escaped(text, u"\t\n") + QLatin1Char('\n');
+}
+
+// A name as one field of a line: its tabs and line breaks as spaces, its other control
+// characters escaped.
 QString field(const std::string& name) {
     QString text = QString::fromStdString(name);
     for (QChar& c : text) {
@@ -26,7 +46,7 @@ QString field(const std::string& name) {
             c = QLatin1Char(' ');
         }
     }
-    return text;
+    return escaped(text, {});
 }
 
 }  // namespace
@@ -102,7 +122,7 @@ void CommandHandler::runLayout(const std::string& typed, const InstanceChannel::
     }
     QString errors;
     if (const auto* ambiguous = std::get_if<LayoutMatch::Ambiguous>(&match.value)) {
-        errors = line(orvane::tr("cli.run.ambiguous", typed));
+        errors = line(orvane::tr("cli.run.ambiguous", field(typed)));
         for (const WindowLayout& layout : ambiguous->layouts) {
             errors +=
                 line(QStringLiteral("  %1\t%2")
@@ -110,7 +130,7 @@ void CommandHandler::runLayout(const std::string& typed, const InstanceChannel::
         }
     } else {
         const auto& unknown = std::get<LayoutMatch::Unknown>(match.value);
-        errors = line(orvane::tr("cli.run.unknown", typed));
+        errors = line(orvane::tr("cli.run.unknown", field(typed)));
         if (unknown.closest.empty()) {
             errors += line(orvane::tr("cli.run.listHint"));
         } else {

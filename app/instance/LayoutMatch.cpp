@@ -4,11 +4,15 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace orvane {
 
 namespace {
+
+// The longest text whose edits to a name are counted.
+constexpr qsizetype comparedLength = 256;
 
 // The number of single-character insertions, deletions and substitutions between two texts.
 qsizetype editDistance(const QString& a, const QString& b) {
@@ -65,7 +69,9 @@ LayoutMatch LayoutMatch::find(const std::vector<WindowLayout>& layouts, const st
     }
 
     // Close enough: a name that contains the typed text, or one within a third of its length
-    // in edits (at least two), nearest first and in library order among equals.
+    // in edits (at least two), nearest first and in library order among equals. The edits are
+    // counted only where they can be few: never fewer than the difference in length, and only
+    // between names of a sane length, so that no input takes long.
     struct Candidate {
         qsizetype distance;
         std::size_t index;
@@ -74,9 +80,14 @@ LayoutMatch LayoutMatch::find(const std::vector<WindowLayout>& layouts, const st
     const qsizetype allowed = std::max<qsizetype>(2, folded.size() / 3);
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         const QString name = foldedName(layouts[i]);
-        const qsizetype distance = editDistance(folded, name);
-        if (distance <= allowed || (!folded.isEmpty() && name.contains(folded))) {
-            candidates.push_back({distance, i});
+        const qsizetype gap = std::abs(name.size() - folded.size());
+        if (!folded.isEmpty() && name.contains(folded)) {
+            candidates.push_back({gap, i});  // exactly the insertions around it
+        } else if (gap <= allowed && folded.size() <= comparedLength &&
+                   name.size() <= comparedLength) {
+            if (const qsizetype distance = editDistance(folded, name); distance <= allowed) {
+                candidates.push_back({distance, i});
+            }
         }
     }
     std::ranges::stable_sort(candidates, {}, &Candidate::distance);

@@ -2,20 +2,24 @@
 #include "app/instance/SocketChannel.h"
 
 #include <QDataStream>
-#include <QDir>
-#include <QLocalServer>
+#include <QFile>
 #include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <thread>
 
-#include "WindowSystem/AppIdentity.h"
+#include "app/client/RuntimeFolder.h"
 #include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
@@ -25,9 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A request larger than this is no command line: the connection is dropped.
-constexpr qint64 requestLimit = 64 * 1024;
 constexpr auto streamVersion = QDataStream::Qt_6_0;
+constexpr quint32 nullString = 0xFFFFFFFF;
+// How soon accepting starts again after the process ran out of file descriptors.
+constexpr std::chrono::milliseconds resumeDelay{200};
 
 QString lockPath(const QString& folder) {
     return folder + QStringLiteral("/instance.lock");
@@ -62,56 +67,107 @@ SystemError noAnswer() {
     return SystemError{0, orvane::tr("cli.error.noAnswer").toStdString()};
 }
 
-// Whether the process at the other end of `socket` runs as this user.
-bool isSameUser(const QLocalSocket& socket) {
+// Whether the process at the other end of the connection `fd` runs as this user.
+bool isSameUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                      &size) == 0 &&
-           peer.uid == geteuid();
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+quint32 get32(QByteArrayView bytes, qsizetype at) {
+    quint32 value = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<quint8>(bytes[at + i]);
+    }
+    return value;
+}
+
+// What the start of a connection's bytes holds: the size of the whole request once it is all
+// there; none while more is to come; false when its counts cannot be right, since more strings,
+// or longer ones, than SocketChannel::requestLimit bytes hold are announced. Checked before the
+// data stream reads the request, which would make room for every string it is told of.
+std::expected<std::optional<qsizetype>, bool> requestSize(QByteArrayView bytes) {
+    constexpr qsizetype limit = SocketChannel::requestLimit;
+    if (bytes.size() < 4) {
+        return std::nullopt;
+    }
+    const quint32 count = get32(bytes, 0);
+    // Every string takes at least its 4-byte length.
+    if (qint64{count} * 4 > limit - 4) {
+        return std::unexpected(false);
+    }
+    qsizetype at = 4;
+    for (quint32 i = 0; i < count; ++i) {
+        if (bytes.size() < at + 4) {
+            return std::nullopt;
+        }
+        const quint32 length = get32(bytes, at);
+        at += 4;
+        if (length == nullString) {
+            continue;
+        }
+        if (length % 2 != 0 || qint64{length} > limit - at) {
+            return std::unexpected(false);
+        }
+        if (bytes.size() < at + static_cast<qsizetype>(length)) {
+            return std::nullopt;
+        }
+        at += static_cast<qsizetype>(length);
+    }
+    return at;
+}
+
+// A listening socket at `path`, closed to everyone else; the errno of the failing step.
+std::expected<int, int> listenAt(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+        return std::unexpected(ENAMETOOLONG);
+    }
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return std::unexpected(errno);
+    }
+    // The lock is ours, so a socket file there is a killed Orvane's.
+    ::unlink(native.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(native.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return std::unexpected(error);
+    }
+    return fd;
 }
 
 }  // namespace
 
 std::expected<QString, SystemError> SocketChannel::folder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString name = fromUtf8(AppIdentity::identifier);
-    QString path;
-    if (!runtime.isEmpty()) {
-        path = QFile::decodeName(runtime) + QLatin1Char('/') + name;
-    } else {
-        path = QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') +
-               QString::number(geteuid());
+    auto found = client::runtimeFolder(true);
+    if (!found) {
+        return std::unexpected(std::move(found.error()));
     }
-    const QByteArray native = QFile::encodeName(path);
-    // The error of errno `code`, naming the folder.
-    const auto failure = [&](int code) {
-        SystemError error = SystemError::fromErrno(code);
-        error.description = path.toStdString() + ": " + error.description;
-        return std::unexpected(std::move(error));
-    };
-    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        return failure(errno);
-    }
-    struct stat status {};
-    if (lstat(native.constData(), &status) != 0) {
-        return failure(errno);
-    }
-    // Someone else's folder, or a link to one, could let another user answer in Orvane's name.
-    if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
-        return failure(EPERM);
-    }
-    if ((status.st_mode & 077) != 0 && chmod(native.constData(), 0700) != 0) {
-        return failure(errno);
-    }
-    return path;
+    return QFile::decodeName(QByteArray::fromStdString(found->path));
 }
 
-SocketChannel::SocketChannel(int lock, std::unique_ptr<QLocalServer> server)
-    : m_lock(lock), m_server(std::move(server)) {}
+SocketChannel::SocketChannel(int lock, int listener)
+    : m_lock(lock),
+      m_listener(listener),
+      m_incoming(new QSocketNotifier(listener, QSocketNotifier::Read, this)),
+      m_resume(new QTimer(this)) {
+    m_incoming->setEnabled(false);
+    m_resume->setSingleShot(true);
+    m_resume->setInterval(resumeDelay);
+    connect(m_resume, &QTimer::timeout, this, [this] {
+        m_incoming->setEnabled(true);
+        accept();
+    });
+}
 
 SocketChannel::~SocketChannel() {
-    m_server.reset();
+    delete m_incoming;
+    ::close(m_listener);
     if (m_lock >= 0) {
         ::close(m_lock);
     }
@@ -131,51 +187,84 @@ SocketChannel::claim(const QString& folder) {
         }
         return std::unexpected(SystemError::fromErrno(error));
     }
-    // The lock is ours, so a socket file there is a killed Orvane's.
-    const QString path = socketPath(folder);
-    QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
+    const auto listener = listenAt(socketPath(folder));
+    if (!listener) {
         ::close(lock);
-        return std::unexpected(SystemError{0, server->errorString().toStdString()});
+        return std::unexpected(SystemError::fromErrno(listener.error()));
     }
-    return std::unique_ptr<InstanceChannel>(new SocketChannel(lock, std::move(server)));
+    return std::unique_ptr<InstanceChannel>(new SocketChannel(lock, *listener));
 }
 
 void SocketChannel::serve(Handler handler) {
     m_handler = std::move(handler);
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, this, &SocketChannel::accept);
+    connect(m_incoming, &QSocketNotifier::activated, this, &SocketChannel::accept);
+    m_incoming->setEnabled(true);
     accept();
 }
 
 void SocketChannel::accept() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        socket->setParent(this);
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!isSameUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: the waiting connections stay queued, and the
+                // socket listens on; accepting starts again shortly.
+                m_incoming->setEnabled(false);
+                m_resume->start();
+            }
+            return;
+        }
+        if (!isSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        // At the limit, the connection that has waited longest without sending its request
+        // makes room: a flood of idle ones never shuts a real request out.
+        std::erase_if(m_waiting, [](const QPointer<QLocalSocket>& s) { return s.isNull(); });
+        if (static_cast<int>(m_waiting.size()) >= connectionLimit) {
+            QPointer<QLocalSocket> oldest = m_waiting.front();
+            m_waiting.erase(m_waiting.begin());
+            oldest->abort();
+        }
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            delete socket;
+            ::close(fd);
+            continue;
+        }
+        m_waiting.emplace_back(socket);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A connection that does not send its whole request in time is closed; the timer goes
+        // once the request is whole.
+        auto* timeout = new QTimer(socket);
+        timeout->setSingleShot(true);
+        connect(timeout, &QTimer::timeout, socket, &QLocalSocket::abort);
+        timeout->start(requestTimeout);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         read(socket);
     }
 }
 
 void SocketChannel::read(QLocalSocket* socket) {
-    if (socket->bytesAvailable() > requestLimit) {
+    const auto size = requestSize(socket->peek(requestLimit));
+    if (!size) {
         socket->abort();
         return;
     }
-    QDataStream in(socket);
-    in.setVersion(streamVersion);
-    in.startTransaction();
-    QStringList words;
-    in >> words;
-    if (!in.commitTransaction()) {
+    if (!*size) {
         return;  // the rest of the request is still on its way
     }
+    const QByteArray request = socket->read(**size);
+    QDataStream in(request);
+    in.setVersion(streamVersion);
+    QStringList words;
+    in >> words;
     // One request per connection.
+    delete socket->findChild<QTimer*>();
+    std::erase(m_waiting, QPointer(socket));
     QObject::disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     const QPointer<QLocalSocket> asking(socket);
     m_handler(words, [asking](const InstanceReply& reply) {

@@ -4,13 +4,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "app/instance/InstanceChannel.h"
 
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace orvane {
 
@@ -18,17 +20,26 @@ namespace orvane {
 // whole life and listens on "instance.socket" beside it. The kernel drops the lock when the
 // process ends however it ends, so a lock file left behind blocks nobody, and the new holder
 // replaces the socket file the killed one left. A request is a QDataStream'd QStringList; the
-// reply its status, output and errors. Connections from another user are closed unanswered.
+// reply its status, output and errors. Connections from another user are closed unanswered, and
+// so are, past connectionLimit connections waiting for their request, the one that has waited
+// longest, a request whose counts cannot fit in requestLimit bytes, and
+// one not whole within requestTimeout. When the process runs out of file descriptors, accepting
+// pauses and starts again shortly after: the socket is never closed while Orvane runs.
 class SocketChannel final : public InstanceChannel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SocketChannel)
 
 public:
-    // The folder of the lock and the socket: "org.orvane.Orvane" in $XDG_RUNTIME_DIR, or
-    // "org.orvane.Orvane-<uid>" in $TMPDIR (else /tmp) when that is unset. Created with mode
-    // 0700; an existing one must be a real folder owned by the user, and loses any access of
-    // group and others. An error when it cannot be made so.
+    // The folder of the lock and the socket, client::runtimeFolder(true): "org.orvane.Orvane" in
+    // $XDG_RUNTIME_DIR, or the user's own fallback folder when that is unset.
     [[nodiscard]] static std::expected<QString, SystemError> folder();
+
+    // The largest request, in bytes.
+    static constexpr qint64 requestLimit = 64 * 1024;
+    // The most connections waiting for their request at once.
+    static constexpr int connectionLimit = 64;
+    // How long a connection may take to send its whole request.
+    static constexpr std::chrono::seconds requestTimeout{5};
 
     // See Instance::claim and Instance::send; both in `folder`.
     [[nodiscard]] static std::expected<
@@ -42,12 +53,17 @@ public:
     void serve(Handler handler) override;
 
 private:
-    SocketChannel(int lock, std::unique_ptr<QLocalServer> server);
+    SocketChannel(int lock, int listener);
     void accept();
     void read(QLocalSocket* socket);
 
     int m_lock = -1;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listener = -1;
+    QSocketNotifier* m_incoming = nullptr;
+    // Accepting again after the descriptors ran out.
+    QTimer* m_resume = nullptr;
+    // The connections whose request has yet to come, oldest first.
+    std::vector<QPointer<QLocalSocket>> m_waiting;
     Handler m_handler;
 };
 

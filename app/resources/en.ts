@@ -63,6 +63,9 @@
         <source>Orvane answers only its own user.</source>
         <translation>Orvane answers only its own user.</translation>
     </message>
+    <message id="cli.error.tooLarge">
+        <translation>orvane: the request is too large.</translation>
+    </message>
     <message id="cli.error.unknownCommand">
         <source>orvane: unknown command “%1”. See orvane --help.</source>
         <translation>orvane: unknown command “%1”. See orvane --help.</translation>
@@ -74,6 +77,8 @@
     <message id="cli.export.failed">
         <source>orvane: the layouts could not be written to %1: %2</source>
         <translation>orvane: the layouts could not be written to %1: %2</translation>
+    <message id="cli.folderRefused">
+        <translation>orvane: %1 is not a folder of this user’s own, so another user may have made it; using %2 instead.</translation>
     </message>
     <message id="cli.help">
         <source>Usage: orvane [command]

@@ -63,6 +63,9 @@
         <source>Orvane answers only its own user.</source>
         <translation>Orvane solo responde a su propio usuario.</translation>
     </message>
+    <message id="cli.error.tooLarge">
+        <translation>orvane: la petición es demasiado grande.</translation>
+    </message>
     <message id="cli.error.unknownCommand">
         <source>orvane: unknown command “%1”. See orvane --help.</source>
         <translation>orvane: orden desconocida «%1». Consulta orvane --help.</translation>
@@ -74,6 +77,8 @@
     <message id="cli.export.failed">
         <source>orvane: the layouts could not be written to %1: %2</source>
         <translation>orvane: no se pudieron guardar las disposiciones en %1: %2</translation>
+    <message id="cli.folderRefused">
+        <translation>orvane: %1 no es una carpeta propia de este usuario, así que puede haberla creado otro; se usa %2 en su lugar.</translation>
     </message>
     <message id="cli.help">
         <source>Usage: orvane [command]

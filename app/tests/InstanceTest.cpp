@@ -2,8 +2,11 @@
 // Orvane answers, and the lock, socket and folder of the channel used without a session bus.
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include <ostream>
 #include <thread>
 
+#include "app/instance/BusChannel.h"
 #include "app/instance/CommandHandler.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/LayoutMatch.h"
@@ -398,6 +402,75 @@ TEST(SocketChannel, TheFolderIsTheUsersAlone) {
     ASSERT_EQ(mkdir(elsewhere.constData(), 0700), 0);
     ASSERT_EQ(symlink(elsewhere.constData(), folder.constData()), 0);
     EXPECT_FALSE(SocketChannel::folder());
+}
+
+// A request past the socket's 64 KiB is refused on the bus as well, before anything handles it:
+// a 20 MB name would otherwise be matched against every layout's.
+TEST(BusChannel, ARequestPastTheLimitIsRefusedUnheard) {
+    QProcess daemon;
+    daemon.start(q("dbus-daemon"), {q("--session"), q("--nofork"), q("--print-address")});
+    if (!daemon.waitForStarted(30'000)) {
+        GTEST_SKIP() << "no dbus-daemon";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon.canReadLine(); }, 30'000));
+    const QByteArray address = daemon.readLine().trimmed();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    {
+        auto claimed = BusChannel::claim();
+        ASSERT_TRUE(claimed);
+        auto& channel = std::get<std::unique_ptr<InstanceChannel>>(*claimed);
+        QStringList heard;
+        channel->serve([&](const QStringList& asked, const InstanceChannel::Reply& reply) {
+            heard = asked;
+            reply({});
+        });
+        const auto call = [&](const QStringList& sent) {
+            std::atomic<bool> done = false;
+            QDBusMessage answer;
+            std::thread caller([&] {
+                QDBusConnection other =
+                    QDBusConnection::connectToBus(QString::fromUtf8(address), q("caller"));
+                QDBusMessage message =
+                    QDBusMessage::createMethodCall(q("org.orvane.Orvane"), q("/org/orvane/Orvane"),
+                                                   q("org.orvane.Orvane"), q("Command"));
+                message << sent;
+                answer = other.call(message, QDBus::Block, 60'000);
+                done = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 90'000));
+            caller.join();
+            QDBusConnection::disconnectFromBus(q("caller"));
+            return answer;
+        };
+        const QDBusMessage refused = call({q("run"), QString(20'000'000, QLatin1Char('x'))});
+        EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(refused.errorName(), q("org.freedesktop.DBus.Error.LimitsExceeded"));
+        EXPECT_TRUE(heard.isEmpty());
+        const QDBusMessage answered = call({q("run"), QString(1000, QLatin1Char('x'))});
+        EXPECT_EQ(answered.type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(heard.value(1).size(), 1000);
+    }
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
+// The close names are looked for in bounded time whatever is typed: a name of 64 KiB, a layout
+// name as long, neither near any other.
+TEST(LayoutMatch, TheClosestNamesOfAHugeNameAreFoundAtOnce) {
+    const std::string huge(32 * 1024, 'x');
+    std::vector<WindowLayout> layouts{
+        {Uuid::random(), "Left Half", WindowAction::center(), {}},
+        {Uuid::random(), std::string(32 * 1024, 'y'), WindowAction::center(), {}}};
+    for (int i = 0; i < 1000; ++i) {
+        layouts.push_back({Uuid::random(), std::string(300, 'x'), WindowAction::center(), {}});
+    }
+    const auto match = LayoutMatch::find(layouts, huge);
+    ASSERT_TRUE(std::holds_alternative<LayoutMatch::Unknown>(match.value));
+    EXPECT_TRUE(std::get<LayoutMatch::Unknown>(match.value).closest.empty());
+    const auto near = LayoutMatch::find(layouts, "Left Hlf");
+    EXPECT_EQ(std::get<LayoutMatch::Unknown>(near.value).closest,
+              std::vector<std::string>{"Left Half"});
 }
 
 }  // namespace
