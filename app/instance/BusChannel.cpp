@@ -164,7 +164,7 @@ void BusChannel::accept(QStringList words, Answer make) {
     }
     if (size > SocketChannel::requestLimit) {
         sendErrorReply(QDBusError::LimitsExceeded, orvane::tr("cli.error.tooLarge"));
-        return 0;
+        return;
     }
     setDelayedReply(true);
     Request request{std::move(words), message(), make};

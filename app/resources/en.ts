@@ -64,6 +64,7 @@
         <translation>Orvane answers only its own user.</translation>
     </message>
     <message id="cli.error.tooLarge">
+        <source>orvane: the request is too large.</source>
         <translation>orvane: the request is too large.</translation>
     </message>
     <message id="cli.error.unknownCommand">
@@ -77,7 +78,9 @@
     <message id="cli.export.failed">
         <source>orvane: the layouts could not be written to %1: %2</source>
         <translation>orvane: the layouts could not be written to %1: %2</translation>
+    </message>
     <message id="cli.folderRefused">
+        <source>orvane: %1 is not a folder of this user’s own, so another user may have made it; using %2 instead.</source>
         <translation>orvane: %1 is not a folder of this user’s own, so another user may have made it; using %2 instead.</translation>
     </message>
     <message id="cli.help">

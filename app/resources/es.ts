@@ -64,6 +64,7 @@
         <translation>Orvane solo responde a su propio usuario.</translation>
     </message>
     <message id="cli.error.tooLarge">
+        <source>orvane: the request is too large.</source>
         <translation>orvane: la petición es demasiado grande.</translation>
     </message>
     <message id="cli.error.unknownCommand">
@@ -77,7 +78,9 @@
     <message id="cli.export.failed">
         <source>orvane: the layouts could not be written to %1: %2</source>
         <translation>orvane: no se pudieron guardar las disposiciones en %1: %2</translation>
+    </message>
     <message id="cli.folderRefused">
+        <source>orvane: %1 is not a folder of this user’s own, so another user may have made it; using %2 instead.</source>
         <translation>orvane: %1 no es una carpeta propia de este usuario, así que puede haberla creado otro; se usa %2 en su lugar.</translation>
     </message>
     <message id="cli.help">
