@@ -883,6 +883,46 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <source>Spacing</source>
         <translation>Spacing</translation>
     </message>
+    <message id="transfer.allFiles">
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message id="transfer.export">
+        <source>Export Layouts…</source>
+        <translation>Export Layouts…</translation>
+    </message>
+    <message id="transfer.export.failed">
+        <source>The layouts could not be exported</source>
+        <translation>The layouts could not be exported</translation>
+    </message>
+    <message id="transfer.filter">
+        <source>Layout files (*.json)</source>
+        <translation>Layout files (*.json)</translation>
+    </message>
+    <message id="transfer.import">
+        <source>Import Layouts…</source>
+        <translation>Import Layouts…</translation>
+    </message>
+    <message id="transfer.import.add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="transfer.import.detail">
+        <source>Add puts them after your layouts; where two have the same shortcut, yours keeps it. Replace puts them and their settings in place of your layouts and settings.</source>
+        <translation>Add puts them after your layouts; where two have the same shortcut, yours keeps it. Replace puts them and their settings in place of your layouts and settings.</translation>
+    </message>
+    <message id="transfer.import.failed">
+        <source>The layouts could not be imported</source>
+        <translation>The layouts could not be imported</translation>
+    </message>
+    <message id="transfer.import.question">
+        <source>Add these layouts to yours?</source>
+        <translation>Add these layouts to yours?</translation>
+    </message>
+    <message id="transfer.import.replace">
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
     <message id="tray.missing">
         <source>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
 Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</source>

@@ -887,6 +887,46 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <source>Spacing</source>
         <translation>Espaciado</translation>
     </message>
+    <message id="transfer.allFiles">
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+    <message id="transfer.export">
+        <source>Export Layouts…</source>
+        <translation>Exportar disposiciones…</translation>
+    </message>
+    <message id="transfer.export.failed">
+        <source>The layouts could not be exported</source>
+        <translation>No se pudieron exportar las disposiciones</translation>
+    </message>
+    <message id="transfer.filter">
+        <source>Layout files (*.json)</source>
+        <translation>Archivos de disposiciones (*.json)</translation>
+    </message>
+    <message id="transfer.import">
+        <source>Import Layouts…</source>
+        <translation>Importar disposiciones…</translation>
+    </message>
+    <message id="transfer.import.add">
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message id="transfer.import.detail">
+        <source>Add puts them after your layouts; where two have the same shortcut, yours keeps it. Replace puts them and their settings in place of your layouts and settings.</source>
+        <translation>Añadir las pone tras tus disposiciones; si dos tienen el mismo atajo, lo conserva la tuya. Sustituir pone ellas y sus ajustes en lugar de tus disposiciones y ajustes.</translation>
+    </message>
+    <message id="transfer.import.failed">
+        <source>The layouts could not be imported</source>
+        <translation>No se pudieron importar las disposiciones</translation>
+    </message>
+    <message id="transfer.import.question">
+        <source>Add these layouts to yours?</source>
+        <translation>¿Añadir estas disposiciones a las tuyas?</translation>
+    </message>
+    <message id="transfer.import.replace">
+        <source>Replace</source>
+        <translation>Sustituir</translation>
+    </message>
     <message id="tray.missing">
         <source>Orvane: this desktop has no system tray yet. Orvane runs on its shortcuts:%1
 Its icon and panel appear by themselves as soon as a system tray does (a desktop panel such as tint2 that has one); there is no need to start Orvane again.</source>

@@ -2,15 +2,19 @@
 // selection), the section shown, and the window's frame memory.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/components/ReturnPresses.h"
@@ -445,6 +449,65 @@ TEST_F(MainWindowTest, TheMenuBarsItemsAndKeysWorkWhileTheWindowHasTheFocus) {
     EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
     close->trigger();
     EXPECT_FALSE(view.isVisible());
+}
+
+// The menu's Export and Import: a file dialog, then for an import the add-or-replace question.
+TEST_F(MainWindowTest, TheMenuExportsAndImportsTheLayouts) {
+    state.setSection(MainSection::general());
+    MainView view(services());
+    view.setMenu({{}, {}, {}, {}});
+    view.show();
+    settle();
+    QMenu* app = view.menu()->actions().front()->menu();
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(q("my layouts.json"));
+    // The dialog that opened on the window, given a file and accepted.
+    const auto choose = [&](const QString& chosen) {
+        auto* dialog = view.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+        settle();
+    };
+    const auto answer = [&](const char* button) {
+        auto* box = view.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == orvane::tr(button)) {
+                b->click();
+            }
+        }
+        settle();
+    };
+
+    actionTitled(app, orvane::tr("transfer.export"))->trigger();
+    choose(file);
+    EXPECT_TRUE(QFile::exists(file));
+    const auto before = store().layouts();
+
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(file);
+    answer("transfer.import.add");  // each layout is already here: nothing is added
+    EXPECT_EQ(store().layouts(), before);
+    store().deleteLayout(before.front().id);
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(file);
+    answer("transfer.import.replace");
+    EXPECT_EQ(store().layouts(), before);
+
+    // A file that is not a layout file is refused and said so.
+    QFile notes(folder.filePath(q("notes.json")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list");
+    notes.close();
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(notes.fileName());
+    answer("transfer.import.add");
+    auto* failure = view.findChild<QMessageBox*>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text(), orvane::tr("transfer.import.failed"));
+    EXPECT_TRUE(failure->informativeText().endsWith(orvane::tr("import.unreadable")));
+    EXPECT_EQ(store().layouts(), before);
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {
