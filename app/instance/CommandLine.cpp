@@ -40,6 +40,23 @@ std::optional<Command> bareCommand(const QString& word) {
     return std::nullopt;
 }
 
+// The one word a command takes from `at` on, which may follow "--" (for a word that starts with
+// a dash); `missing` when there is none or it is empty.
+std::expected<QString, CommandLine::UsageError> operand(const QStringList& arguments, qsizetype at,
+                                                        CommandLine::UsageError::Kind missing) {
+    using CommandLine::UsageError;
+    if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
+        ++at;
+    }
+    if (at >= arguments.size() || arguments[at].isEmpty()) {
+        return std::unexpected(UsageError{missing, {}});
+    }
+    if (at + 1 < arguments.size()) {
+        return std::unexpected(UsageError{UsageError::Kind::extraArgument, arguments[at + 1]});
+    }
+    return arguments[at];
+}
+
 }  // namespace
 
 QStringList Command::words() const {
@@ -99,34 +116,19 @@ std::expected<Command, UsageError> parse(const QStringList& arguments) {
         return Command{Command::Show{}};
     }
     const QString& word = arguments.front();
-    if (word == runWord) {
-        qsizetype at = 1;
-        if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
-            ++at;
+    if (word == runWord || word == QLatin1StringView("export") ||
+        word == QLatin1StringView("import")) {
+        const bool replace = word == QLatin1StringView("import") && arguments.size() > 1 &&
+                             arguments[1] == QLatin1StringView("--replace");
+        const auto given = operand(arguments, replace ? 2 : 1,
+                                   word == runWord ? Kind::missingName : Kind::missingFile);
+        if (!given) {
+            return std::unexpected(given.error());
         }
-        if (at >= arguments.size() || arguments[at].isEmpty()) {
-            return std::unexpected(UsageError{Kind::missingName, {}});
+        if (word == runWord) {
+            return Command{Command::Run{given->toStdString()}};
         }
-        if (at + 1 < arguments.size()) {
-            return std::unexpected(UsageError{Kind::extraArgument, arguments[at + 1]});
-        }
-        return Command{Command::Run{arguments[at].toStdString()}};
-    }
-    if (word == QLatin1StringView("export") || word == QLatin1StringView("import")) {
-        qsizetype at = 1;
-        const bool replace = word == QLatin1StringView("import") && at < arguments.size() &&
-                             arguments[at] == QLatin1StringView("--replace");
-        at += replace ? 1 : 0;
-        if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
-            ++at;
-        }
-        if (at >= arguments.size() || arguments[at].isEmpty()) {
-            return std::unexpected(UsageError{Kind::missingFile, {}});
-        }
-        if (at + 1 < arguments.size()) {
-            return std::unexpected(UsageError{Kind::extraArgument, arguments[at + 1]});
-        }
-        const QString file = QFileInfo(arguments[at]).absoluteFilePath();
+        const QString file = QFileInfo(*given).absoluteFilePath();
         if (word == QLatin1StringView("export")) {
             return Command{Command::Export{file}};
         }
