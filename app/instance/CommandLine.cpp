@@ -30,6 +30,9 @@ std::optional<Command> bareCommand(const QString& word) {
     if (word == QLatin1StringView("list")) {
         return Command{Command::List{}};
     }
+    if (word == QLatin1StringView("panel")) {
+        return Command{Command::Panel{}};
+    }
     if (word == QLatin1StringView("help") || word == QLatin1StringView("--help") ||
         word == QLatin1StringView("-h")) {
         return Command{Command::Help{}};
@@ -85,6 +88,8 @@ QStringList Command::words() const {
                     words.append(QStringLiteral("--replace"));
                 }
                 return words + QStringList{QStringLiteral("--"), command.file};
+            } else if constexpr (std::is_same_v<C, Panel>) {
+                return {QStringLiteral("panel")};
             } else if constexpr (std::is_same_v<C, Help>) {
                 return {QStringLiteral("--help")};
             } else {
@@ -97,7 +102,7 @@ QStringList Command::words() const {
 
 bool Command::startsOrvane() const {
     return std::holds_alternative<Show>(value) || std::holds_alternative<Grid>(value) ||
-           std::holds_alternative<Settings>(value);
+           std::holds_alternative<Settings>(value) || std::holds_alternative<Panel>(value);
 }
 
 namespace CommandLine {

@@ -13,8 +13,9 @@ namespace orvane {
 // One request to Orvane from its command line. A tagged variant in this order: `show` (no
 // arguments: show the main window), `run` (run the layout with this name or id on the active
 // window), `undo`, `grid` (show the grid overlay), `settings`, `quit`, `list` (print the
-// layouts), `help` (print the usage), `version` (print the version and build), `export` (write
-// the library to a file), `import` (add a file's layouts, or replace the library with it).
+// layouts), `help` (print the usage), `panel` (open the panel, its first row focused), `version`
+// (print the version and build), `export` (write the library to a file), `import` (add a file's
+// layouts, or replace the library with it).
 struct Command {
     struct Show {
         friend bool operator==(const Show&, const Show&) = default;
@@ -41,6 +42,9 @@ struct Command {
     struct Help {
         friend bool operator==(const Help&, const Help&) = default;
     };
+    struct Panel {
+        friend bool operator==(const Panel&, const Panel&) = default;
+    };
     struct Version {
         friend bool operator==(const Version&, const Version&) = default;
     };
@@ -55,14 +59,16 @@ struct Command {
         friend bool operator==(const Import&, const Import&) = default;
     };
 
-    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help, Version, Export, Import> value;
+    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help, Panel, Version, Export, Import>
+        value;
 
     // The words that ask a running Orvane for this command; CommandLine::parse gives the command
     // back from them.
     [[nodiscard]] QStringList words() const;
 
-    // Whether the command starts Orvane when none runs: show, grid and settings do; run, undo
-    // and list only talk to a running one, quit has nothing to end, help and version need none.
+    // Whether the command starts Orvane when none runs: show, grid, settings and panel do; run,
+    // undo and list only talk to a running one, quit has nothing to end, help and version need
+    // none.
     [[nodiscard]] bool startsOrvane() const;
 
     friend bool operator==(const Command&, const Command&) = default;

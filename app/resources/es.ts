@@ -143,6 +143,7 @@ Sin orden, inicia Orvane o muestra el que ya está en marcha.
               haría su atajo, y muestra el resultado
   undo        devuelve la ventana activa a donde estaba antes de su último movimiento
   grid        muestra la cuadrícula
+  panel       abre el panel, con su primera disposición lista para Intro
   settings    muestra los ajustes
   list        muestra las disposiciones, una por línea: nombre, atajo e id, separados
               por tabuladores
@@ -774,6 +775,9 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="repeat.title">
         <source>Repeat to resize</source>
         <translation>Repetir para cambiar el tamaño</translation>
+    </message>
+    <message id="segmented.selected">
+        <translation>Seleccionado: %1</translation>
     </message>
     <message id="session.wayland">
         <source>Orvane: this is a Wayland session. Orvane can place only the windows of X11 applications here (those that run through Xwayland); the windows of Wayland applications stay where they are.</source>
