@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # window system layer
-  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-icccm4-dev
   libxcb-xinput-dev
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev

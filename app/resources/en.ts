@@ -93,6 +93,7 @@ Commands:
               shortcut would, and print the outcome
   undo        put the active window back where it was before its last move
   grid        show the grid
+  panel       open the panel, its first layout ready for Return
   settings    show the settings
   list        print the layouts, one a line: name, shortcut and id, separated by tabs
   quit        quit Orvane
@@ -773,6 +774,7 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <translation>Repeat to resize</translation>
     </message>
     <message id="segmented.selected">
+        <source>Selected: %1</source>
         <translation>Selected: %1</translation>
     </message>
     <message id="session.wayland">

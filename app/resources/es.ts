@@ -93,6 +93,7 @@ Commands:
               shortcut would, and print the outcome
   undo        put the active window back where it was before its last move
   grid        show the grid
+  panel       open the panel, its first layout ready for Return
   settings    show the settings
   list        print the layouts, one a line: name, shortcut and id, separated by tabs
   quit        quit Orvane
@@ -777,6 +778,7 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <translation>Repetir para cambiar el tamaño</translation>
     </message>
     <message id="segmented.selected">
+        <source>Selected: %1</source>
         <translation>Seleccionado: %1</translation>
     </message>
     <message id="session.wayland">

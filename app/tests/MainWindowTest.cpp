@@ -509,6 +509,7 @@ TEST_F(MainWindowTest, TheMenuExportsAndImportsTheLayouts) {
     EXPECT_EQ(failure->text(), orvane::tr("transfer.import.failed"));
     EXPECT_TRUE(failure->informativeText().endsWith(orvane::tr("import.unreadable")));
     EXPECT_EQ(store().layouts(), before);
+}
 
 TEST_F(MainWindowTest, TheAccessibilityTreeNamesEachPageAndSaysWhichSegmentIsSelected) {
     const WindowLayout& first = store().layouts().front();
