@@ -171,6 +171,26 @@ int MainView::menuHeight() const {
     return m_menu ? m_menu->sizeHint().height() : 0;
 }
 
+QString MainView::pageTitle(const MainSection& section) const {
+    return std::visit(
+        [&](const auto& s) -> QString {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, MainSection::Layout>) {
+                const auto layout = m_services.store.layout(s.id);
+                return layout ? QString::fromStdString(m_services.store.name(*layout)) : QString();
+            } else if constexpr (std::is_same_v<S, MainSection::Welcome>) {
+                return orvane::tr("welcome.title");
+            } else if constexpr (std::is_same_v<S, MainSection::Grid>) {
+                return orvane::tr("grid.title");
+            } else if constexpr (std::is_same_v<S, MainSection::General>) {
+                return orvane::tr("nav.general");
+            } else {
+                return orvane::tr("nav.about");
+            }
+        },
+        section.value);
+}
+
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
     m_follow.request();
@@ -198,6 +218,7 @@ void MainView::showPage() {
                                                   : MainSection::layout(layouts.front().id));
     };
     m_page = makePage(m_services, shown, done);
+    m_page->setAccessibleName(pageTitle(shown));
     m_detail->setWidget(m_page);  // deletes the page shown before
     m_page->installEventFilter(this);
     orderFocus();
