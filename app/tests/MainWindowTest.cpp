@@ -534,8 +534,9 @@ TEST_F(MainWindowTest, TheAccessibilityTreeNamesEachPageAndSaysWhichSegmentIsSel
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
             ASSERT_TRUE(control->selection());
-            EXPECT_EQ(accessible->text(QAccessible::Description),
-                      orvane::tr("segmented.selected", control->labels().at(*control->selection())));
+            EXPECT_EQ(
+                accessible->text(QAccessible::Description),
+                orvane::tr("segmented.selected", control->labels().at(*control->selection())));
         }
     }
     // The appearance, the editor's kind and its two units (x, y, width, height).
