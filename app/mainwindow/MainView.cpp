@@ -1,6 +1,7 @@
 // MainView.cpp: the effective section, the page for it and the measurement of the pages.
 #include "app/mainwindow/MainView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/LayoutTransfer.h"
 #include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
@@ -162,7 +164,11 @@ void MainView::buildMenu() {
         return;
     }
     delete m_menu;
-    m_menu = MainMenu::make(*m_menuActions, *this);
+    LayoutStore& store = m_services.store;
+    m_menu = MainMenu::make(*m_menuActions,
+                            {[&store, this] { LayoutTransfer::exportLibrary(store, *this); },
+                             [&store, this] { LayoutTransfer::importLibrary(store, *this); }},
+                            *this);
     layout()->setMenuBar(m_menu);
 }
 
@@ -312,10 +318,17 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
     // The sample layouts outlive the editors that follow them.
     std::vector<std::unique_ptr<SampleLayout>> samples;
     std::vector<std::unique_ptr<QWidget>> pages;
-    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
-                                       MainSection::about(), MainSection::welcome()}) {
+    for (const MainSection& section :
+         {MainSection::grid(), MainSection::general(), MainSection::about()}) {
         pages.emplace_back(makePage(services, section, [] {}));
     }
+    // The welcome page lists every layout; the window is never taller than its screen, so the
+    // measure lists only as many as outgrow the tallest screen, and its answer is the same.
+    int screens = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens = std::max(screens, screen->availableGeometry().height());
+    }
+    pages.emplace_back(new WelcomeView(services.store, services.setup, {}, nullptr, screens));
     // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
     for (const WindowAction& action : SampleLayout::actions()) {
         const auto& sample =
