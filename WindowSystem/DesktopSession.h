@@ -4,9 +4,11 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
+#include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
 #include "model/WindowMover.h"
@@ -42,6 +44,13 @@ public:
     // desktop part Orvane needs appears or leaves), so that the shortcuts are registered again
     // and the mover's status is checked again; by default never.
     virtual void setOnServicesChanged(std::function<void()> handler) { (void)handler; }
+    // How the desktop should name the shortcuts' commands where it lists them (KDE's System
+    // Settings lists each global shortcut by name); a desktop that lists none ignores it. The
+    // application gives it once its commands are known; what is registered already is renamed.
+    virtual void nameCommands(std::function<std::string(const KeyCommand&)> name) {
+        static_cast<void>(name);
+    }
+
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.
     [[nodiscard]] virtual std::expected<std::unique_ptr<DesktopChanges>, SystemError>

@@ -65,15 +65,17 @@ probe() {
     local state=$1 source=$2
     # shellcheck disable=SC1091
     source "$state/env"
-    local nonce script id
+    local nonce script
     nonce="probe$$x$RANDOM$RANDOM"
     script="$state/$nonce.js"
     # Every line the script prints is marked, so that it is told apart from KWin's own output.
     printf 'function report() { print("%s " + Array.prototype.slice.call(arguments).join(" ")); }\n%s\nprint("%s end");\n' \
         "$nonce" "$source" "$nonce" >"$script"
-    id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
-        "$script" "$nonce" | tr -dc '0-9')
-    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
+        "$script" "$nonce" >/dev/null
+    # start() runs the scripts loaded and not running yet. (A script's own object, "/<id>", is
+    # no way to it: KWin reuses the number of a script unloaded, whose object may linger.)
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
     wait_for 200 grep -q "$nonce end" "$state/kwin.log" || { echo "kwin-desktop.sh: the probe did not run" >&2; return 1; }
     gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "$nonce" >/dev/null
     rm -f "$script"

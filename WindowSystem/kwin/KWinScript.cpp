@@ -1,4 +1,4 @@
-// KWinScript.cpp: loadScript, run and unloadScript on KWin's scripting service; the script's
+// KWinScript.cpp: loadScript, start and unloadScript on KWin's scripting service; the script's
 // file in a private folder from mkdtemp.
 #include "WindowSystem/kwin/KWinScript.h"
 
@@ -73,10 +73,10 @@ std::expected<KWinScript, BusError> KWinScript::start(bus::BusConnection& bus,
             "KWin did not load the script " + name + ": a script of that name is loaded already"});
     }
     script.m_bus = &bus;
-    // Each script is an object of its own, numbered as loadScript answered.
-    auto ran = bus.call(
-        {kwinService, "/" + std::to_string(std::get<0>(*id)), "org.kde.kwin.Script", "run"},
-        bus::BusConnection::defaultDeadline);
+    // start() runs every loaded script that is not running yet. The script's own object
+    // ("/<id>", run()) is no way to it: KWin numbers scripts by their count and so reuses the
+    // number of one unloaded, whose object may still be withdrawing when the new one comes.
+    auto ran = bus.call(scripting("start"), bus::BusConnection::defaultDeadline);
     if (!ran) {
         return std::unexpected(ran.error());
     }

@@ -37,9 +37,9 @@ workspace.clientAdded.connect(watch);
 """
 
 # The other side: one shell process that writes nothing and loads a prepared script.
-DIRECT = """id=$(gdbus call --session -d org.kde.KWin -o /Scripting \
-  -m org.kde.kwin.Scripting.loadScript "$1" "$2" | tr -dc 0-9)
-gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+DIRECT = """gdbus call --session -d org.kde.KWin -o /Scripting \
+  -m org.kde.kwin.Scripting.loadScript "$1" "$2" >/dev/null
+gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
 """
 
 
@@ -75,7 +75,7 @@ def main():
                 return None
             return wait_until(f"the window at {target}", seen, timeout=20, interval=0.001)
 
-        def lines():
+        def end_of_log():
             return log.stat().st_size
 
         # Orvane moves the window from the right half to the left one, the direct script back:
@@ -88,16 +88,17 @@ def main():
             script.write_text(f"""var c = workspace.clientList();
 for (var j = 0; j < c.length; ++j) if (String(c[j].resourceClass) === "linguist")
   c[j].frameGeometry = {json.dumps(dict(zip(("x", "y", "width", "height"), right)))};""")
-            before = lines()
+            before = end_of_log()
             start = time.monotonic() * 1000
             s.run("sh", "-c", DIRECT, "sh", str(script), f"orvane-bench-{i}")
             elapsed = placed_at(right, before) - start
             s.run("gdbus", "call", "--session", "-d", "org.kde.KWin", "-o", "/Scripting", "-m",
                   "org.kde.kwin.Scripting.unloadScript", f"orvane-bench-{i}")
-            if i == 0:
-                continue  # the first move only puts the window in its starting place
-            direct_ms.append(elapsed)
-            before = lines()
+            if i > 0:  # the first move only puts the window in its starting place
+                direct_ms.append(elapsed)
+            if i == presses:
+                break
+            before = end_of_log()
             start = time.monotonic() * 1000
             s.press("key", "ctrl+alt+Left")
             orvane_ms.append(placed_at(left, before) - start)

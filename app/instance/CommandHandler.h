@@ -18,7 +18,7 @@ class LayoutStore;
 
 // Answers the requests that reach the running Orvane through its instance channel: a run or
 // an undo goes to the runner as the layout's shortcut or the undo shortcut would send it, and
-// is answered with its outcome once it is over; a list is answered at once; show, grid,
+// is answered with its outcome once it is over; a list is answered at once; show, grid, panel,
 // settings and quit call the application's own operations. Main thread only.
 class CommandHandler {
 public:
@@ -26,6 +26,7 @@ public:
     struct Actions {
         std::function<void()> showMainWindow;  // no arguments, and settings
         std::function<void()> showGrid;
+        std::function<void()> showPanel;
         std::function<void()> quit;       // called after the reply is handed over
         std::function<void()> beforeRun;  // before a run or an undo, as a shortcut's press
     };
@@ -39,9 +40,12 @@ public:
     void handle(const QStringList& words, const InstanceChannel::Reply& reply);
 
     // The reply to a finished run or undo: its outcome line on standard output, status 0 when
-    // the window is placed (or already was), 1 otherwise; a request that was dropped or whose
+    // the window is placed (or already was, or settled at the nearest size it accepts), 1
+    // otherwise; a request that was dropped or whose
     // layout was deleted meanwhile says so on standard error with status 1.
     [[nodiscard]] static InstanceReply reply(const std::optional<LayoutRunner::Result>& result);
+    // The status of that reply for a finished run or undo.
+    [[nodiscard]] static int status(const LayoutRunner::Outcome& outcome);
 
     // What `orvane list` prints: one line per layout in library order, with its name, the name
     // of its shortcut (empty when it has none) and its id, separated by tabs. Tabs and line

@@ -1,6 +1,7 @@
 // MainView.cpp: the effective section, the page for it and the measurement of the pages.
 #include "app/mainwindow/MainView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/LayoutTransfer.h"
 #include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
@@ -162,12 +164,36 @@ void MainView::buildMenu() {
         return;
     }
     delete m_menu;
-    m_menu = MainMenu::make(*m_menuActions, *this);
+    LayoutStore& store = m_services.store;
+    m_menu = MainMenu::make(*m_menuActions,
+                            {[&store, this] { LayoutTransfer::exportLibrary(store, *this); },
+                             [&store, this] { LayoutTransfer::importLibrary(store, *this); }},
+                            *this);
     layout()->setMenuBar(m_menu);
 }
 
 int MainView::menuHeight() const {
     return m_menu ? m_menu->sizeHint().height() : 0;
+}
+
+QString MainView::pageTitle(const MainSection& section) const {
+    return std::visit(
+        [&](const auto& s) -> QString {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, MainSection::Layout>) {
+                const auto layout = m_services.store.layout(s.id);
+                return layout ? QString::fromStdString(m_services.store.name(*layout)) : QString();
+            } else if constexpr (std::is_same_v<S, MainSection::Welcome>) {
+                return orvane::tr("welcome.title");
+            } else if constexpr (std::is_same_v<S, MainSection::Grid>) {
+                return orvane::tr("grid.title");
+            } else if constexpr (std::is_same_v<S, MainSection::General>) {
+                return orvane::tr("nav.general");
+            } else {
+                return orvane::tr("nav.about");
+            }
+        },
+        section.value);
 }
 
 void MainView::scheduleRebuild(bool rebuildAll) {
@@ -197,6 +223,7 @@ void MainView::showPage() {
                                                   : MainSection::layout(layouts.front().id));
     };
     m_page = makePage(m_services, shown, done);
+    m_page->setAccessibleName(pageTitle(shown));
     m_detail->setWidget(m_page);  // deletes the page shown before
     m_page->installEventFilter(this);
     orderFocus();
@@ -218,11 +245,22 @@ void MainView::growToPage() {
     const int width = m_detail->viewport()->width();
     const auto* content = qobject_cast<const PageContent*>(m_page);
     const int needed = content ? content->fittingHeight(width) : m_page->sizeHint().height();
-    const int missing = needed - m_detail->viewport()->height();
-    if (missing <= 0) {
+    const int shown = m_detail->viewport()->height();
+    // The window opened at a size of its own (the tallest page, or the user's): only a page
+    // that needs more than any page has needed since makes it grow.
+    if (!m_heightFollowed) {
+        m_heightFollowed = std::max(needed, shown);
+        return;
+    }
+    if (needed <= *m_heightFollowed) {
+        return;
+    }
+    m_heightFollowed = needed;
+    if (needed <= shown) {
         return;
     }
     // Taller by what the page lacks, never beyond the screen.
+    const int missing = needed - shown;
     const int available = screen() ? screen()->availableGeometry().height() : height() + missing;
     resize(this->width(), std::min(height() + missing, available));
     MainWindowFrame::fit(*this);
@@ -280,10 +318,17 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
     // The sample layouts outlive the editors that follow them.
     std::vector<std::unique_ptr<SampleLayout>> samples;
     std::vector<std::unique_ptr<QWidget>> pages;
-    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
-                                       MainSection::about(), MainSection::welcome()}) {
+    for (const MainSection& section :
+         {MainSection::grid(), MainSection::general(), MainSection::about()}) {
         pages.emplace_back(makePage(services, section, [] {}));
     }
+    // The welcome page lists every layout; the window is never taller than its screen, so the
+    // measure lists only as many as outgrow the tallest screen, and its answer is the same.
+    int screens = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens = std::max(screens, screen->availableGeometry().height());
+    }
+    pages.emplace_back(new WelcomeView(services.store, services.setup, {}, nullptr, screens));
     // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
     for (const WindowAction& action : SampleLayout::actions()) {
         const auto& sample =

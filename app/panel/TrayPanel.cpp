@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/Trace.h"
 #include "WindowSystem/x11/Compositor.h"
 #include "WindowSystem/x11/TaskbarHint.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/X11Native.h"
+#include "app/texts/Utf8Text.h"
 
 namespace orvane {
 
@@ -122,6 +124,8 @@ TrayPanel::TrayPanel(std::function<QWidget*()> makeContent, QObject* parent)
     m_panel.onCancel = [this] { close(); };
     m_panel.onDeactivated = [this] { handleDeactivated(); };
     m_panel.onResize = [this] { keepAnchor(); };
+    // Named for assistive technologies; no window title, which only the main window has.
+    m_panel.setAccessibleName(fromUtf8(AppIdentity::productName));
 }
 
 TrayPanel::~TrayPanel() = default;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -364,6 +365,9 @@ TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {
     OpenedPanel opened([&] { return make(content).release(); });
     EXPECT_EQ(opened.panel.panel().width(), 300);
     EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+    // Named in the accessibility tree.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&opened.panel.panel())->text(QAccessible::Name),
+              QStringLiteral("Orvane"));
 }
 
 TEST_F(PanelViewTest, StaysThreeHundredWideWithTheMoverShortcutsCard) {
