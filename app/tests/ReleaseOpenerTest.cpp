@@ -91,13 +91,13 @@ struct PrivateBus {
     std::unique_ptr<FileManager> manager = std::make_unique<FileManager>();
 };
 
-PrivateBus& privateBus() {
-    static PrivateBus bus;
-    return bus;
-}
-
 class ReleaseOpenerTest : public ::testing::TestWithParam<Desktop> {
 protected:
+    // Made for the suite and gone with it, while the application object still lives.
+    static void SetUpTestSuite() { s_bus = std::make_unique<PrivateBus>(); }
+    static void TearDownTestSuite() { s_bus.reset(); }
+    static inline std::unique_ptr<PrivateBus> s_bus;
+
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         m_path = qgetenv("PATH");
@@ -108,7 +108,7 @@ protected:
                   std::string(desktop.packageHandler) + "\";;\n  inode/directory) echo \"" +
                   desktop.folderHandler + "\";;\nesac\n");
         write("xdg-open", "echo \"xdg-open $1\" >>\"$LOG\"\n" + std::string(desktop.xdgOpen));
-        PrivateBus& bus = privateBus();
+        PrivateBus& bus = *s_bus;
         ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (tools/install-deps.sh)";
         bus.manager->shows = desktop.fileManager == 0;
         bus.manager->log = m_folder.filePath(QStringLiteral("log"));
