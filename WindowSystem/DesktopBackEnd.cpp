@@ -16,12 +16,6 @@ DesktopBackEnd notBuilt(std::string_view name) {
 
 // The stand-ins of the back ends not built yet. Each is a block of its own, kept apart by a blank
 // line, so that the engineer of one deletes it without touching another's.
-namespace sway {
-DesktopBackEnd backEnd() {
-    return notBuilt("sway");
-}
-}  // namespace sway
-
 namespace kwin {
 DesktopBackEnd backEnd() {
     return notBuilt("kwin");

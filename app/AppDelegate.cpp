@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/DesktopSession.h"
 #include "WindowSystem/FileLayoutRepository.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
@@ -132,6 +133,28 @@ void AppDelegate::finishLaunching() {
             self->updatePanelView(true);
         }
     });
+
+    // The main window's menu bar.
+    m_mainWindow->setMenuActions({[self] {
+                                      if (self) {
+                                          self->open(MainSection::about());
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->checkForUpdates();
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->openSettings();
+                                      }
+                                  },
+                                  [self] {
+                                      if (self) {
+                                          self->quit();
+                                      }
+                                  }});
 
     // While the grid overlay shows, the main window is invisible and lets clicks through.
     m_grid->setOnVisibilityChange([self](bool shown) {
@@ -325,8 +348,10 @@ void AppDelegate::sayWhatTheDesktopLacks() const {
     const auto say = [](const QString& text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     };
+    const auto backEnd = chooseBackEnd();
     if (const auto session =
-            StartupNotices::sessionNotice(qEnvironmentVariable("XDG_SESSION_TYPE").toStdString())) {
+            StartupNotices::sessionNotice(qEnvironmentVariable("XDG_SESSION_TYPE").toStdString(),
+                                          backEnd ? backEnd->name : std::string_view())) {
         say(*session);
     }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

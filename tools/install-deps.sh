@@ -38,6 +38,9 @@ packages=(
   # the desktop matrix: the window managers users run, a client-side decorated GTK 3 window
   # (Qt Linguist, from linguist-qt6 above, is the Qt one)
   xfwm4 kwin-x11 mutter fluxbox i3-wm gtk-3-examples wmctrl
+  # the sway tests: headless sway 1.7 (with swaybar) and XWayland, a Wayland terminal, Qt's
+  # Wayland platform, keys through the virtual keyboard, and screenshots of Wayland outputs
+  sway xwayland foot qt6-wayland wtype grim
   python3
   # KDE Plasma on Wayland (tools/kwin-desktop.sh): KWin with its Breeze decorations, Xwayland,
   # Qt's Wayland platform, a layer-shell panel, and kwin-input's fake-input protocol

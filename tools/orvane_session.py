@@ -19,6 +19,9 @@ from pathlib import Path
 
 IDENTIFIER = "org.orvane.Orvane"
 SHORTCUT_NAME = "Orvane v1"
+# The height of the main window's menu bar above its sidebar and page, in the private desktop's
+# default font: points inside the window lie this much lower than on the columns themselves.
+MENU_BAR_HEIGHT = 19
 
 
 class SessionError(Exception):

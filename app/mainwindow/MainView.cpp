@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -103,9 +104,9 @@ MainView::MainView(SettingsServices services, QWidget* parent)
     m_sidebar->setFocusPolicy(Qt::NoFocus);
     connect(m_sidebar, &Sidebar::rebuilt, this, &MainView::orderFocus);
     m_detail->setFocusPolicy(Qt::NoFocus);
-    // The window's Close, as on every desktop.
-    auto* close = new QShortcut(QKeySequence::Close, this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    // The window's Close, as on every desktop; the menu bar's Close takes over once there is one.
+    m_close = new QShortcut(QKeySequence::Close, this);
+    connect(m_close, &QShortcut::activated, this, &QWidget::close);
 
     connect(&services.state, &AppState::sectionChanged, this, [this] { scheduleRebuild(false); });
     connect(&services.store, &LayoutStore::layoutsChanged, this,
@@ -149,6 +150,26 @@ QWidget* MainView::makePage(const SettingsServices& services, const MainSection&
         section.value);
 }
 
+void MainView::setMenu(MainMenu::Actions actions) {
+    m_menuActions = std::move(actions);
+    delete m_close;
+    m_close = nullptr;
+    buildMenu();
+}
+
+void MainView::buildMenu() {
+    if (!m_menuActions) {
+        return;
+    }
+    delete m_menu;
+    m_menu = MainMenu::make(*m_menuActions, *this);
+    layout()->setMenuBar(m_menu);
+}
+
+int MainView::menuHeight() const {
+    return m_menu ? m_menu->sizeHint().height() : 0;
+}
+
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
     m_follow.request();
@@ -157,6 +178,7 @@ void MainView::scheduleRebuild(bool rebuildAll) {
 void MainView::follow() {
     const bool all = std::exchange(m_pendingAll, false);
     if (all) {
+        buildMenu();
         m_sidebar->rebuild();
         static_cast<Detail*>(m_detail)->paint();
     }

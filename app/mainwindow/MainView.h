@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "app/logic/AppState.h"
+#include "app/mainwindow/MainMenu.h"
 #include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
 
+class QMenuBar;
 class QScrollArea;
+class QShortcut;
 
 namespace orvane {
 
@@ -56,12 +59,20 @@ public:
     // Builds the page for the effective section now, also when it is the one shown.
     void showPage();
 
+    // Gives the window its menu bar (MainMenu), built again whenever the language changes.
+    void setMenu(MainMenu::Actions actions);
+    // The menu bar while there is one; nullptr before setMenu().
+    [[nodiscard]] QMenuBar* menu() const { return m_menu; }
+    // The menu bar's height above the columns; 0 without one.
+    [[nodiscard]] int menuHeight() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow();
     void growToPage();
+    void buildMenu();
     void orderFocus();
     void scheduleRebuild(bool rebuildAll);
 
@@ -72,6 +83,9 @@ private:
     std::optional<MainSection> m_shown;
     PostedOnce m_follow;
     PostedOnce m_grow;
+    std::optional<MainMenu::Actions> m_menuActions;
+    QMenuBar* m_menu = nullptr;
+    QShortcut* m_close = nullptr;
     bool m_pendingAll = false;
 };
 

@@ -39,11 +39,13 @@ void MainWindow::create() {
     m_window = view;
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(QStringLiteral("Orvane"));
+    view->setMenu(m_menuActions);
     const SettingsServices services = m_services;
-    m_contentHeight = MainWindowFrame::place(*view, [services](int width) {
-        return MainWindowFrame::remembered(MainView::heightConditions(services, width), [&] {
-            return MainView::tallestPage(services, width - 240);
-        });
+    const int menu = view->menuHeight();
+    m_contentHeight = MainWindowFrame::place(*view, [services, menu](int width) {
+        return menu + MainWindowFrame::remembered(MainView::heightConditions(services, width), [&] {
+                   return MainView::tallestPage(services, width - 240);
+               });
     });
     m_unframed = true;
     view->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/logic/AppState.h"
+#include "app/mainwindow/MainMenu.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/PostedOnce.h"
 #include "app/settings/SettingsView.h"
@@ -38,6 +39,9 @@ public:
     // While the grid overlay shows, the window is invisible and lets clicks through.
     void setOverlayShowing(bool showing);
 
+    // What the window's menu bar does; windows built from now on have it.
+    void setMenuActions(MainMenu::Actions actions) { m_menuActions = std::move(actions); }
+
 Q_SIGNALS:
     // The window was closed and released.
     void closed();
@@ -53,6 +57,7 @@ private:
     // is being destroyed.
     QPointer<QWidget> m_window;
     int m_contentHeight = 0;
+    MainMenu::Actions m_menuActions;
     // The window was placed while its decorations were unknown and has not been fitted since.
     bool m_unframed = false;
     // A drag moves the window many times a second: one save per turn of the event loop.

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,6 +16,7 @@
 #include "app/components/ReturnPresses.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
+#include "app/editors/NameField.h"
 #include "app/logic/AppState.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
@@ -389,6 +392,58 @@ TEST_F(MainWindowTest, TheWindowGrowsWithItsPageAfterAConflictNoteOrALanguageSwi
     Language::shared().setCode(q("es"));
     settle();
     EXPECT_EQ(scrolls(), 0) << "in Spanish";
+}
+
+TEST_F(MainWindowTest, TheMenuBarsItemsAndKeysWorkWhileTheWindowHasTheFocus) {
+    std::vector<std::string> called;
+    const auto note = [&](const char* what) { return [&called, what] { called.push_back(what); }; };
+    state.setSection(MainSection::layout(store().layouts().front().id));
+    MainView view(services());
+    view.setMenu({note("about"), note("updates"), note("settings"), note("quit")});
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    ASSERT_NE(view.menu(), nullptr);
+    QStringList titles;
+    for (QAction* menu : view.menu()->actions()) {
+        titles.append(menu->text());
+    }
+    EXPECT_EQ(titles,
+              (QStringList{q("Orvane"), orvane::tr("menu.edit"), orvane::tr("menu.window")}));
+    QMenu* app = view.menu()->actions().front()->menu();
+    actionTitled(app, orvane::tr("menu.about"))->trigger();
+    actionTitled(app, orvane::tr("updates.check"))->trigger();
+    // The tray menu's keys work in the window.
+    QTest::keyClick(&view, Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(called, (std::vector<std::string>{"about", "updates", "settings", "quit"}));
+
+    // Edit acts on the field that has the focus: the layout's name.
+    auto* editor = qobject_cast<LayoutEditor*>(view.page());
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* name = editor->nameField();
+    name->setFocus();
+    name->deselect();
+    QMenu* edit = view.menu()->actions()[1]->menu();
+    actionTitled(edit, orvane::tr("menu.selectAll"))->trigger();
+    EXPECT_EQ(name->selectedText(), name->text());
+
+    // In Spanish at once.
+    Language::shared().setCode(q("es"));
+    settle();
+    EXPECT_EQ(view.menu()->actions()[1]->text(), orvane::tr("menu.edit"));
+    EXPECT_NE(orvane::tr("menu.edit"), q("Edit"));
+    if (const QString folder = qEnvironmentVariable("ORVANE_MAIN_WINDOW_SCREENSHOTS");
+        !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        view.grab().save(folder + QStringLiteral("/menu-bar.png"));
+    }
+    // Close, on the desktop's keys for it (Ctrl+W), closes the window.
+    QAction* close = actionTitled(view.menu()->actions()[2]->menu(), orvane::tr("menu.close"));
+    EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+    close->trigger();
+    EXPECT_FALSE(view.isVisible());
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {

@@ -65,10 +65,13 @@ TEST_F(StartupNoticesTest, TheTrayMessageNamesEveryShortcutInBothLanguages) {
     }
 }
 
-TEST(StartupNoticesSessionTest, OnlyAWaylandSessionIsToldWhatItCannotPlace) {
-    EXPECT_EQ(StartupNotices::sessionNotice("wayland"), orvane::tr("session.wayland"));
+TEST(StartupNoticesSessionTest, OnlyAWaylandSessionLeftToX11IsToldWhatItCannotPlace) {
+    EXPECT_EQ(StartupNotices::sessionNotice("wayland", "x11"), orvane::tr("session.wayland"));
     for (const char* other : {"x11", "tty", ""}) {
-        EXPECT_EQ(StartupNotices::sessionNotice(other), std::nullopt) << other;
+        EXPECT_EQ(StartupNotices::sessionNotice(other, "x11"), std::nullopt) << other;
+    }
+    for (const char* own : {"sway", "kwin", "gnome"}) {
+        EXPECT_EQ(StartupNotices::sessionNotice("wayland", own), std::nullopt) << own;
     }
 }
 

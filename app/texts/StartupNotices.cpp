@@ -52,8 +52,8 @@ std::optional<QString> takenShortcuts(const LayoutStore& store) {
     return orvane::tr("keys.taken.notice", lines);
 }
 
-std::optional<QString> sessionNotice(std::string_view sessionType) {
-    if (sessionType != "wayland") {
+std::optional<QString> sessionNotice(std::string_view sessionType, std::string_view windowSystem) {
+    if (sessionType != "wayland" || windowSystem != "x11") {
         return std::nullopt;
     }
     return orvane::tr("session.wayland");

@@ -23,8 +23,11 @@ namespace orvane::StartupNotices {
 // nullopt when there is none. REQUIRES: the main thread.
 [[nodiscard]] std::optional<QString> takenShortcuts(const LayoutStore& store);
 
-// For the value of XDG_SESSION_TYPE: in a Wayland session Orvane can place only the windows of
-// X11 applications, and says so; nullopt in any other session.
-[[nodiscard]] std::optional<QString> sessionNotice(std::string_view sessionType);
+// For the value of XDG_SESSION_TYPE and the name of the window system chosen for it
+// (chooseBackEnd()): a Wayland session that only the X11 back end serves lets Orvane place only
+// the windows of X11 applications, and Orvane says so; nullopt in any other session, and in a
+// Wayland session whose desktop has a back end of its own.
+[[nodiscard]] std::optional<QString> sessionNotice(std::string_view sessionType,
+                                                   std::string_view windowSystem);
 
 }  // namespace orvane::StartupNotices

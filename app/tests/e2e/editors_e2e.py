@@ -13,12 +13,12 @@ from pathlib import Path
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
-from orvane_session import Session, wait_until  # noqa: E402
+from orvane_session import MENU_BAR_HEIGHT, Session, wait_until  # noqa: E402
 
 # Where things stand in the main window's client area, in points: the sidebar is 240 wide and
 # its "+" sits at the end of its title row; the preview's grid is the usable area's proportions
 # at 330 × 200 at most, below the placement fields.
-ADD_BUTTON = (217, 19)
+ADD_BUTTON = (217, 19 + MENU_BAR_HEIGHT)
 # The light appearance's colours of the preview's grid: the background (`track` on a card) and
 # the landing frame (the accent at 85 % over it).
 GRID_BACKGROUND = (216, 216, 216)

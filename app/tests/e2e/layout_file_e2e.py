@@ -15,10 +15,10 @@ from pathlib import Path
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
-from orvane_session import IDENTIFIER, Session, wait_until  # noqa: E402
+from orvane_session import IDENTIFIER, MENU_BAR_HEIGHT, Session, wait_until  # noqa: E402
 
 # The spacing's gap field on the general page, in the main window's client area (points).
-GAP_FIELD = (660, 162)
+GAP_FIELD = (660, 162 + MENU_BAR_HEIGHT)
 
 
 def listed_names(session):

@@ -28,6 +28,11 @@ def mover_installed(session):
     return SHORTCUT_NAME in listed
 
 
+def visible_orvane_windows(session):
+    return session.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                       check=False).split()
+
+
 def settled_frame(session, window):
     """The window's frame (decorations included) once it has stayed the same for half a
     second: the window manager frames and places a new window in several steps."""
@@ -117,6 +122,17 @@ class MainWindow(unittest.TestCase):
             wait_until("the mover shortcut to be installed", lambda: mover_installed(session))
             time.sleep(0.5)
             session.screenshot(Path(ARTIFACTS) / "e2e-welcome-installed.png")
+
+            # The menu bar's first menu, opened with a click on its title.
+            before = set(visible_orvane_windows(session))
+            x, y, _, _ = session.client_geometry(window)
+            session.run("xdotool", "mousemove", str(x + 24), str(y + 10), "click", "1")
+            wait_until("the menu to open", lambda: set(visible_orvane_windows(session)) - before)
+            time.sleep(0.3)  # drawn, for the screenshot
+            session.screenshot(Path(ARTIFACTS) / "e2e-main-menu.png")
+            session.press("Escape")
+            wait_until("the menu to close", lambda: set(visible_orvane_windows(session)) <= before)
+            session.activate(window)
 
             clock = session.start_clock()
             x, y, width, height = session.usable_area()

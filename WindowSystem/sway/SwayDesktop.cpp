@@ -1,0 +1,58 @@
+// SwayDesktop.cpp: the sway back end: its services, and its entry among the back ends.
+#include "WindowSystem/sway/SwayDesktop.h"
+
+#include "WindowSystem/DesktopBackEnd.h"
+#include "WindowSystem/sway/SwayDesktopChanges.h"
+#include "WindowSystem/sway/SwayMoveStep.h"
+
+namespace orvane::sway {
+
+std::expected<std::unique_ptr<SwayDesktop>, SystemError> SwayDesktop::open() {
+    auto reader = SwayWindowReader::open();
+    if (!reader) {
+        return std::unexpected(reader.error());
+    }
+    auto registrar = SwayKeyRegistrar::open();
+    if (!registrar) {
+        return std::unexpected(registrar.error());
+    }
+    return std::make_unique<SwayDesktop>(std::move(*reader), std::move(*registrar));
+}
+
+std::vector<int> SwayDesktop::fileDescriptors() const {
+    return {m_registrar->fileDescriptor(), m_reader->fileDescriptor()};
+}
+
+void SwayDesktop::handleEvents() {
+    m_registrar->handleEvents();
+    m_reader->handleEvents();
+}
+
+std::expected<std::unique_ptr<DesktopChanges>, SystemError> SwayDesktop::watchChanges() {
+    auto changes = SwayDesktopChanges::open();
+    if (!changes) {
+        return std::unexpected(changes.error());
+    }
+    return std::move(*changes);
+}
+
+DesktopBackEnd backEnd() {
+    return {
+        "sway",
+        "xcb",
+        [](const Environment& environment) {
+            const auto socket = environment("SWAYSOCK");
+            return socket && !socket->empty();
+        },
+        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+            auto desktop = SwayDesktop::open();
+            if (!desktop) {
+                return std::unexpected(desktop.error());
+            }
+            return std::move(*desktop);
+        },
+        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+    };
+}
+
+}  // namespace orvane::sway
