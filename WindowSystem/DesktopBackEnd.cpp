@@ -4,29 +4,6 @@
 #include <cstdlib>
 
 namespace orvane {
-namespace {
-
-// A back end this build does not have: named, so that ORVANE_WINDOW_SYSTEM can ask for it and
-// be told so.
-DesktopBackEnd notBuilt(std::string_view name) {
-    return {name, "wayland", {}, {}, {}};
-}
-
-}  // namespace
-
-// The stand-ins of the back ends not built yet. Each is a block of its own, kept apart by a blank
-// line, so that the engineer of one deletes it without touching another's.
-namespace kwin {
-DesktopBackEnd backEnd() {
-    return notBuilt("kwin");
-}
-}  // namespace kwin
-
-namespace gnome {
-DesktopBackEnd backEnd() {
-    return notBuilt("gnome");
-}
-}  // namespace gnome
 
 std::expected<DesktopBackEnd, std::string> chooseBackEnd(const Environment& environment) {
     // Wayland desktops first: their sessions set DISPLAY too, for Xwayland.

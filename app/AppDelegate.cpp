@@ -423,6 +423,16 @@ void AppDelegate::showGrid() {
     m_grid->show();
 }
 
+void AppDelegate::showPanel() {
+    m_grid->close();
+    if (!m_panel->isOpen()) {
+        m_panel->toggle(m_tray->isVisible() ? m_tray->geometry() : QRect());
+    }
+    if (m_panelView && !m_panelView->rows().isEmpty()) {
+        m_panelView->rows().front()->setFocus(Qt::TabFocusReason);
+    }
+}
+
 void AppDelegate::closeGrid() {
     m_grid->close();
 }

@@ -84,6 +84,9 @@ public:
     // What a second start and `orvane settings` show: the main window at the current section,
     // or at `general` (openSettings).
     void showMainWindow();
+    // Opens the panel for the keyboard (`orvane panel`): below the tray icon where the tray
+    // says where that is, else at the pointer, with its first row focused.
+    void showPanel();
     // What `orvane grid` shows: the grid overlay, in place of the panel.
     void showGrid();
     // What a layout's shortcut closes before it runs: the grid overlay. `orvane run` and `orvane

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         orvane::CommandHandler commands(
             delegate.store(), delegate.runner(),
             {[&] { delegate.showMainWindow(); }, [&] { delegate.showGrid(); },
-             [&] { delegate.quit(); }, [&] { delegate.closeGrid(); }});
+             [&] { delegate.showPanel(); }, [&] { delegate.quit(); },
+             [&] { delegate.closeGrid(); }});
         channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
             commands.handle(words, reply);
         });

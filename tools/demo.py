@@ -3,7 +3,11 @@
 # screenshots of the panel, of the placed window, of the main window's general page and of the
 # grid overlay during a drag.
 #
-#   python3 tools/demo.py <orvane> <shortcuts> <screenshot folder>
+#   python3 tools/demo.py <orvane> <shortcuts> <screenshot folder> [--docs <folder>]
+#
+# With --docs it also writes the README's pictures, panel.png (the panel alone) and
+# main-window.png, into that folder (docs/), from this same run.
+import shutil
 import sys
 import time
 from pathlib import Path
@@ -50,6 +54,7 @@ def grid_overlay(session, window, folder, area):
 def main():
     orvane, shortcuts, folder = sys.argv[1:4]
     folder = Path(folder)
+    docs = Path(sys.argv[5]) if sys.argv[4:5] == ["--docs"] and len(sys.argv) > 5 else None
     print("No display here, so Orvane runs on a private virtual desktop (Xvfb with the openbox")
     print("window manager and a tint2 panel with a tray).")
     with Session(ROOT, orvane, shortcuts, tray=True) as session:
@@ -98,6 +103,11 @@ def main():
         print(f"Saved screenshots: {placed} (the window after the last layout), {panel} "
               f"(the panel dropped from the tray icon, with the last outcome; panel-window.png "
               f"holds the panel alone) and {settings} (the main window's general settings).")
+        if docs:
+            docs.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(folder / "panel-window.png", docs / "panel.png")
+            shutil.copyfile(settings, docs / "main-window.png")
+            print(f"Wrote the README's pictures to {docs}.")
         failures += grid_overlay(session, window, folder, (x, y, w, h))
         session.stop_orvane()
     print()

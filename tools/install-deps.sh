@@ -46,6 +46,10 @@ packages=(
   # Qt's Wayland platform, a layer-shell panel, and kwin-input's fake-input protocol
   kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples
   plasma-wayland-protocols libwayland-dev
+  # GNOME on Wayland (tools/gnome-desktop.sh): a headless GNOME Shell with Xwayland, dconf to
+  # write its settings before it starts (Xwayland is above), a GTK 4 client, and D-Bus from Python for the key
+  # presses the tests send through mutter's remote desktop interface
+  gnome-shell dconf-cli gtk-4-examples python3-dbus
 )
 
 missing=()

@@ -2,7 +2,7 @@
 # kwin-desktop.sh: a private headless KDE Plasma desktop (KWin 5.27 on Wayland, with Xwayland) for
 # tests and the benchmark.
 #
-#   tools/kwin-desktop.sh start [--panel]
+#   tools/kwin-desktop.sh start
 #       prints WAYLAND_DISPLAY=…, DISPLAY=… (Xwayland), DBUS_SESSION_BUS_ADDRESS=…,
 #       XDG_RUNTIME_DIR=…, HOME=…, KWIN_LOG=… and STATE=<dir>
 #   tools/kwin-desktop.sh probe <state-dir> <javascript>
@@ -14,9 +14,9 @@
 # back end gives every output the same size, so KWin runs windowed on a private Xvfb that nothing
 # else uses, and the second output's window is resized, which KWin follows. Input does not come
 # from that Xvfb: tests send keys through KWin's fake-input protocol, which
-# KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 opens to every client of this KWin only. "--panel" starts
-# a layer-shell panel (gtk-layer-demo) with an exclusive zone on the bottom edge of one output,
-# so that its usable area is smaller than the output; start waits until KWin counts it.
+# KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 opens to every client of this KWin only. A layer-shell panel
+# (gtk-layer-demo) with an exclusive zone stands on the bottom edge of one output, so that its
+# usable area is smaller than the output; start waits until KWin counts it.
 #
 # Where kwin_wayland carries a file capability that the sandbox refuses to grant ("Operation not
 # permitted" at exec), a copy without it runs instead; elsewhere the installed program runs.
@@ -65,15 +65,17 @@ probe() {
     local state=$1 source=$2
     # shellcheck disable=SC1091
     source "$state/env"
-    local nonce script id
+    local nonce script
     nonce="probe$$x$RANDOM$RANDOM"
     script="$state/$nonce.js"
     # Every line the script prints is marked, so that it is told apart from KWin's own output.
     printf 'function report() { print("%s " + Array.prototype.slice.call(arguments).join(" ")); }\n%s\nprint("%s end");\n' \
         "$nonce" "$source" "$nonce" >"$script"
-    id=$(gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
-        "$script" "$nonce" | tr -dc '0-9')
-    gdbus call --session -d org.kde.KWin -o "/$id" -m org.kde.kwin.Script.run >/dev/null
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
+        "$script" "$nonce" >/dev/null
+    # start() runs the scripts loaded and not running yet. (A script's own object, "/<id>", is
+    # no way to it: KWin reuses the number of a script unloaded, whose object may linger.)
+    gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null
     wait_for 200 grep -q "$nonce end" "$state/kwin.log" || { echo "kwin-desktop.sh: the probe did not run" >&2; return 1; }
     gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.unloadScript "$nonce" >/dev/null
     rm -f "$script"
@@ -85,13 +87,7 @@ probe_matches() {  # probe_matches <state-dir> <extended regex> <javascript>
 }
 
 start() {
-    local panel=no
-    while [ $# -gt 0 ]; do
-        case "$1" in
-            --panel) panel=yes; shift ;;
-            *) echo "kwin-desktop.sh: unknown option $1" >&2; exit 2 ;;
-        esac
-    done
+    [ $# -eq 0 ] || { echo "kwin-desktop.sh: start takes no options" >&2; exit 2; }
     local state
     state=$(mktemp -d "${TMPDIR:-/tmp}/orvane-kwin.XXXXXX")
     mkdir -m 700 "$state/home" "$state/runtime"
@@ -149,7 +145,23 @@ ENV
     wait_for 100 probe_matches "$state" '^1920$' "report(workspace.clientArea(KWin.ScreenArea, 1, 1).width)" ||
         fail "$state" "KWin did not resize its second output"
 
-    if [ "$panel" = yes ]; then
+    # KWin works out usable areas lazily, and on a resized output not always right at once: the
+    # resized output may keep its old area until something else changes the areas, and a panel
+    # that maps while KWin still lays the output out may be left out. Ready when every usable
+    # area is exact: its output's, less the panel's height on the panel's output. A panel left
+    # out is started again.
+    local check='var panel = null, clients = workspace.clientList();
+for (var j = 0; j < clients.length; ++j) if (String(clients[j].resourceClass) === "gtk-layer-demo") panel = clients[j].frameGeometry;
+var s = panel ? "ok" : "nopanel";
+for (var i = 0; i < workspace.numScreens; ++i) {
+  var o = workspace.clientArea(KWin.ScreenArea, i, 1), a = workspace.clientArea(KWin.MaximizeArea, i, 1);
+  var onIt = panel && panel.x >= o.x && panel.x < o.x + o.width;
+  var h = o.height - (onIt ? panel.height : 0);
+  if (a.x !== o.x || a.y !== o.y || a.width !== o.width || a.height !== h) s = "wait";
+}
+report(s);'
+    local tries
+    for tries in 1 2 3; do
         (
             # shellcheck disable=SC1091
             source "$state/env"
@@ -157,20 +169,11 @@ ENV
                 </dev/null >"$state/panel.log" 2>&1
         ) &
         echo $! >"$state/panel.pid"
-    fi
-    # KWin works out usable areas lazily: a resized output keeps its old one until something
-    # else changes them, such as the panel. Ready when every usable area lies inside its output
-    # and, with the panel, one is smaller than its output.
-    local check='var s = "";
-for (var i = 0; i < workspace.numScreens; ++i) {
-  var o = workspace.clientArea(KWin.ScreenArea, i, 1), a = workspace.clientArea(KWin.MaximizeArea, i, 1);
-  var inside = a.x >= o.x && a.y >= o.y && a.x + a.width <= o.x + o.width && a.y + a.height <= o.y + o.height;
-  s += (inside ? (a.width * a.height < o.width * o.height ? "smaller " : "whole ") : "outside ");
-}
-report(s);'
-    local want='^whole whole $'
-    [ "$panel" = yes ] && want='^(smaller whole|whole smaller) $'
-    wait_for 200 probe_matches "$state" "$want" "$check" ||
+        wait_for 50 probe_matches "$state" '^ok$' "$check" && break
+        kill "$(cat "$state/panel.pid")" 2>/dev/null || true
+        wait_for 50 sh -c '! kill -0 "$0"' "$(cat "$state/panel.pid")"
+    done
+    wait_for 200 probe_matches "$state" '^ok$' "$check" ||
         fail "$state" "KWin's usable areas did not settle ($(probe "$state" "$check"))"
 
     # shellcheck disable=SC1091
@@ -206,5 +209,5 @@ case "${1:-}" in
     start) shift; start "$@" ;;
     probe) shift; probe "$@" ;;
     stop) shift; stop "$@" ;;
-    *) echo "usage: kwin-desktop.sh start [--panel] | probe <state-dir> <javascript> | stop <state-dir>" >&2; exit 2 ;;
+    *) echo "usage: kwin-desktop.sh start | probe <state-dir> <javascript> | stop <state-dir>" >&2; exit 2 ;;
 esac

@@ -41,6 +41,19 @@ def wait_until(what, condition, timeout=10.0, interval=0.02):
         time.sleep(interval)
 
 
+def end_processes(processes):
+    """Ends the processes, the last started first: each is asked to terminate, and killed when
+    it has not ended within 5 seconds."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 class XcbScreen(ctypes.Structure):
     _fields_ = [("root", ctypes.c_uint32)]  # the first field is all that is read
 
@@ -434,14 +447,7 @@ class Session:
         return process.wait(timeout)
 
     def close(self):
-        for process in reversed(self.children):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.children)
         self.children = []
         if self.state:
             subprocess.run(["bash", str(self.root / "tools/desktop.sh"), "stop", self.state],

@@ -16,7 +16,8 @@
 # (/etc/sway/config, with its key bindings) followed by --config FILE when given; every window
 # opens floating unless that file says otherwise. Root's processes (the tests, Orvane) reach
 # sway through the printed sockets. start returns once both outputs have their modes, the bar
-# has taken its room on each, XWayland answers and the bus is up; stop ends it all.
+# has taken its room on each, XWayland answers and the bus is up; stop ends it all, and so does
+# the end of the process that ran start.
 set -euo pipefail
 
 user=orvane-sway-test
@@ -162,6 +163,15 @@ CONFIG
     wait_for 150 let_root_in "$state" "$display" ||
         fail "$state" "XWayland does not answer" "$state/sway.log"
 
+    # A desktop whose starter dies without stopping it (a test that crashed) ends with it.
+    local owner=$PPID
+    (
+        trap '' HUP
+        while kill -0 "$owner" 2>/dev/null; do sleep 1; done
+        [ -d "$state" ] && stop "$state"
+    ) </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/watch.pid"
+
     echo "SWAYSOCK=$(cat "$state/swaysock")"
     echo "WAYLAND_DISPLAY=$state/runtime/$wayland"
     echo "DISPLAY=$display"
@@ -171,6 +181,10 @@ CONFIG
 
 stop() {
     local state=${1:?usage: sway-desktop.sh stop <state-dir>}
+    # The watch of the starter, unless this is that watch stopping the desktop.
+    if [ -f "$state/watch.pid" ] && [ "$(cat "$state/watch.pid")" != "${BASHPID:-}" ]; then
+        kill "$(cat "$state/watch.pid")" 2>/dev/null || true
+    fi
     for name in sway dbus; do
         if [ -f "$state/$name.pid" ]; then
             kill "$(cat "$state/$name.pid")" 2>/dev/null || true

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane::bus {
@@ -244,6 +245,16 @@ std::expected<BusSlot, BusError> BusConnection::exportObject(BusInterface object
             "cannot export " + exported->object.interface + " at " + exported->object.path));
     }
     return BusSlot(slot, std::move(exported));
+}
+
+std::expected<void, BusError> BusConnection::wait(std::chrono::nanoseconds timeout) {
+    const auto usec = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
+    const int result =
+        sd_bus_wait(m_bus, static_cast<std::uint64_t>(std::max<decltype(usec)>(usec, 0)));
+    if (result < 0 && result != -EINTR) {
+        return std::unexpected(BusError::fromResult(result, "the D-Bus connection is broken"));
+    }
+    return {};
 }
 
 int BusConnection::fileDescriptor() const {

@@ -201,6 +201,10 @@ public:
     // a method's signature get InvalidArgs. The object is withdrawn when the slot is destroyed.
     [[nodiscard]] std::expected<BusSlot, BusError> exportObject(BusInterface object);
 
+    // Blocks until a message may be there to process, or `timeout` has passed; returns at once
+    // when messages are queued already. For programs without a main loop; process() next.
+    [[nodiscard]] std::expected<void, BusError> wait(std::chrono::nanoseconds timeout);
+
     // The descriptor to watch for reading (see the class comment).
     [[nodiscard]] int fileDescriptor() const;
     // Dispatches every message that has arrived: signal handlers, exported methods, and runs

@@ -230,6 +230,18 @@ std::expected<void, SystemError> SwayConnection::subscribe(const std::vector<std
     return succeeded(*reply);
 }
 
+std::expected<SwayConnection, SystemError> SwayConnection::subscribed(
+    std::string_view socketPath, const std::vector<std::string>& events) {
+    auto connection = open(socketPath);
+    if (!connection) {
+        return connection;
+    }
+    if (auto done = connection->subscribe(events); !done) {
+        return std::unexpected(done.error());
+    }
+    return connection;
+}
+
 std::vector<Event> SwayConnection::takeEvents() {
     std::vector<Event> events(std::make_move_iterator(m_events.begin()),
                               std::make_move_iterator(m_events.end()));

@@ -66,6 +66,11 @@ public:
     [[nodiscard]] static std::expected<SwayConnection, SystemError> open(
         std::string_view socketPath = {});
 
+    // Connects as open() does and subscribes to `events` as subscribe() does: a connection for
+    // events alone.
+    [[nodiscard]] static std::expected<SwayConnection, SystemError> subscribed(
+        std::string_view socketPath, const std::vector<std::string>& events);
+
     // Sends `type` with `payload` and returns the reply's JSON.
     [[nodiscard]] std::expected<nlohmann::json, SystemError> request(
         Request type, std::string_view payload = {},

@@ -39,12 +39,9 @@ std::expected<std::unique_ptr<SwayKeyRegistrar>, SystemError> SwayKeyRegistrar::
     if (!requests) {
         return std::unexpected(requests.error());
     }
-    auto events = SwayConnection::open(socketPath);
+    auto events = SwayConnection::subscribed(socketPath, {"binding", "workspace"});
     if (!events) {
         return std::unexpected(events.error());
-    }
-    if (auto subscribed = events->subscribe({"binding", "workspace"}); !subscribed) {
-        return std::unexpected(subscribed.error());
     }
     return std::unique_ptr<SwayKeyRegistrar>(
         new SwayKeyRegistrar(std::move(*requests), std::move(*events), std::move(*keys)));

@@ -25,12 +25,9 @@ std::expected<std::unique_ptr<SwayWindowReader>, SystemError> SwayWindowReader::
     if (!requests) {
         return std::unexpected(requests.error());
     }
-    auto events = SwayConnection::open(socketPath);
+    auto events = SwayConnection::subscribed(socketPath, {"window"});
     if (!events) {
         return std::unexpected(events.error());
-    }
-    if (auto subscribed = events->subscribe({"window"}); !subscribed) {
-        return std::unexpected(subscribed.error());
     }
     std::unique_ptr<SwayWindowReader> reader(
         new SwayWindowReader(std::move(*requests), std::move(*events), ownProcessID));

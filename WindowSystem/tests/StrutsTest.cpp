@@ -101,5 +101,27 @@ TEST(StrutTest, ReadsTwelveOrFourValues) {
     EXPECT_EQ(usableArea(monitorB, {*full}, rootWidth, rootHeight), (Rect{1440, 0, 1920, 1050}));
 }
 
+// The work area cuts the struts' area where it is smaller (a panel the struts do not tell in
+// full), never where it would leave nothing, and never grows it.
+TEST(StrutTest, TheWorkAreaCutsTheUsableAreaWhereItIsSmaller) {
+    const Rect usable{0, 0, 1440, 870};
+    struct Case {
+        Rect workArea;
+        Rect kept;
+    };
+    const Case cases[] = {
+        {{0, 0, 1440, 860}, {0, 0, 1440, 860}},    // a taller panel than its strut says
+        {{40, 0, 1400, 900}, {40, 0, 1400, 870}},  // a panel on the left the struts miss
+        {{0, 0, 1440, 900}, usable},               // the whole screen: the struts' area stays
+        {{0, 0, 3360, 1080}, usable},              // larger than the monitor
+        {{2000, 0, 100, 100}, usable},             // elsewhere: it would leave nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keptInWorkArea(usable, c.workArea), c.kept)
+            << c.workArea.x << "," << c.workArea.y << " " << c.workArea.width << "x"
+            << c.workArea.height;
+    }
+}
+
 }  // namespace
 }  // namespace orvane::x11

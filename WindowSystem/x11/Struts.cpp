@@ -60,4 +60,15 @@ Rect usableArea(const Rect& monitor, const std::vector<Strut>& struts, double ro
     return {left, top, right - left, bottom - top};
 }
 
+Rect keptInWorkArea(const Rect& usable, const Rect& workArea) {
+    const double left = std::max(usable.minX(), workArea.minX());
+    const double top = std::max(usable.minY(), workArea.minY());
+    const double right = std::min(usable.maxX(), workArea.maxX());
+    const double bottom = std::min(usable.maxY(), workArea.maxY());
+    if (right <= left || bottom <= top) {
+        return usable;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace orvane::x11

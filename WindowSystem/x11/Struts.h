@@ -35,4 +35,12 @@ struct Strut {
 [[nodiscard]] Rect usableArea(const Rect& monitor, const std::vector<Strut>& struts,
                               double rootWidth, double rootHeight);
 
+// The usable area of the one monitor of a desktop: `usable` (what the struts leave) cut to the
+// window manager's work area (_NET_WORKAREA of the current desktop) where that is smaller, as
+// under KWin, whose panels' reservations the work area counts more closely than their struts
+// do. `usable` as it is when the work area would leave nothing of it. With several monitors
+// the work area (one rectangle spanning all of them) says nothing about each one, so callers
+// keep the struts' areas there.
+[[nodiscard]] Rect keptInWorkArea(const Rect& usable, const Rect& workArea);
+
 }  // namespace orvane::x11

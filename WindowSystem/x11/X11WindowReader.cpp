@@ -399,6 +399,22 @@ std::vector<DesktopMonitor> X11WindowReader::monitors() {
     for (DesktopMonitor& monitor : result) {
         monitor.workArea = usableArea(monitor.frame, reserved, root->width, root->height);
     }
+    // One monitor: the window manager's work area counts too where it is smaller (KWin's counts
+    // its panels more closely than their struts). It is one rectangle for all monitors, so with
+    // several it would cut the ones beside a panel: there the struts alone count.
+    if (result.size() == 1) {
+        const auto values = rootValues({"_NET_WORKAREA", "_NET_CURRENT_DESKTOP"});
+        const auto& area = values[0].values;
+        const std::size_t desktop =
+            values[1].values.empty() ? 0 : static_cast<std::size_t>(values[1].values.front());
+        if (values[0].type == XCB_ATOM_CARDINAL && area.size() >= 4 * (desktop + 1)) {
+            const auto* r = &area[4 * desktop];
+            result.front().workArea =
+                keptInWorkArea(result.front().workArea,
+                               Rect{static_cast<double>(r[0]), static_cast<double>(r[1]),
+                                    static_cast<double>(r[2]), static_cast<double>(r[3])});
+        }
+    }
     return result;
 }
 

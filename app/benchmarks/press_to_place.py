@@ -3,6 +3,7 @@
 # (resident memory, wake-ups per minute).
 #
 #   python3 press_to_place.py <orvane> <shortcuts> <PressToPlace> [presses=50] [idle seconds=60]
+#                             [window manager=openbox]   (kwin_x11, or another of tools/desktop.sh)
 #
 # It starts a private desktop (Xvfb, openbox, tint2) with orvane and an xclock; the timings are
 # taken by the PressToPlace program (built with the benchmarks), which sends the key events
@@ -59,7 +60,9 @@ def main():
     orvane, shortcuts, program = sys.argv[1:4]
     presses = int(sys.argv[4]) if len(sys.argv) > 4 else 50
     idle_seconds = float(sys.argv[5]) if len(sys.argv) > 5 else 60.0
-    with Session(ROOT, orvane, shortcuts, tray=True) as session:
+    wm = sys.argv[6] if len(sys.argv) > 6 else "openbox"
+    print(f"window manager: {wm}")
+    with Session(ROOT, orvane, shortcuts, tray=True, wm=wm) as session:
         session.env["ORVANE_TRACE"] = "1"
         process = session.start_orvane()
         session.install_mover_shortcut()

@@ -60,6 +60,9 @@ def measure(orvane, shortcuts, size, clicks, initial):
             path = session.layout_file()
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(json.dumps(library(initial, size)))
+            # A library that exists and the mover shortcut installed: a later start, without
+            # the welcome page.
+            session.install_mover_shortcut()
         session.env["ORVANE_TRACE"] = "1"
         start = time.monotonic()
         session.orvane_log = open(session.home / "orvane.stderr", "w+")

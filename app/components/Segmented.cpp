@@ -10,6 +10,7 @@
 
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
+#include "app/texts/Localization.h"
 
 namespace orvane {
 
@@ -27,6 +28,14 @@ Segmented::Segmented(QStringList labels, std::optional<int> selection,
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    describeSelection();
+}
+
+void Segmented::describeSelection() {
+    // Assistive technologies read the selected option in the control's description.
+    setAccessibleDescription(m_selection ? orvane::tr("segmented.selected",
+                                                      m_labels.at(*m_selection))
+                                         : QString());
 }
 
 bool Segmented::isValid(std::optional<int> index) const {
@@ -37,6 +46,7 @@ void Segmented::setSelection(std::optional<int> selection) {
     const std::optional<int> shown = isValid(selection) ? selection : std::nullopt;
     if (shown != m_selection) {
         m_selection = shown;
+        describeSelection();
         update();
     }
 }

@@ -14,7 +14,8 @@ namespace orvane {
 // One button per option, all of the same width, on a capsule filled with `track` and padded 2;
 // the selected option sits on a `chip` capsule. Pressing an option calls `select` with its
 // index; the shown selection changes only through setSelection(), so it always shows what the
-// owner holds. Callers keep the list of values and map indices to them.
+// owner holds. Callers keep the list of values and map indices to them. Its accessible
+// description says which option is selected ("segmented.selected"); callers give it a name.
 //
 //   Segmented kinds({tr("kind.place"), tr("kind.center"), tr("kind.moveToDisplay")}, 0,
 //                   [&](int i) { changeKind(allKinds[i]); });
@@ -47,6 +48,7 @@ protected:
 
 private:
     [[nodiscard]] bool isValid(std::optional<int> index) const;
+    void describeSelection();
 
     QStringList m_labels;
     std::optional<int> m_selection;

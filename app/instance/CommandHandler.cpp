@@ -76,6 +76,9 @@ void CommandHandler::handle(const QStringList& words, const InstanceChannel::Rep
             } else if constexpr (std::is_same_v<C, Command::Grid>) {
                 m_actions.showGrid();
                 reply({});
+            } else if constexpr (std::is_same_v<C, Command::Panel>) {
+                m_actions.showPanel();
+                reply({});
             } else if constexpr (std::is_same_v<C, Command::Quit>) {
                 reply({});
                 m_actions.quit();

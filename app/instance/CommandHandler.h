@@ -18,7 +18,7 @@ class LayoutStore;
 
 // Answers the requests that reach the running Orvane through its instance channel: a run or
 // an undo goes to the runner as the layout's shortcut or the undo shortcut would send it, and
-// is answered with its outcome once it is over; a list is answered at once; show, grid,
+// is answered with its outcome once it is over; a list is answered at once; show, grid, panel,
 // settings and quit call the application's own operations. Main thread only.
 class CommandHandler {
 public:
@@ -26,6 +26,7 @@ public:
     struct Actions {
         std::function<void()> showMainWindow;  // no arguments, and settings
         std::function<void()> showGrid;
+        std::function<void()> showPanel;
         std::function<void()> quit;       // called after the reply is handed over
         std::function<void()> beforeRun;  // before a run or an undo, as a shortcut's press
     };

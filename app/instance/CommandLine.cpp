@@ -28,6 +28,9 @@ std::optional<Command> bareCommand(const QString& word) {
     if (word == QLatin1StringView("list")) {
         return Command{Command::List{}};
     }
+    if (word == QLatin1StringView("panel")) {
+        return Command{Command::Panel{}};
+    }
     if (word == QLatin1StringView("help") || word == QLatin1StringView("--help") ||
         word == QLatin1StringView("-h")) {
         return Command{Command::Help{}};
@@ -55,6 +58,8 @@ QStringList Command::words() const {
                 return {QStringLiteral("quit")};
             } else if constexpr (std::is_same_v<C, List>) {
                 return {QStringLiteral("list")};
+            } else if constexpr (std::is_same_v<C, Panel>) {
+                return {QStringLiteral("panel")};
             } else {
                 static_assert(std::is_same_v<C, Help>);
                 return {QStringLiteral("--help")};
@@ -65,7 +70,7 @@ QStringList Command::words() const {
 
 bool Command::startsOrvane() const {
     return std::holds_alternative<Show>(value) || std::holds_alternative<Grid>(value) ||
-           std::holds_alternative<Settings>(value);
+           std::holds_alternative<Settings>(value) || std::holds_alternative<Panel>(value);
 }
 
 namespace CommandLine {

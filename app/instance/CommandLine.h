@@ -13,7 +13,7 @@ namespace orvane {
 // One request to Orvane from its command line. A tagged variant in this order: `show` (no
 // arguments: show the main window), `run` (run the layout with this name or id on the active
 // window), `undo`, `grid` (show the grid overlay), `settings`, `quit`, `list` (print the
-// layouts), `help` (print the usage).
+// layouts), `help` (print the usage), `panel` (open the panel, its first row focused).
 struct Command {
     struct Show {
         friend bool operator==(const Show&, const Show&) = default;
@@ -40,15 +40,18 @@ struct Command {
     struct Help {
         friend bool operator==(const Help&, const Help&) = default;
     };
+    struct Panel {
+        friend bool operator==(const Panel&, const Panel&) = default;
+    };
 
-    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help> value;
+    std::variant<Show, Run, Undo, Grid, Settings, Quit, List, Help, Panel> value;
 
     // The words that ask a running Orvane for this command; CommandLine::parse gives the command
     // back from them.
     [[nodiscard]] QStringList words() const;
 
-    // Whether the command starts Orvane when none runs: show, grid and settings do; run, undo
-    // and list only talk to a running one, quit has nothing to end, help needs none.
+    // Whether the command starts Orvane when none runs: show, grid, settings and panel do; run,
+    // undo and list only talk to a running one, quit has nothing to end, help needs none.
     [[nodiscard]] bool startsOrvane() const;
 
     friend bool operator==(const Command&, const Command&) = default;

@@ -1,6 +1,7 @@
 // MainView.cpp: the effective section, the page for it and the measurement of the pages.
 #include "app/mainwindow/MainView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenuBar>
@@ -170,6 +171,26 @@ int MainView::menuHeight() const {
     return m_menu ? m_menu->sizeHint().height() : 0;
 }
 
+QString MainView::pageTitle(const MainSection& section) const {
+    return std::visit(
+        [&](const auto& s) -> QString {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, MainSection::Layout>) {
+                const auto layout = m_services.store.layout(s.id);
+                return layout ? QString::fromStdString(m_services.store.name(*layout)) : QString();
+            } else if constexpr (std::is_same_v<S, MainSection::Welcome>) {
+                return orvane::tr("welcome.title");
+            } else if constexpr (std::is_same_v<S, MainSection::Grid>) {
+                return orvane::tr("grid.title");
+            } else if constexpr (std::is_same_v<S, MainSection::General>) {
+                return orvane::tr("nav.general");
+            } else {
+                return orvane::tr("nav.about");
+            }
+        },
+        section.value);
+}
+
 void MainView::scheduleRebuild(bool rebuildAll) {
     m_pendingAll = m_pendingAll || rebuildAll;
     m_follow.request();
@@ -197,6 +218,7 @@ void MainView::showPage() {
                                                   : MainSection::layout(layouts.front().id));
     };
     m_page = makePage(m_services, shown, done);
+    m_page->setAccessibleName(pageTitle(shown));
     m_detail->setWidget(m_page);  // deletes the page shown before
     m_page->installEventFilter(this);
     orderFocus();
@@ -280,10 +302,17 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
     // The sample layouts outlive the editors that follow them.
     std::vector<std::unique_ptr<SampleLayout>> samples;
     std::vector<std::unique_ptr<QWidget>> pages;
-    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
-                                       MainSection::about(), MainSection::welcome()}) {
+    for (const MainSection& section :
+         {MainSection::grid(), MainSection::general(), MainSection::about()}) {
         pages.emplace_back(makePage(services, section, [] {}));
     }
+    // The welcome page lists every layout; the window is never taller than its screen, so the
+    // measure lists only as many as outgrow the tallest screen, and its answer is the same.
+    int screens = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens = std::max(screens, screen->availableGeometry().height());
+    }
+    pages.emplace_back(new WelcomeView(services.store, services.setup, {}, nullptr, screens));
     // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
     for (const WindowAction& action : SampleLayout::actions()) {
         const auto& sample =

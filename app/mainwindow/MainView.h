@@ -72,6 +72,8 @@ protected:
 private:
     void follow();
     void growToPage();
+    // The page's accessible name: its title in the sidebar, or the layout's name.
+    [[nodiscard]] QString pageTitle(const MainSection& section) const;
     void buildMenu();
     void orderFocus();
     void scheduleRebuild(bool rebuildAll);

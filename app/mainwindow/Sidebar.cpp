@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/components/RowList.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/logic/AppState.h"
@@ -93,8 +94,16 @@ void Sidebar::rebuild() {
     layoutsHeader->addWidget(m_addMenu, 0, Qt::AlignVCenter);
     stack->addLayout(layoutsHeader);
 
-    m_layoutRows.clear();
-    for (const WindowLayout& layout : m_store.layouts()) {
+    // The rows are made as they come into view: a library of any size shows at once.
+    const std::size_t count = m_store.layouts().size();
+    const std::vector<int> heights(count, SidebarLayoutRow::rowHeight());
+    m_layoutList = new RowList(heights, stack->spacing(), [this, shown](std::size_t index) {
+        const auto& layouts = m_store.layouts();
+        // The library may have changed since the rebuild it asked for: that rebuild follows.
+        if (index >= layouts.size()) {
+            return new QWidget;
+        }
+        const WindowLayout& layout = layouts[index];
         const MainSection section = MainSection::layout(layout.id);
         auto* row = new SidebarLayoutRow(layout, m_store, m_state.displays(), section == shown,
                                          [this, section] { m_state.setSection(section); });
@@ -104,9 +113,10 @@ void Sidebar::rebuild() {
                 m_rebuild.request();
             }
         });
-        m_layoutRows.push_back(row);
-        stack->addWidget(row);
-    }
+        return static_cast<QWidget*>(row);
+    });
+    m_layoutList->setFixedHeight(m_layoutList->sizeHint().height());
+    stack->addWidget(m_layoutList);
 
     stack->addSpacing(12);
     stack->addWidget(header("nav.application"));
@@ -131,6 +141,24 @@ void Sidebar::rebuild() {
     setWidget(content);  // deletes the previous content
     verticalScrollBar()->setValue(scrolled);
     Q_EMIT rebuilt();
+}
+
+std::vector<SidebarLayoutRow*> Sidebar::layoutRows() const {
+    std::vector<SidebarLayoutRow*> rows;
+    if (m_layoutList) {
+        for (const auto& [index, row] : m_layoutList->madeRows()) {
+            if (auto* layoutRow = qobject_cast<SidebarLayoutRow*>(row)) {
+                rows.push_back(layoutRow);
+            }
+        }
+    }
+    return rows;
+}
+
+SidebarLayoutRow* Sidebar::layoutRow(std::size_t index) const {
+    return m_layoutList && index < m_layoutList->count()
+               ? qobject_cast<SidebarLayoutRow*>(m_layoutList->row(index))
+               : nullptr;
 }
 
 }  // namespace orvane

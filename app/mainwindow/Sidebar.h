@@ -12,6 +12,7 @@ namespace orvane {
 class AddLayoutMenu;
 class AppState;
 class LayoutStore;
+class RowList;
 class SidebarLayoutRow;
 class SidebarPageRow;
 
@@ -30,7 +31,11 @@ public:
     Sidebar(LayoutStore& store, AppState& state, QWidget* parent = nullptr);
 
     [[nodiscard]] AddLayoutMenu* addMenu() const { return m_addMenu; }
-    [[nodiscard]] const std::vector<SidebarLayoutRow*>& layoutRows() const { return m_layoutRows; }
+    // The layouts' rows made so far, in library order: a row is made when it first comes near
+    // the view.
+    [[nodiscard]] std::vector<SidebarLayoutRow*> layoutRows() const;
+    // The row of the layout at `index`, made now if it is not yet; none past the last layout.
+    [[nodiscard]] SidebarLayoutRow* layoutRow(std::size_t index) const;
     [[nodiscard]] const std::vector<SidebarPageRow*>& pageRows() const { return m_pageRows; }
 
     // Builds the rows again from the store and the state now.
@@ -44,7 +49,7 @@ private:
     LayoutStore& m_store;
     AppState& m_state;
     AddLayoutMenu* m_addMenu = nullptr;
-    std::vector<SidebarLayoutRow*> m_layoutRows;
+    RowList* m_layoutList = nullptr;
     std::vector<SidebarPageRow*> m_pageRows;
     PostedOnce m_rebuild;
     // A row is being dragged: rebuilding waits until the drag has ended.

@@ -168,9 +168,13 @@ QMenu* SidebarLayoutRow::contextMenu() {
     return menu;
 }
 
-QSize SidebarLayoutRow::sizeHint() const {
+int SidebarLayoutRow::rowHeight() {
     const int text = std::max(QFontMetrics(nameFont(true)).height(), thumbnailSize.height());
-    return {200, text + 2 * paddingY};
+    return text + 2 * paddingY;
+}
+
+QSize SidebarLayoutRow::sizeHint() const {
+    return {200, rowHeight()};
 }
 
 QSize SidebarLayoutRow::minimumSizeHint() const {

@@ -62,6 +62,8 @@ public:
         m_onDragging = std::move(onDragging);
     }
 
+    // Every row's height.
+    [[nodiscard]] static int rowHeight();
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

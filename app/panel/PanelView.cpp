@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 
 #include "app/components/Card.h"
@@ -18,6 +19,7 @@
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
+#include "app/components/RowList.h"
 #include "app/texts/Localization.h"
 #include "app/texts/OutcomeText.h"
 #include "app/texts/PlanningErrorText.h"
@@ -151,11 +153,19 @@ QFont PanelRow::keysFont() const {
 }
 
 int PanelRow::textHeight() const {
+    return textHeight(m_texts.unavailability.has_value());
+}
+
+int PanelRow::textHeight(bool withReason) {
     const int name = QFontMetrics(systemFont(13)).height();
-    if (!m_texts.unavailability) {
+    if (!withReason) {
         return name;
     }
     return name + 1 + QFontMetrics(systemFont(11)).height();
+}
+
+int PanelRow::heightFor(bool withReason) {
+    return 2 * rowPadY + std::max(thumbnailHeight, textHeight(withReason));
 }
 
 QSize PanelRow::sizeHint() const {
@@ -163,7 +173,7 @@ QSize PanelRow::sizeHint() const {
         m_texts.keys ? rowSpacing + QFontMetrics(keysFont()).horizontalAdvance(*m_texts.keys) : 0;
     const int name = QFontMetrics(systemFont(13)).horizontalAdvance(m_texts.name);
     return {2 * rowPadX + thumbnailWidth + rowSpacing + name + rowSpacing + minimumSpacer + keys,
-            2 * rowPadY + std::max(thumbnailHeight, textHeight())};
+            heightFor(m_texts.unavailability.has_value())};
 }
 
 QSize PanelRow::minimumSizeHint() const {
@@ -385,18 +395,19 @@ PanelView::PanelView(Content content, Actions actions, Pieces pieces, QWidget* p
 }
 
 void PanelView::refreshKeyNames() {
-    // The names come from the keyboard layout in use, which may have changed meanwhile.
-    const QList<PanelRow*> shown = rows();
-    bool changed = shown.size() < static_cast<qsizetype>(m_content.layouts.size());
-    for (std::size_t i = 0; !changed && i < m_content.layouts.size(); ++i) {
-        changed =
-            shown[static_cast<qsizetype>(i)]->texts().keys != keysText(m_content.layouts[i].keys);
+    // The names come from the keyboard layout in use, which may have changed meanwhile; the
+    // rows made so far tell.
+    bool changed = false;
+    if (m_list) {
+        for (const auto& [index, row] : m_list->madeRows()) {
+            changed = changed || static_cast<PanelRow*>(row)->texts().keys !=
+                                     keysText(m_content.layouts[index].keys);
+        }
     }
-    for (qsizetype i = static_cast<qsizetype>(m_content.layouts.size());
-         !changed && i < shown.size(); ++i) {
-        const bool isGrid = i == static_cast<qsizetype>(m_content.layouts.size());
+    const QList<PanelRow*> tail = m_tail->findChildren<PanelRow*>();
+    for (qsizetype i = 0; !changed && i < tail.size(); ++i) {
         changed =
-            shown[i]->texts().keys != keysText(isGrid ? m_content.gridKeys : m_content.undoKeys);
+            tail[i]->texts().keys != keysText(i == 0 ? m_content.gridKeys : m_content.undoKeys);
     }
     if (changed) {
         rebuildRows();
@@ -457,11 +468,17 @@ void PanelView::open(const MainSection& section) const {
 
 QList<PanelRow*> PanelView::rows() const {
     QList<PanelRow*> all;
-    if (m_rows->widget()) {
-        all = m_rows->widget()->findChildren<PanelRow*>();
+    if (m_list) {
+        for (const auto& [index, row] : m_list->madeRows()) {
+            all.append(static_cast<PanelRow*>(row));
+        }
     }
     all += m_tail->findChildren<PanelRow*>();
     return all;
+}
+
+PanelRow* PanelView::layoutRow(std::size_t index) const {
+    return m_list && index < m_list->count() ? static_cast<PanelRow*>(m_list->row(index)) : nullptr;
 }
 
 QSize PanelView::sizeHint() const {
@@ -493,29 +510,46 @@ void PanelView::rebuildRows() {
         old->setParent(nullptr);
         old->deleteLater();
     }
-    auto* list = new QWidget;
-    auto* stack = new QVBoxLayout(list);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(itemSpacing);
+    m_list = nullptr;
     const Content& c = m_content;
     if (c.layouts.empty()) {
+        auto* note = new QWidget;
+        auto* stack = new QVBoxLayout(note);
+        stack->setContentsMargins(0, 0, 0, 0);
         stack->addWidget(new Note(orvane::tr("layouts.empty")));
+        m_rows->setWidget(note);
+        note->setAutoFillBackground(false);
+        m_rows->updateGeometry();
+        return;
     }
+    // Every row's reason is known now, for its height; its widgets are made as it comes into
+    // view.
+    auto reasons = std::make_shared<std::vector<std::optional<QString>>>();
+    reasons->reserve(c.layouts.size());
+    std::vector<int> heights;
+    heights.reserve(c.layouts.size());
     for (const auto& layout : c.layouts) {
-        const Uuid id = layout.id;
-        auto* thumbnail = new LayoutThumbnail({layout.action, c.displays, c.spacing, 3, false});
-        stack->addWidget(new PanelRow({QString::fromStdString(layout.name), keysText(layout.keys),
-                                       unavailability(layout.action, c.displays, c.spacing),
-                                       conflictText(KeyCommand::runLayout(id))},
-                                      thumbnail, [this, id] {
-                                          if (m_actions.run) {
-                                              m_actions.run(id);
-                                          }
-                                      }));
+        reasons->push_back(unavailability(layout.action, c.displays, c.spacing));
+        heights.push_back(PanelRow::heightFor(reasons->back().has_value()));
     }
-    m_rows->setWidget(list);
+    m_list = new RowList(heights, itemSpacing, [this, reasons](std::size_t index) {
+        const Content& shown = m_content;
+        const WindowLayout& layout = shown.layouts[index];
+        const Uuid id = layout.id;
+        auto* thumbnail =
+            new LayoutThumbnail({layout.action, shown.displays, shown.spacing, 3, false});
+        return new PanelRow({QString::fromStdString(layout.name), keysText(layout.keys),
+                             (*reasons)[index], conflictText(KeyCommand::runLayout(id))},
+                            thumbnail, [this, id] {
+                                if (m_actions.run) {
+                                    m_actions.run(id);
+                                }
+                            });
+    });
+    m_list->setFixedHeight(m_list->sizeHint().height());
+    m_rows->setWidget(m_list);
     // setWidget() turns the list's background fill on: the panel's background shows through.
-    list->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
     m_rows->updateGeometry();
 }
 

@@ -24,6 +24,7 @@
 
 namespace orvane {
 
+class RowList;
 class SymbolImage;
 class ThemeLabel;
 
@@ -64,6 +65,9 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    // A row's height: with the line that says why it cannot run, or without.
+    [[nodiscard]] static int heightFor(bool withReason);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +77,7 @@ protected:
 private:
     [[nodiscard]] QFont keysFont() const;
     [[nodiscard]] int textHeight() const;
+    [[nodiscard]] static int textHeight(bool withReason);
 
     Texts m_texts;
     QWidget* m_thumbnail;
@@ -202,9 +207,11 @@ public:
                                                                const std::vector<Display>& displays,
                                                                const Spacing& spacing);
 
-    // The rows shown now, in order (the layouts, then grid and undo), for the owner's tests and
-    // for keyboard navigation.
+    // The rows made so far, in order (the layouts', then grid and undo), for the owner's tests
+    // and for keyboard navigation. A layout's row is made when it first comes near the view.
     [[nodiscard]] QList<PanelRow*> rows() const;
+    // The row of the layout at `index`, made now if it is not yet; none past the last layout.
+    [[nodiscard]] PanelRow* layoutRow(std::size_t index) const;
 
     // 300 wide, and as tall as every item needs; a panel given less height scrolls its layout
     // rows (the cards above them and the group, outcome, notice and footer below stay).
@@ -241,6 +248,7 @@ private:
     Pieces m_pieces;
     QWidget* m_head = nullptr;
     RowsArea* m_rows = nullptr;
+    RowList* m_list = nullptr;  // the layouts' rows; none without layouts
     QWidget* m_tail = nullptr;
     double m_cornerRadius = 0;
 };

@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "WindowSystem/AppIdentity.h"
 #include "WindowSystem/Trace.h"
 #include "WindowSystem/x11/Compositor.h"
 #include "WindowSystem/x11/TaskbarHint.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/X11Native.h"
+#include "app/texts/Utf8Text.h"
 
 namespace orvane {
 
@@ -24,12 +26,12 @@ constexpr int screenInset = 8;
 constexpr int iconGap = 6;
 }  // namespace
 
-KeyablePanel::KeyablePanel(QWidget* parent)
+PanelWindow::PanelWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    // The panel sizes itself to its content (fittingSize), height for width included, which a
+    // The panel sizes itself to its content (contentSize()), height for width included, which a
     // window's own size constraint does not do.
     box->setSizeConstraint(QLayout::SetNoConstraint);
     setFocusPolicy(Qt::StrongFocus);
@@ -42,7 +44,7 @@ KeyablePanel::KeyablePanel(QWidget* parent)
     }
 }
 
-void KeyablePanel::setContent(QWidget* content) {
+void PanelWindow::setContent(QWidget* content) {
     // The old content goes later: the call may come from a click inside it.
     if (m_content) {
         m_content->hide();
@@ -52,11 +54,11 @@ void KeyablePanel::setContent(QWidget* content) {
     m_content = content;
     if (content) {
         layout()->addWidget(content);
-        resize(fittingSize());
+        resize(contentSize());
     }
 }
 
-QSize KeyablePanel::fittingSize() const {
+QSize PanelWindow::contentSize() const {
     if (!m_content) {
         return {};
     }
@@ -71,11 +73,11 @@ QSize KeyablePanel::fittingSize() const {
     return {width, std::max(height, m_content->minimumHeight())};
 }
 
-void KeyablePanel::setHeightLimit(std::optional<int> limit) {
+void PanelWindow::setHeightLimit(std::optional<int> limit) {
     m_heightLimit = limit;
 }
 
-bool KeyablePanel::event(QEvent* event) {
+bool PanelWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // The first update after showing has drawn the panel and handed it to the X server.
     if (event->type() == QEvent::UpdateRequest && m_drawnSinceShow == false && isVisible()) {
@@ -86,7 +88,7 @@ bool KeyablePanel::event(QEvent* event) {
     }
     // The content asked for another size (a row or an outcome line came or went).
     if (event->type() == QEvent::LayoutRequest && m_content) {
-        const QSize fitting = fittingSize();
+        const QSize fitting = contentSize();
         if (fitting != size()) {
             resize(fitting);
         }
@@ -94,7 +96,7 @@ bool KeyablePanel::event(QEvent* event) {
     return handled;
 }
 
-void KeyablePanel::keyPressEvent(QKeyEvent* event) {
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && onCancel) {
         onCancel();
         return;
@@ -102,15 +104,15 @@ void KeyablePanel::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void KeyablePanel::changeEvent(QEvent* event) {
+void PanelWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
-        onResignKey) {
-        onResignKey();
+        onDeactivated) {
+        onDeactivated();
     }
 }
 
-void KeyablePanel::resizeEvent(QResizeEvent* event) {
+void PanelWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (onResize) {
         onResize();
@@ -120,8 +122,10 @@ void KeyablePanel::resizeEvent(QResizeEvent* event) {
 TrayPanel::TrayPanel(std::function<QWidget*()> makeContent, QObject* parent)
     : QObject(parent), m_makeContent(std::move(makeContent)) {
     m_panel.onCancel = [this] { close(); };
-    m_panel.onResignKey = [this] { handleResignKey(); };
+    m_panel.onDeactivated = [this] { handleDeactivated(); };
     m_panel.onResize = [this] { keepAnchor(); };
+    // Named for assistive technologies; no window title, which only the main window has.
+    m_panel.setAccessibleName(fromUtf8(AppIdentity::productName));
 }
 
 TrayPanel::~TrayPanel() = default;
@@ -154,7 +158,7 @@ void TrayPanel::open(const QRect& icon) {
         available = primary->availableGeometry();
     }
     m_panel.setHeightLimit(heightLimit(icon, available));
-    const QSize size = m_panel.fittingSize();
+    const QSize size = m_panel.contentSize();
     m_panel.resize(size);
     m_icon = icon;
     m_placement = place(icon, size, available);
@@ -214,7 +218,7 @@ void TrayPanel::close() {
     m_panel.hide();
 }
 
-void TrayPanel::handleResignKey() {
+void TrayPanel::handleDeactivated() {
     if (!m_placement) {
         return;
     }

@@ -22,12 +22,12 @@ class X11MouseDowns;
 // The panel's window: frameless, always on top, a tool window (no taskbar entry). Where a
 // compositor runs it is translucent, so that its content can draw round corners; elsewhere it is
 // a plain rectangle. It takes keyboard focus so that Escape reaches it.
-class KeyablePanel final : public QWidget {
+class PanelWindow final : public QWidget {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(KeyablePanel)
+    Q_DISABLE_COPY_MOVE(PanelWindow)
 
 public:
-    explicit KeyablePanel(QWidget* parent = nullptr);
+    explicit PanelWindow(QWidget* parent = nullptr);
 
     // Shows `content` as the window's only child, deleting the one before; nullptr removes it.
     void setContent(QWidget* content);
@@ -40,14 +40,14 @@ public:
     // An empty size without content.
     // The content's width is held within its minimum and maximum (a fixed-width content keeps
     // its width whatever its items ask for); the height is at most the height limit.
-    [[nodiscard]] QSize fittingSize() const;
+    [[nodiscard]] QSize contentSize() const;
     // The most height the panel takes (the space its screen leaves); none: no limit.
     void setHeightLimit(std::optional<int> limit);
 
     // Escape was pressed while the panel had focus.
     std::function<void()> onCancel;
     // The panel stopped being the active window (focus went elsewhere).
-    std::function<void()> onResignKey;
+    std::function<void()> onDeactivated;
     // The panel's size changed.
     std::function<void()> onResize;
 
@@ -109,7 +109,7 @@ public:
     void close();
 
     [[nodiscard]] bool isOpen() const;
-    [[nodiscard]] KeyablePanel& panel() { return m_panel; }
+    [[nodiscard]] PanelWindow& panel() { return m_panel; }
     // Where the panel was put when it opened; none while closed.
     [[nodiscard]] const std::optional<Placement>& placement() const { return m_placement; }
 
@@ -134,14 +134,14 @@ public:
 
 private:
     void open(const QRect& icon);
-    void handleResignKey();
+    void handleDeactivated();
     void handlePresses();
     void watchPresses();
     void keepAnchor();
 
     std::function<QWidget*()> m_makeContent;
     std::function<void()> m_onShow;
-    KeyablePanel m_panel;
+    PanelWindow m_panel;
     std::optional<Placement> m_placement;
     std::optional<QRect> m_icon;
     // The outside-press monitor and its socket's watch, present while the panel is open.

@@ -64,6 +64,7 @@ Commands:
               shortcut would, and print the outcome
   undo        put the active window back where it was before its last move
   grid        show the grid
+  panel       open the panel, its first layout ready for Return
   settings    show the settings
   list        print the layouts, one a line: name, shortcut and id, separated by tabs
   quit        quit Orvane
@@ -494,6 +495,9 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     </message>
     <message id="repeat.title">
         <translation>Repeat to resize</translation>
+    </message>
+    <message id="segmented.selected">
+        <translation>Selected: %1</translation>
     </message>
     <message id="session.wayland">
         <translation>Orvane: this is a Wayland session. Orvane can place only the windows of X11 applications here (those that run through Xwayland); the windows of Wayland applications stay where they are.</translation>

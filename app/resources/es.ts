@@ -64,6 +64,7 @@ Sin orden, inicia Orvane o muestra el que ya está en marcha.
               haría su atajo, y muestra el resultado
   undo        devuelve la ventana activa a donde estaba antes de su último movimiento
   grid        muestra la cuadrícula
+  panel       abre el panel, con su primera disposición lista para Intro
   settings    muestra los ajustes
   list        muestra las disposiciones, una por línea: nombre, atajo e id, separados
               por tabuladores
@@ -496,6 +497,9 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     </message>
     <message id="repeat.title">
         <translation>Repetir para cambiar el tamaño</translation>
+    </message>
+    <message id="segmented.selected">
+        <translation>Seleccionado: %1</translation>
     </message>
     <message id="session.wayland">
         <translation>Orvane: esta es una sesión Wayland. Aquí Orvane solo puede colocar las ventanas de las aplicaciones X11 (las que funcionan con Xwayland); las ventanas de las aplicaciones Wayland se quedan donde están.</translation>

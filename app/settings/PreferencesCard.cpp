@@ -44,6 +44,7 @@ PreferencesCard::PreferencesCard(Preferences& preferences, QWidget* parent)
     m_loginErrorSlot->setContentsMargins(0, 0, 0, 0);
     m_languages->setFixedWidth(170);
     m_languages->setAccessibleName(orvane::tr("settings.language"));
+    m_appearances->setAccessibleName(orvane::tr("settings.appearance"));
     for (const std::optional<QString>& code : Language::choices()) {
         m_languages->addItem(Language::displayName(code), code.value_or(QString()));
     }

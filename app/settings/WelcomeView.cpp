@@ -17,12 +17,13 @@
 namespace orvane {
 
 WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function<void()> done,
-                         QWidget* parent)
+                         QWidget* parent, std::optional<int> listedHeight)
     : PageContent(parent),
       m_store(store),
       m_status(new ShortcutStatus(setup)),
       m_layouts(new QGridLayout),
-      m_done(new QPushButton(orvane::tr("welcome.done"))) {
+      m_done(new QPushButton(orvane::tr("welcome.done"))),
+      m_listedHeight(listedHeight) {
     auto* title = new ThemeLabel(orvane::tr("welcome.title"), systemFont(17, QFont::DemiBold));
     auto* detail = new ThemeLabel(orvane::tr("welcome.detail"), systemFont(13));
     detail->setWordWrap(true);
@@ -81,8 +82,13 @@ void WelcomeView::refreshLayouts() {
         delete item->widget();
         delete item;
     }
+    // A row is at least a line of its font and the spacing below it.
+    const int pitch = QFontMetrics(systemFont(13)).height() + m_layouts->verticalSpacing();
     int row = 0;
     for (const WindowLayout& layout : m_store.layouts()) {
+        if (m_listedHeight && row * pitch > *m_listedHeight) {
+            break;
+        }
         // A long name gives way to the page's width; its tooltip then holds the whole name.
         auto* name = new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13));
         name->setElided(true);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/settings/SettingsView.h"
 
@@ -22,8 +23,11 @@ class WelcomeView final : public PageContent {
     Q_DISABLE_COPY_MOVE(WelcomeView)
 
 public:
+    // `listedHeight`: the list of layouts may end once its rows are taller than this; the
+    // measure of the tallest page needs no more than outgrows every screen, whatever the size of
+    // the library. None lists every layout.
     WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function<void()> done,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, std::optional<int> listedHeight = std::nullopt);
 
     [[nodiscard]] ShortcutStatus* status() const { return m_status; }
     [[nodiscard]] QPushButton* doneButton() const { return m_done; }
@@ -37,6 +41,7 @@ private:
     ShortcutStatus* m_status;
     QGridLayout* m_layouts;
     QPushButton* m_done;
+    std::optional<int> m_listedHeight;
 };
 
 }  // namespace orvane

@@ -88,6 +88,7 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {words({"run", "Left", "Half"}), error(Kind::extraArgument, "Half")},
         {words({"undo"}), Command{Command::Undo{}}},
         {words({"grid"}), Command{Command::Grid{}}},
+        {words({"panel"}), Command{Command::Panel{}}},
         {words({"settings"}), Command{Command::Settings{}}},
         {words({"quit"}), Command{Command::Quit{}}},
         {words({"list"}), Command{Command::List{}}},
@@ -117,7 +118,7 @@ TEST(CommandLine, OnlyShowGridAndSettingsStartOrvane) {
         }
         EXPECT_FALSE(CommandLine::parse(arguments)->startsOrvane()) << word;
     }
-    for (const char* word : {"grid", "settings"}) {
+    for (const char* word : {"grid", "settings", "panel"}) {
         EXPECT_TRUE(CommandLine::parse({q(word)})->startsOrvane()) << word;
     }
     EXPECT_TRUE(CommandLine::parse({})->startsOrvane());
@@ -219,7 +220,8 @@ struct Answering {
         store,
         runner,
         {[this] { calls.emplace_back("show"); }, [this] { calls.emplace_back("grid"); },
-         [this] { calls.emplace_back("quit"); }, [this] { calls.emplace_back("before run"); }}};
+         [this] { calls.emplace_back("panel"); }, [this] { calls.emplace_back("quit"); },
+         [this] { calls.emplace_back("before run"); }}};
 };
 
 TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
@@ -274,12 +276,14 @@ TEST(CommandHandler, ListsOneLayoutALineAndCallsTheApplication) {
     EXPECT_EQ(orvane.ask(words({})), InstanceReply{});
     EXPECT_EQ(orvane.ask(words({"settings"})), InstanceReply{});
     EXPECT_EQ(orvane.ask(words({"grid"})), InstanceReply{});
+    EXPECT_EQ(orvane.ask(words({"panel"})), InstanceReply{});
     std::vector<std::string> order;
     orvane.handler.handle(words({"quit"}), [&](const InstanceReply&) {
         order.emplace_back("replied");
         orvane.calls.emplace_back("replied");
     });
-    EXPECT_EQ(orvane.calls, (std::vector<std::string>{"show", "show", "grid", "replied", "quit"}));
+    EXPECT_EQ(orvane.calls,
+              (std::vector<std::string>{"show", "show", "grid", "panel", "replied", "quit"}));
 
     const auto wrong = orvane.ask(words({"lsit"}));
     EXPECT_EQ(wrong.status, 2);

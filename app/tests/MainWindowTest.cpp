@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/components/ReturnPresses.h"
+#include "app/components/Segmented.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/editors/NameField.h"
@@ -444,6 +445,51 @@ TEST_F(MainWindowTest, TheMenuBarsItemsAndKeysWorkWhileTheWindowHasTheFocus) {
     EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
     close->trigger();
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(MainWindowTest, TheAccessibilityTreeNamesEachPageAndSaysWhichSegmentIsSelected) {
+    const WindowLayout& first = store().layouts().front();
+    MainView view(services());
+    view.show();
+    const std::vector<std::pair<MainSection, QString>> pages{
+        {MainSection::welcome(), orvane::tr("welcome.title")},
+        {MainSection::grid(), orvane::tr("grid.title")},
+        {MainSection::general(), orvane::tr("nav.general")},
+        {MainSection::about(), orvane::tr("nav.about")},
+        {MainSection::layout(first.id), QString::fromStdString(first.name)}};
+    int segmented = 0;
+    for (const auto& [section, title] : pages) {
+        SCOPED_TRACE(title.toStdString());
+        state.setSection(section);
+        settle();
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(view.page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->text(QAccessible::Name), title);
+        for (Segmented* control : view.page()->findChildren<Segmented*>()) {
+            ++segmented;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+            ASSERT_TRUE(control->selection());
+            EXPECT_EQ(accessible->text(QAccessible::Description),
+                      orvane::tr("segmented.selected", control->labels().at(*control->selection())));
+        }
+    }
+    // The appearance, the editor's kind and its two units (x, y, width, height).
+    EXPECT_GE(segmented, 6);
+
+    // The appearance says its new choice as soon as it changes.
+    state.setSection(MainSection::general());
+    settle();
+    Segmented* appearance = nullptr;
+    for (Segmented* control : view.page()->findChildren<Segmented*>()) {
+        if (control->accessibleName() == orvane::tr("settings.appearance")) {
+            appearance = control;
+        }
+    }
+    ASSERT_NE(appearance, nullptr);
+    appearance->setSelection(2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(appearance)->text(QAccessible::Description),
+              orvane::tr("segmented.selected", orvane::tr("settings.appearance.dark")));
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageRebuildsTheOpenWindowAtOnce) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -364,6 +365,9 @@ TEST_F(PanelViewTest, StaysThreeHundredWideWhateverTheNames) {
     OpenedPanel opened([&] { return make(content).release(); });
     EXPECT_EQ(opened.panel.panel().width(), 300);
     EXPECT_EQ(opened.panel.panel().content()->width(), 300);
+    // Named in the accessibility tree.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&opened.panel.panel())->text(QAccessible::Name),
+              QStringLiteral("Orvane"));
 }
 
 TEST_F(PanelViewTest, StaysThreeHundredWideWithTheMoverShortcutsCard) {
@@ -404,11 +408,50 @@ TEST_F(PanelViewTest, ALongListScrollsInsideAPanelThatFitsItsScreen) {
     EXPECT_TRUE(view->rect().contains(footerFrame));
 
     // The last row can be reached.
-    PanelRow* last = view->rows()[static_cast<int>(content.layouts.size()) - 1];
+    PanelRow* last = view->layoutRow(content.layouts.size() - 1);
+    ASSERT_NE(last, nullptr);
     scroll->ensureWidgetVisible(last);
     const QPoint inViewport = last->mapTo(scroll->viewport(), QPoint(0, 0));
     EXPECT_GE(inViewport.y(), 0);
     EXPECT_LE(inViewport.y() + last->height(), scroll->viewport()->height());
+}
+
+TEST_F(PanelViewTest, ALibraryOfTenThousandMakesOnlyTheRowsNearTheView) {
+    auto content = basic();
+    for (int i = 0; i < 10000; ++i) {
+        content.layouts.push_back(
+            layout(("Layout " + std::to_string(i)).c_str(), WindowAction::center()));
+    }
+    PanelView* view = nullptr;
+    OpenedPanel opened([&] { return view = make(content).release(); });
+    const auto madeAtFirst = view->rows().size() - 1;  // the grid row follows the layouts'
+    EXPECT_GT(madeAtFirst, 2);
+    EXPECT_LT(madeAtFirst, 200);
+
+    // Scrolled to the end: the last layout's row is made, in sight, and the ones between not.
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    QList<PanelRow*> made = view->rows();
+    made.removeLast();
+    PanelRow* last = made.back();
+    EXPECT_EQ(last->texts().name, QStringLiteral("Layout 9999"));
+    const QPoint inViewport = last->mapTo(scroll->viewport(), QPoint(0, 0));
+    EXPECT_GE(inViewport.y(), 0);
+    EXPECT_LE(inViewport.y() + last->height(), scroll->viewport()->height());
+    EXPECT_LT(made.size(), 400);
+
+    // Tab walks the rows in the library's order, whenever each was made.
+    ASSERT_NE(view->layoutRow(5000), nullptr);
+    made = view->rows();
+    for (qsizetype i = 0; i + 1 < made.size(); ++i) {
+        QWidget* next = made[i]->nextInFocusChain();
+        while (next != made[i] && !qobject_cast<PanelRow*>(next)) {
+            next = next->nextInFocusChain();
+        }
+        ASSERT_EQ(next, made[i + 1]) << made[i]->texts().name.toStdString();
+    }
 }
 
 TEST_F(PanelViewTest, AShortListDoesNotScroll) {

@@ -315,6 +315,20 @@ TEST_F(SettingsPagesTest, AConfirmationAskedBeforeTheCardExistsIsShown) {
     EXPECT_NE(card.confirmation(), nullptr);
 }
 
+TEST_F(SettingsPagesTest, AWelcomePageMeasuredUpToAHeightListsEnoughToOutgrowIt) {
+    for (int i = 0; i < 300; ++i) {
+        store().add(WindowAction::center(), "Centre " + std::to_string(i));
+    }
+    const WelcomeView all(store(), setup, {});
+    ASSERT_EQ(all.listedLayouts().size(), 304);
+    constexpr int screen = 900;
+    const WelcomeView measured(store(), setup, {}, nullptr, screen);
+    EXPECT_LT(measured.listedLayouts().size(), 304);
+    EXPECT_GT(measured.fittingHeight(600), screen);
+    EXPECT_EQ(measured.listedLayouts(),
+              all.listedLayouts().mid(0, measured.listedLayouts().size()));
+}
+
 TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {
     int done = 0;
     mover.setStatus(MoverStatus::notInstalled);

@@ -189,7 +189,7 @@ TEST_F(TrayPanelX11Test, WithoutACompositorItIsAPlainRectangle) {
     EXPECT_TRUE(panel.panel().mask().isEmpty());
 }
 
-TEST(KeyablePanelX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
+TEST(PanelWindowX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
     // A stand-in compositing manager: a window of another connection owning _NET_WM_CM_S0.
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(other), 0);
@@ -208,14 +208,14 @@ TEST(KeyablePanelX11, WhereACompositorRunsItIsTranslucentForRoundCorners) {
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
 
     {
-        KeyablePanel translucent;
+        PanelWindow translucent;
         EXPECT_TRUE(translucent.roundsCorners());
         EXPECT_TRUE(translucent.testAttribute(Qt::WA_TranslucentBackground));
     }
     // The compositor gives the selection up; the round trip makes sure the server has done so.
     xcb_set_selection_owner(other, XCB_WINDOW_NONE, selection, XCB_CURRENT_TIME);
     std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
-    KeyablePanel plain;
+    PanelWindow plain;
     EXPECT_FALSE(plain.roundsCorners());
     xcb_disconnect(other);
 }

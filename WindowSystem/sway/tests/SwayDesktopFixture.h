@@ -31,10 +31,3 @@ inline constexpr Rect firstOutput{0, 0, 1440, 900};
 inline constexpr Rect secondOutput{1440, 0, 1920, 1080};
 
 }  // namespace orvane::testing
-
-namespace orvane {
-// Rectangles in test failure messages as "(x, y, width x height)".
-inline void PrintTo(const Rect& rect, std::ostream* out) {
-    *out << "(" << rect.x << ", " << rect.y << ", " << rect.width << " x " << rect.height << ")";
-}
-}  // namespace orvane

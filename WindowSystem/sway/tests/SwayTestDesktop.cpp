@@ -200,17 +200,4 @@ bool SwayTestDesktop::press(const std::vector<std::string>& modifiers,
     return result && result->status == 0;
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        if (condition()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
 }  // namespace orvane::testing

@@ -11,6 +11,7 @@
 
 #include "WindowSystem/sway/SwayConnection.h"
 #include "WindowSystem/sway/SwayTree.h"
+#include "WindowSystem/tests/TestDesktop.h"
 
 namespace orvane::testing {
 
@@ -60,8 +61,10 @@ private:
     std::string m_socket;
 };
 
-// Polls `condition` every 20 ms until it holds or `timeout` passes; whether it held.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// waitUntil() with the deadline a sway client needs on a loaded machine.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return waitUntil(condition, timeout);
+}
 
 }  // namespace orvane::testing

@@ -206,6 +206,12 @@ def run_desktop(wm):
         # i3 tiles what its rules do not float, and keeps a tiled window where it is: the
         # outcome must say that the window did not move.
         if wm == "i3":
+            # The sample windows are done with: a floating one i3 put on the first display may
+            # lie over the tray, where the panel is opened.
+            for window in windows.values():
+                session.run("xdotool", "windowkill", window, check=False)
+            wait_until("the sample windows to close", lambda: not any(
+                session.client_geometry(window) for window in windows.values()))
             tiled = session.start_window("xterm", classname="xterm")
             before = session.frame(tiled)
             session.run("xdotool", "key", "--clearmodifiers", CENTER[0])

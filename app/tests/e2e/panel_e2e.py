@@ -73,6 +73,25 @@ class TrayAndPanel(unittest.TestCase):
             self.assertGreaterEqual(py, 0)
             self.assertLessEqual(py + ph, int(screen[1]))
 
+    def test_orvane_panel_opens_it_below_the_icon_for_the_keyboard(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            session.install_mover_shortcut()
+            start_after_welcome(session)
+            icon = session.client_geometry(wait_until("the tray icon", session.tray_icon))
+            clock = session.start_clock()
+            self.assertEqual(session.orvane_command("panel")[0], 0)
+            _, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
+            # Above the tray at the bottom of the screen, reaching across the icon.
+            self.assertLessEqual(py + ph, icon[1])
+            self.assertTrue(px <= icon[0] + icon[2] and icon[0] <= px + pw, (px, pw, icon))
+            session.screenshot(Path(ARTIFACTS) / "panel-e2e-from-the-command-line.png")
+            # The first row has the focus: Return runs Left Half on the active window.
+            wait_until("the panel to have the keyboard focus", lambda: session.run(
+                "xdotool", "getwindowfocus", check=False).strip() == session.panel_window()[0])
+            session.press("Return")
+            x, y, width, height = session.usable_area()
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+
     def test_the_tray_menus_quit_shortcut_works_while_it_is_open(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             orvane = start_after_welcome(session)

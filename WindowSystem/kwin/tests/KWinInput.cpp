@@ -53,8 +53,8 @@ std::optional<std::uint32_t> keyFor(xkb_keymap* keymap, const std::string& name)
     if (wanted == XKB_KEY_NoSymbol) {
         return std::nullopt;
     }
-    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap);
-         ++code) {
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap);
+         code <= xkb_keymap_max_keycode(keymap); ++code) {
         const xkb_keysym_t* symbols = nullptr;
         const int count = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols);
         for (int i = 0; i < count; ++i) {
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
             const double x = std::atof(args[i + 1].c_str());
             const double y = std::atof(args[i + 2].c_str());
             i += 2;
-            org_kde_kwin_fake_input_pointer_motion_absolute(globals.fakeInput, wl_fixed_from_double(x),
-                                                            wl_fixed_from_double(y));
+            org_kde_kwin_fake_input_pointer_motion_absolute(
+                globals.fakeInput, wl_fixed_from_double(x), wl_fixed_from_double(y));
         } else if (args[i] == "press" || args[i] == "release") {
             org_kde_kwin_fake_input_button(globals.fakeInput, BTN_LEFT, args[i] == "press" ? 1 : 0);
         } else {

@@ -1,0 +1,102 @@
+// GnomeDesktop.cpp: the GNOME back end: its services, its watch of desktop changes, and its
+// entry among the back ends.
+#include "WindowSystem/gnome/GnomeDesktop.h"
+
+#include <cerrno>
+
+#include "WindowSystem/DesktopBackEnd.h"
+#include "WindowSystem/gnome/GnomeMoveStep.h"
+
+namespace orvane::gnome {
+namespace {
+
+SystemError busFailure(const bus::BusError& error) {
+    return SystemError{ECONNREFUSED, "cannot reach the session bus: " + error.message};
+}
+
+// Changes seen on a connection of its own, from the extension's focus and workspace signals.
+class GnomeDesktopChanges final : public DesktopChanges {
+public:
+    explicit GnomeDesktopChanges(ShellExtension extension) : m_extension(std::move(extension)) {}
+
+    [[nodiscard]] std::expected<void, bus::BusError> subscribe() {
+        auto focus = m_extension.onFocus([this](const std::optional<ShellWindow>& window) {
+            if (window) {
+                m_changes.activeProcess = window->processID;
+            }
+        });
+        if (!focus) {
+            return std::unexpected(focus.error());
+        }
+        auto workspace = m_extension.onWorkspace([this] { m_changes.otherDesktop = true; });
+        if (!workspace) {
+            return std::unexpected(workspace.error());
+        }
+        m_focus = std::move(*focus);
+        m_workspace = std::move(*workspace);
+        return {};
+    }
+
+    [[nodiscard]] int fileDescriptor() const override { return m_extension.fileDescriptor(); }
+
+    [[nodiscard]] Changes take() override {
+        m_extension.handleEvents();
+        return std::exchange(m_changes, Changes{});
+    }
+
+private:
+    ShellExtension m_extension;
+    bus::BusSlot m_focus;
+    bus::BusSlot m_workspace;
+    Changes m_changes;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<GnomeDesktop>, SystemError> GnomeDesktop::open() {
+    auto extension = ShellExtension::open();
+    if (!extension) {
+        return std::unexpected(busFailure(extension.error()));
+    }
+    return std::make_unique<GnomeDesktop>(std::move(*extension));
+}
+
+GnomeDesktop::GnomeDesktop(ShellExtension extension)
+    : m_extension(std::move(extension)),
+      m_reader(std::make_unique<GnomeWindowReader>(m_extension)),
+      m_registrar(std::make_unique<GnomeKeyRegistrar>(m_extension)) {}
+
+std::expected<std::unique_ptr<DesktopChanges>, SystemError> GnomeDesktop::watchChanges() {
+    auto extension = ShellExtension::open();
+    if (!extension) {
+        return std::unexpected(busFailure(extension.error()));
+    }
+    auto changes = std::make_unique<GnomeDesktopChanges>(std::move(*extension));
+    if (auto subscribed = changes->subscribe(); !subscribed) {
+        return std::unexpected(busFailure(subscribed.error()));
+    }
+    return changes;
+}
+
+DesktopBackEnd backEnd() {
+    return {
+        "gnome",
+        "xcb",
+        [](const Environment& environment) {
+            const auto wayland = environment("WAYLAND_DISPLAY");
+            const auto desktop = environment("XDG_CURRENT_DESKTOP");
+            return wayland && !wayland->empty() && desktop &&
+                   desktop->find("GNOME") != std::string::npos;
+        },
+        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+            auto desktop = GnomeDesktop::open();
+            if (!desktop) {
+                return std::unexpected(desktop.error());
+            }
+            return std::move(*desktop);
+        },
+        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+    };
+}
+
+}  // namespace orvane::gnome

@@ -1,0 +1,252 @@
+// KGlobalAccelKeyRegistrar.cpp: doRegister and setShortcut on org.kde.kglobalaccel, the
+// component's globalShortcutPressed signal, and Qt's key numbering for the service's wire format.
+#include "WindowSystem/kwin/KGlobalAccelKeyRegistrar.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <tuple>
+
+#include "WindowSystem/KeyCodes.h"
+
+namespace orvane::kwin {
+namespace {
+
+using bus::BusError;
+
+constexpr const char* service = "org.kde.kglobalaccel";
+constexpr const char* component = "orvane";
+constexpr const char* componentFriendly = "Orvane";
+// The component's object: "/component/" and its unique name.
+constexpr const char* componentPath = "/component/orvane";
+
+const bus::BusMethodAddress accel(const char* member) {
+    return {service, "/kglobalaccel", "org.kde.KGlobalAccel", member};
+}
+
+// setShortcut's flags: SetPresent (the action is live now) and NoAutoloading (the keys given
+// win over those saved in the service's configuration: Orvane's layout file is the record).
+constexpr std::uint32_t setPresent = 2;
+constexpr std::uint32_t noAutoloading = 4;
+
+// Qt's modifier bits and the keys that are not characters (Qt::Key).
+constexpr std::int32_t qtShift = 0x02000000;
+constexpr std::int32_t qtControl = 0x04000000;
+constexpr std::int32_t qtAlt = 0x08000000;
+constexpr std::int32_t qtMeta = 0x10000000;
+
+struct SpecialKey {
+    std::uint32_t keysym;
+    std::int32_t qtKey;
+};
+
+constexpr SpecialKey specialKeys[] = {
+    {0xff1b, 0x01000000},  // Escape
+    {0xff09, 0x01000001},  // Tab
+    {0xff08, 0x01000003},  // BackSpace
+    {0xff0d, 0x01000004},  // Return
+    {0xff8d, 0x01000005},  // KP_Enter: Qt's Enter
+    {0xffff, 0x01000007},  // Delete
+    {0xff50, 0x01000010},  // Home
+    {0xff57, 0x01000011},  // End
+    {0xff51, 0x01000012},  // Left
+    {0xff52, 0x01000013},  // Up
+    {0xff53, 0x01000014},  // Right
+    {0xff54, 0x01000015},  // Down
+    {0xff55, 0x01000016},  // Prior: Page Up
+    {0xff56, 0x01000017},  // Next: Page Down
+};
+
+// The Qt key of an X keysym: characters of Latin-1 as their (capital) code, F1 to F35, and the
+// keys above; none for others.
+std::optional<std::int32_t> qtKey(std::uint32_t keysym) {
+    if (keysym >= 'a' && keysym <= 'z') {
+        return static_cast<std::int32_t>(keysym - 'a' + 'A');
+    }
+    // Latin-1 small letters à…þ (not ÷) are Qt keys of their capitals.
+    if (keysym >= 0xe0 && keysym <= 0xfe && keysym != 0xf7) {
+        return static_cast<std::int32_t>(keysym - 0x20);
+    }
+    if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) {
+        return static_cast<std::int32_t>(keysym);
+    }
+    if (keysym >= 0xffbe && keysym <= 0xffe0) {  // F1 … F35
+        return static_cast<std::int32_t>(0x01000030 + (keysym - 0xffbe));
+    }
+    for (const auto& special : specialKeys) {
+        if (special.keysym == keysym) {
+            return special.qtKey;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> serviceKey(
+    const KeyCombination& keys,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t)>& keysymOf) {
+    const auto xKeycode = KeyCodes::xKeycode(keys.keyCode);
+    const auto keysym = xKeycode ? keysymOf(*xKeycode) : std::nullopt;
+    const auto key = keysym ? qtKey(*keysym) : std::nullopt;
+    if (!key) {
+        return std::nullopt;
+    }
+    using M = KeyCombination::Modifiers;
+    std::int32_t modifiers = 0;
+    modifiers |= keys.modifiers.contains(M::shift()) ? qtShift : 0;
+    modifiers |= keys.modifiers.contains(M::control()) ? qtControl : 0;
+    modifiers |= keys.modifiers.contains(M::option()) ? qtAlt : 0;
+    modifiers |= keys.modifiers.contains(M::command()) ? qtMeta : 0;
+    return *key | modifiers;
+}
+
+std::expected<std::unique_ptr<KGlobalAccelKeyRegistrar>, BusError> KGlobalAccelKeyRegistrar::open(
+    bus::BusConnection& bus, KeysymOf keysymOf) {
+    std::unique_ptr<KGlobalAccelKeyRegistrar> registrar(
+        new KGlobalAccelKeyRegistrar(bus, std::move(keysymOf)));
+    auto pressed = bus.subscribe(
+        {service, componentPath, "org.kde.kglobalaccel.Component", "globalShortcutPressed"},
+        [raw = registrar.get()](bus::BusMessage& signal) { raw->handlePressed(signal); });
+    if (!pressed) {
+        return std::unexpected(pressed.error());
+    }
+    registrar->m_pressed = std::move(*pressed);
+    auto changed = bus.subscribe(
+        {service, "/kglobalaccel", "org.kde.KGlobalAccel", "yourShortcutGotChanged"},
+        [raw = registrar.get()](bus::BusMessage& signal) { raw->handleChanged(signal); });
+    if (!changed) {
+        return std::unexpected(changed.error());
+    }
+    registrar->m_changed = std::move(*changed);
+    return registrar;
+}
+
+KGlobalAccelKeyRegistrar::~KGlobalAccelKeyRegistrar() {
+    for (const auto& [name, command] : m_actions) {
+        static_cast<void>(m_bus.call(accel("setInactive"), bus::BusConnection::defaultDeadline,
+                                     actionId(command)));
+    }
+}
+
+std::string KGlobalAccelKeyRegistrar::actionUniqueName(const KeyCommand& command) {
+    if (const Uuid* id = command.layoutId()) {
+        return "layout-" + id->string();
+    }
+    return std::holds_alternative<KeyCommand::OpenGrid>(command.value) ? "grid" : "undo";
+}
+
+std::vector<std::string> KGlobalAccelKeyRegistrar::actionId(const KeyCommand& command) const {
+    // [component, action, component's friendly name, action's friendly name]
+    return {component, actionUniqueName(command), componentFriendly,
+            m_actionName ? m_actionName(command) : actionUniqueName(command)};
+}
+
+std::optional<std::string> KGlobalAccelKeyRegistrar::holderOf(std::int32_t key) {
+    using Info = std::tuple<std::string, std::string, std::string, std::string, std::string,
+                            std::string, std::vector<std::int32_t>, std::vector<std::int32_t>>;
+    auto reply =
+        m_bus.call(accel("getGlobalShortcutsByKey"), bus::BusConnection::defaultDeadline, key);
+    auto holders = reply ? reply->read<std::vector<Info>>() : std::unexpected(reply.error());
+    if (!holders) {
+        return std::nullopt;
+    }
+    // Each entry: the action's unique and friendly names, the component's, the context's.
+    for (const auto& info : std::get<0>(*holders)) {
+        if (std::get<2>(info) != component) {
+            return std::get<3>(info).empty() ? std::get<2>(info) : std::get<3>(info);
+        }
+    }
+    return std::nullopt;
+}
+
+std::unordered_map<KeyCommand, KeyRegistrationError> KGlobalAccelKeyRegistrar::registerBindings(
+    const std::vector<KeyBinding>& bindings) {
+    std::unordered_map<KeyCommand, KeyRegistrationError> result;
+    m_holders.clear();
+    if (!m_bus.nameOwner(service)) {
+        for (const KeyBinding& binding : bindings) {
+            result.insert_or_assign(binding.command, KeyRegistrationError::failed(ENOTCONN));
+        }
+        return result;
+    }
+    std::map<std::string, KeyCommand> registered;
+    std::vector<std::int32_t> held;
+    for (const KeyBinding& binding : bindings) {
+        const auto action = actionId(binding.command);
+        const auto key = serviceKey(binding.keys, m_keysymOf);
+        if (!key) {
+            result.insert_or_assign(binding.command, KeyRegistrationError::failed(EINVAL));
+            continue;
+        }
+        if (std::ranges::find(held, *key) != held.end()) {
+            result.insert_or_assign(binding.command, KeyRegistrationError::alreadyInUse());
+            continue;
+        }
+        auto done = m_bus.call(accel("doRegister"), bus::BusConnection::defaultDeadline, action);
+        auto set =
+            done ? m_bus.call(accel("setShortcut"), bus::BusConnection::defaultDeadline, action,
+                              std::vector<std::int32_t>{*key}, setPresent | noAutoloading)
+                 : std::unexpected(done.error());
+        auto keys = set ? set->read<std::vector<std::int32_t>>() : std::unexpected(set.error());
+        if (!keys) {
+            result.insert_or_assign(binding.command, KeyRegistrationError::failed(EIO));
+            continue;
+        }
+        registered.insert_or_assign(action[1], binding.command);
+        // The service gives back the keys it set: a key another component holds comes back
+        // as none (0) or not at all.
+        const auto& given = std::get<0>(*keys);
+        if (given.empty() || given.front() != *key) {
+            result.insert_or_assign(binding.command, KeyRegistrationError::alreadyInUse());
+            if (auto name = holderOf(*key)) {
+                m_holders.insert_or_assign(binding.command, std::move(*name));
+            }
+            continue;
+        }
+        held.push_back(*key);
+    }
+    for (const auto& [name, command] : m_actions) {
+        if (!registered.contains(name)) {
+            static_cast<void>(m_bus.call(accel("unRegister"), bus::BusConnection::defaultDeadline,
+                                         actionId(command)));
+        }
+    }
+    m_actions = std::move(registered);
+    return result;
+}
+
+std::optional<std::string> KGlobalAccelKeyRegistrar::holder(const KeyCommand& command) const {
+    const auto found = m_holders.find(command);
+    return found == m_holders.end() ? std::nullopt : std::optional(found->second);
+}
+
+void KGlobalAccelKeyRegistrar::handlePressed(bus::BusMessage& signal) {
+    auto args = signal.read<std::string, std::string, std::int64_t>();
+    if (!args || std::get<0>(*args) != component) {
+        return;
+    }
+    const auto found = m_actions.find(std::get<1>(*args));
+    if (found == m_actions.end() || !m_onPress) {
+        return;
+    }
+    // Copies, so that the handler may replace onPress or re-register while it runs.
+    const KeyCommand command = found->second;
+    const PressHandler handler = m_onPress;
+    handler(command);
+}
+
+void KGlobalAccelKeyRegistrar::handleChanged(bus::BusMessage& signal) {
+    auto args = signal.read<std::vector<std::string>, std::vector<std::int32_t>>();
+    if (!args || std::get<0>(*args).size() < 2 || std::get<0>(*args)[0] != component) {
+        return;
+    }
+    const auto found = m_actions.find(std::get<0>(*args)[1]);
+    if (found != m_actions.end() && m_onServiceChange) {
+        std::vector<std::int32_t> keys;
+        std::ranges::copy_if(std::get<1>(*args), std::back_inserter(keys),
+                             [](std::int32_t key) { return key != 0; });
+        m_onServiceChange(found->second, std::move(keys));
+    }
+}
+
+}  // namespace orvane::kwin

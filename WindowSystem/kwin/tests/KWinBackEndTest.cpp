@@ -1,0 +1,289 @@
+// The KWin back end on a real headless KWin 5.27 (tools/kwin-desktop.sh, one for the whole
+// program): the reader's screens and windows, the move step on a Wayland Qt window and an
+// Xwayland xterm, and the global shortcuts through kglobalaccel with keys sent by kwin-input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "WindowSystem/KeyCodes.h"
+#include "WindowSystem/bus/BusConnection.h"
+#include "WindowSystem/kwin/KGlobalAccelKeyRegistrar.h"
+#include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/kwin/KWinWindowReader.h"
+#include "WindowSystem/x11/KeyboardLayout.h"
+
+extern char** environ;
+
+namespace orvane::kwin {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Generous: KWin and its clients start in seconds on a loaded machine.
+constexpr auto patience = 30s;
+
+std::string output(const std::string& command) {
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) {
+        text += buffer.data();
+    }
+    return text;
+}
+
+pid_t spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void end(pid_t pid) {
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+// The desktop of the whole program: its variables go into this process's environment, so
+// that the code under test reaches it and nothing else.
+std::string state;
+
+class KWinBackEndTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        const std::string out = output("bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh start");
+        std::istringstream lines(out);
+        for (std::string text; std::getline(lines, text);) {
+            const auto equals = text.find('=');
+            if (equals == std::string::npos) {
+                continue;
+            }
+            const std::string name = text.substr(0, equals);
+            const std::string value = text.substr(equals + 1);
+            ::setenv(name.c_str(), value.c_str(), 1);
+            if (name == "STATE") {
+                state = value;
+            }
+        }
+        ::unsetenv("QT_QPA_PLATFORM");
+    }
+    static void TearDownTestSuite() {
+        if (!state.empty()) {
+            std::system(("bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh stop " + state).c_str());
+        }
+    }
+
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(state.empty()) << "the KWin desktop did not start";
+        auto connection = bus::BusConnection::session();
+        ASSERT_TRUE(connection.has_value()) << connection.error().message;
+        m_bus = std::make_unique<bus::BusConnection>(std::move(*connection));
+        auto reader = KWinWindowReader::start(*m_bus);
+        ASSERT_TRUE(reader.has_value()) << reader.error().message;
+        m_reader = std::move(*reader);
+    }
+    void TearDown() override {
+        m_reader.reset();
+        for (pid_t pid : m_children) {
+            end(pid);
+        }
+    }
+
+    pid_t start(const std::vector<std::string>& argv) {
+        const pid_t pid = spawn(argv);
+        m_children.push_back(pid);
+        return pid;
+    }
+
+    // Processes the bus until `condition` holds or the patience runs out.
+    bool waitFor(const std::function<bool()>& condition) {
+        const auto until = Clock::now() + patience;
+        while (!condition()) {
+            if (Clock::now() > until) {
+                return false;
+            }
+            static_cast<void>(m_bus->wait(50ms));
+            static_cast<void>(m_bus->process());
+        }
+        return true;
+    }
+
+    // The front-most window once it is one of `app`.
+    std::optional<WindowSnapshot> frontmostOf(const std::string& app) {
+        std::optional<WindowSnapshot> found;
+        waitFor([&] {
+            found = m_reader->frontmostWindow();
+            return found && found->appName == app;
+        });
+        return found && found->appName == app ? found : std::nullopt;
+    }
+
+    std::unique_ptr<bus::BusConnection> m_bus;
+    std::unique_ptr<KWinWindowReader> m_reader;
+    std::vector<pid_t> m_children;
+};
+
+TEST_F(KWinBackEndTest, TheScreensAreKWinsWithThePanelLeftOut) {
+    const auto displays = m_reader->displays();
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(displays[0].frame, (Rect{0, 0, 1440, 900}));
+    EXPECT_EQ(displays[1].frame, (Rect{1440, 0, 1920, 1080}));
+    // The layer-shell panel stands on the bottom edge of one screen.
+    int smaller = 0;
+    for (const auto& display : displays) {
+        EXPECT_EQ(display.usableFrame.minX(), display.frame.minX());
+        EXPECT_EQ(display.usableFrame.width, display.frame.width);
+        EXPECT_EQ(display.usableFrame.minY(), display.frame.minY());
+        smaller += display.usableFrame.height < display.frame.height ? 1 : 0;
+    }
+    EXPECT_EQ(smaller, 1);
+}
+
+// A Wayland Qt window (Qt Linguist) and an Xwayland terminal, each moved to frames on both
+// screens: the frame read back is the target, or for the terminal, whose size goes by its
+// character cells, a frame at the target's corner no larger than the target.
+TEST_F(KWinBackEndTest, WindowsOfBothKindsLandWhereTheMoveStepPutsThem) {
+    struct Client {
+        std::vector<std::string> argv;
+        std::string app;
+        bool exact;
+    };
+    const Client clients[] = {
+        {{"env", "QT_QPA_PLATFORM=wayland", "/usr/lib/qt6/bin/linguist"}, "linguist", true},
+        {{"env", "-u", "WAYLAND_DISPLAY", "xterm"}, "xterm", false},
+    };
+    const Rect targets[] = {
+        {0, 0, 720, 450}, {720, 0, 720, 450}, {1440, 0, 960, 540}, {2000, 300, 800, 600}};
+    for (const auto& client : clients) {
+        SCOPED_TRACE(client.app);
+        start(client.argv);
+        auto window = frontmostOf(client.app);
+        ASSERT_TRUE(window) << "no " << client.app << " window became active";
+        for (const Rect& target : targets) {
+            SCOPED_TRACE(::testing::Message() << target.x << "," << target.y);
+            auto found = moveWindows({{window->appName, window->frame, target}});
+            ASSERT_TRUE(found.has_value()) << found.error();
+            EXPECT_EQ(*found, std::vector<bool>{true});
+            auto moved = m_reader->window(window->id);
+            ASSERT_TRUE(moved);
+            if (client.exact) {
+                EXPECT_EQ(moved->frame, target);
+            } else {
+                EXPECT_EQ(moved->frame.x, target.x);
+                EXPECT_EQ(moved->frame.y, target.y);
+                EXPECT_LE(moved->frame.width, target.width);
+                EXPECT_LE(moved->frame.height, target.height);
+                EXPECT_GT(moved->frame.width, target.width - 20);
+                EXPECT_GT(moved->frame.height, target.height - 20);
+            }
+            window = moved;
+        }
+    }
+}
+
+TEST_F(KWinBackEndTest, AWindowThatIsNotThereIsNotFound) {
+    auto found = moveWindows({{"nothing", Rect{1, 2, 300, 200}, Rect{0, 0, 400, 300}}});
+    ASSERT_TRUE(found.has_value()) << found.error();
+    EXPECT_EQ(*found, std::vector<bool>{false});
+}
+
+TEST_F(KWinBackEndTest, AClosedWindowIsNoLongerReadAndOrvanesOwnAreSkipped) {
+    const pid_t terminal = start({"env", "-u", "WAYLAND_DISPLAY", "xterm"});
+    auto window = frontmostOf("xterm");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(m_reader->window(window->id));
+    end(terminal);
+    EXPECT_TRUE(waitFor([&] { return !m_reader->window(window->id); }));
+}
+
+// A second reader whose own process is the terminal's: while the terminal is active, the
+// window activated before it stands in.
+TEST_F(KWinBackEndTest, WhileAnOwnWindowIsActiveTheOneBeforeItCounts) {
+    start({"env", "QT_QPA_PLATFORM=wayland", "/usr/lib/qt6/bin/linguist"});
+    ASSERT_TRUE(frontmostOf("linguist"));
+    const pid_t terminal = start({"env", "-u", "WAYLAND_DISPLAY", "xterm"});
+    ASSERT_TRUE(frontmostOf("xterm"));
+    auto second = bus::BusConnection::session();
+    ASSERT_TRUE(second.has_value());
+    auto own = KWinWindowReader::start(*second, terminal);
+    ASSERT_TRUE(own.has_value()) << own.error().message;
+    const auto front = (*own)->frontmostWindow();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->appName, "linguist");
+}
+
+TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
+    auto keyboard = x11::KeyboardLayout::fromDefaults();
+    ASSERT_TRUE(keyboard);
+    auto registrar = KGlobalAccelKeyRegistrar::open(
+        *m_bus, [&](std::uint32_t keycode) { return keyboard->baseKeysym(keycode); });
+    ASSERT_TRUE(registrar.has_value()) << registrar.error().message;
+    using M = KeyCombination::Modifiers;
+    const KeyCommand left =
+        KeyCommand::runLayout(*Uuid::parse("2B6F0A4C-5D1E-4C3B-9A8F-1E2D3C4B5A69"));
+    const KeyCommand grid = KeyCommand::openGrid();
+    const KeyCommand undo = KeyCommand::undo();
+    // Ctrl+Alt+← is free; Meta+← is KWin's "Quick Tile Window to the Left"; Ctrl+Alt+← twice
+    // is a clash within Orvane.
+    const auto errors = (*registrar)
+                            ->registerBindings({
+                                {left, {123, M{M::control(), M::option()}}},
+                                {grid, {123, M{M::command()}}},
+                                {undo, {123, M{M::control(), M::option()}}},
+                            });
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.at(grid), KeyRegistrationError::alreadyInUse());
+    EXPECT_EQ((*registrar)->holder(grid), "KWin");
+    EXPECT_EQ(errors.at(undo), KeyRegistrationError::alreadyInUse());
+
+    std::vector<KeyCommand> pressed;
+    (*registrar)->setOnPress([&](const KeyCommand& command) { pressed.push_back(command); });
+    ASSERT_EQ(std::system(KWIN_INPUT " key ctrl+alt+Left"), 0);
+    EXPECT_TRUE(waitFor([&] { return !pressed.empty(); }));
+    EXPECT_EQ(pressed, std::vector<KeyCommand>{left});
+
+    // Registered again with other combinations, the old one no longer fires: of three presses
+    // in a row, the second and third do.
+    EXPECT_TRUE((*registrar)
+                    ->registerBindings({{left, {124, M{M::control(), M::option()}}},
+                                        {undo, {125, M{M::control(), M::option()}}}})
+                    .empty());
+    pressed.clear();
+    ASSERT_EQ(std::system(KWIN_INPUT " key ctrl+alt+Left key ctrl+alt+Right key ctrl+alt+Down"), 0);
+    EXPECT_TRUE(waitFor([&] { return pressed.size() >= 2; }));
+    EXPECT_EQ(pressed, (std::vector<KeyCommand>{left, undo}));
+}
+
+}  // namespace
+}  // namespace orvane::kwin

@@ -1,0 +1,199 @@
+# kwin_e2e.py: Orvane on a headless KDE Plasma (KWin 5.27 on Wayland, tools/kwin-desktop.sh):
+# the halves, Full Screen and Center pressed with real keys (KWin's fake input)
+# land on a Wayland Qt window (Qt Linguist) and an Xwayland xterm on both screens; a repeated
+# press steps; undo puts the window back; `orvane run` and `orvane list` drive it; a shortcut
+# KWin holds (Ctrl+Alt+↩, given to KWin's Maximize Window before Orvane's first start) is named
+# as taken at the first start, and its layout runs from the command line instead. Frames are read from KWin by a script of the test's own.
+# Prints the table of window kinds × layouts × screens.
+#
+#   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
+import json
+import math
+import sys
+import unittest
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, KWIN_INPUT, ARTIFACTS = sys.argv[1:6]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from kwin_session import KWinSession  # noqa: E402
+from orvane_session import SessionError, wait_until  # noqa: E402
+
+LEFT = "ctrl+alt+Left"
+RIGHT = "ctrl+alt+Right"
+FULL = "ctrl+alt+Return"
+CENTER = "ctrl+alt+c"
+NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center"}
+# Ctrl+Alt+Return in the shortcut service's numbering (Qt's CTRL | ALT | Key_Return).
+FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
+
+# The clients: their command, KWin's resource class, and whether they take any size (an
+# xterm sizes itself in character cells).
+CLIENTS = [
+    ("Qt (Wayland)", ["env", "QT_QPA_PLATFORM=wayland", "/usr/lib/qt6/bin/linguist"],
+     "linguist", True),
+    ("xterm (Xwayland)", ["env", "-u", "WAYLAND_DISPLAY", "xterm"], "xterm", False),
+]
+
+
+def rounded(value):
+    """The planner's rounding: halves away from zero (every coordinate here is positive)."""
+    return math.floor(value + 0.5)
+
+
+def screen_of(screens, frame):
+    """The screen (frame, usable) that holds the largest part of `frame`."""
+    def overlap(screen):
+        x, y, w, h = frame
+        ax, ay, aw, ah = screen[0]
+        return max(0, min(x + w, ax + aw) - max(x, ax)) * max(0, min(y + h, ay + ah) - max(y, ay))
+    return max(screens, key=overlap)
+
+
+def target(keys, frame, usable):
+    x, y, w, h = usable
+    if keys == FULL:
+        return usable
+    if keys == LEFT:
+        return (x, y, rounded(w / 2), h)
+    if keys == RIGHT:
+        return (rounded(x + w / 2), y, rounded(w / 2), h)
+    fw, fh = min(frame[2], w), min(frame[3], h)
+    return (rounded(x + w / 2 - fw / 2), rounded(y + h / 2 - fh / 2), fw, fh)
+
+
+def lands(frame, wanted, exact):
+    """Whether `frame` is `wanted`: exactly, or for a window sized in cells, at its corner,
+    narrower by less than a cell (at most 20 points) and no taller."""
+    if frame is None:
+        return False
+    if exact:
+        return tuple(frame) == tuple(wanted)
+    # An xterm on Xwayland also keeps its height within the primary screen's (900 here).
+    return frame[:2] == wanted[:2] and 0 <= wanted[2] - frame[2] < 20 and frame[3] <= wanted[3]
+
+
+class KWinEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = KWinSession(ROOT, ORVANE, SHORTCUTS, KWIN_INPUT)
+        try:
+            cls.session.kwin_holds(FULL_KEY)
+            cls.session.start_orvane()
+        except BaseException:
+            cls.session.close()
+            raise
+        cls.table = []
+
+    @classmethod
+    def tearDownClass(cls):
+        print("\nwindow kind        | layout      | screen            | result", file=sys.stderr)
+        for row in cls.table:
+            print(" | ".join(row), file=sys.stderr)
+        Path(ARTIFACTS).mkdir(parents=True, exist_ok=True)
+        (Path(ARTIFACTS) / "kwin.json").write_text(json.dumps(cls.table, indent=1))
+        stderr = cls.session.orvane_stderr()
+        cls.session.close()
+        if "ERROR: AddressSanitizer" in stderr or "runtime error:" in stderr:
+            raise AssertionError(f"orvane reported a sanitizer error:\n{stderr}")
+
+    def place(self, kind, app, exact, keys, how="key"):
+        """Runs a layout on the active window (its key, or `orvane run`) and checks the frame."""
+        s = self.session
+        before = s.frame(app)
+        frame_screen, usable = screen_of(s.screens(), before)
+        wanted = target(keys, before, usable)
+        if keys == FULL:
+            how = "run"  # KWin holds its shortcut
+        if how == "key":
+            s.press("key", keys)
+        else:
+            status, out, err = s.orvane_command("run", NAMES[keys])
+            self.assertIn(status, (0, 1), err)
+        try:
+            got = wait_until(f"{app} to land at {wanted}",
+                             lambda: (lambda f: f if lands(f, wanted, exact) else None)(s.frame(app)),
+                             timeout=10)
+            result = "placed" if tuple(got) == tuple(wanted) else f"settled at {got}"
+        except SessionError:
+            got = s.frame(app)
+            result = f"FAILED: wanted {wanted}, got {got}"
+        self.table.append([f"{kind:18}", f"{NAMES[keys] + (' (run)' if how != 'key' else ''):11}",
+                           f"{str(frame_screen):17}", result])
+        self.assertTrue(lands(got, wanted, exact), f"{kind} {NAMES[keys]}: wanted {wanted}, got {got}")
+        return got
+
+    def test_layouts_land_on_each_kind_of_window_on_both_screens(self):
+        s = self.session
+        for kind, command, app, exact in CLIENTS:
+            with self.subTest(kind):
+                process = s.start_window(*command, app=app)
+                try:
+                    screens = s.screens()
+                    for frame, usable in screens:
+                        # The window starts in the middle of the screen, as a drag leaves it.
+                        s.put(app, (frame[0] + 100, frame[1] + 100, 600, 400))
+                        wait_until(f"{app} on the screen at {frame}", lambda: (
+                            lambda f: f and screen_of(screens, f)[0] == frame)(s.frame(app)))
+                        for keys in (LEFT, RIGHT, FULL, CENTER):
+                            self.place(kind, app, exact, keys)
+                finally:
+                    process.terminate()
+                    process.wait(timeout=10)
+                    wait_until(f"the {app} window to close", lambda: s.window(app) is None)
+
+    def test_a_repeated_press_steps_and_undo_puts_the_window_back(self):
+        s = self.session
+        process = s.start_window(*CLIENTS[0][1], app="linguist")
+        try:
+            original = s.frame("linguist")
+            first = self.place("Qt (Wayland)", "linguist", True, LEFT)
+            s.press("key", LEFT)
+            _, usable = screen_of(s.screens(), first)
+            second = wait_until("the second step of Left Half", lambda: (
+                lambda f: f if f and f != first and f[:2] == first[:2] else None)(
+                    s.frame("linguist")))
+            self.assertEqual(second[3], usable[3])
+            self.assertNotEqual(second[2], first[2])
+            self.table.append(["Qt (Wayland)      ", "Left Half ×2", f"{str(usable):17}",
+                               f"stepped to {second}"])
+            status, out, err = s.orvane_command("undo")
+            self.assertEqual(status, 0, err + out)
+            # The steps of a repeated press are one move: undo goes back to before the first.
+            try:
+                s.wait_for_frame("linguist", original)
+            except SessionError:
+                self.fail(f"undo: {out!r}, the window at {s.frame('linguist')}, not {original}")
+            self.table.append(["Qt (Wayland)      ", "undo       ", f"{str(usable):17}",
+                               f"back at {original}"])
+            # From the command line, by name.
+            self.place("Qt (Wayland)", "linguist", True, RIGHT, how="run")
+        finally:
+            process.terminate()
+            process.wait(timeout=10)
+            wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
+    def test_the_first_start_names_the_shortcut_kwin_holds(self):
+        said = self.session.orvane_stderr()
+        lines = said.splitlines()
+        # Without a tray (no Plasma panel here) Orvane first says it runs on its shortcuts.
+        notice = [i for i, line in enumerate(lines) if "another program" in line.lower()]
+        self.assertEqual(len(notice), 1, said)
+        taken = []
+        for line in lines[notice[0] + 1:]:
+            if not line.startswith("  "):
+                break
+            taken.append(line.split("  ")[1])
+        self.assertIn("Ctrl+Alt+↩", taken, said)
+        self.assertNotIn("Ctrl+Alt+←", taken, "only the taken ones")
+
+    def test_the_command_line_lists_the_layouts(self):
+        status, out, err = self.session.orvane_command("list")
+        self.assertEqual(status, 0, err)
+        names = [line.split("\t")[0] for line in out.splitlines()]
+        for name in NAMES.values():
+            self.assertIn(name, names)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

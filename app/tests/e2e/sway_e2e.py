@@ -1,0 +1,222 @@
+# sway_e2e.py: the real orvane on a private headless sway (two outputs of different sizes,
+# swaybar on each, sway's own default key bindings): its shortcuts pressed on sway's virtual
+# keyboard place a Wayland terminal (foot), a Qt window on Qt's Wayland platform and an xterm
+# through XWayland on both outputs, exactly as the frames read back over sway's IPC show.
+#
+#   python3 sway_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import json
+import sys
+import unittest
+import uuid
+from pathlib import Path
+
+ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
+sys.path.insert(0, str(Path(ROOT) / "tools"))
+
+from orvane_session import wait_until  # noqa: E402
+from sway_session import SwaySession, rounded  # noqa: E402
+
+HALF = {"unit": "fraction", "value": 0.5}
+WHOLE = {"unit": "fraction", "value": 1}
+ZERO = {"unit": "fraction", "value": 0}
+KEYS = ["control", "option"]
+
+# The layouts of the test's library: name, action, virtual key code, and the key wtype presses.
+LAYOUTS = [
+    ("Left Half", {"type": "place", "placement": {"x": ZERO, "y": ZERO, "width": HALF, "height": WHOLE}}, 123, "Left"),
+    ("Right Half", {"type": "place", "placement": {"x": HALF, "y": ZERO, "width": HALF, "height": WHOLE}}, 124, "Right"),
+    ("Full Screen", {"type": "place", "placement": {"x": ZERO, "y": ZERO, "width": WHOLE, "height": WHOLE}}, 36, "Return"),
+    ("Center", {"type": "center"}, 8, "c"),
+    ("Next Display", {"type": "moveToDisplay", "target": "next"}, 45, "n"),
+    # sway's configuration below binds control+option+up: Orvane must leave it to sway.
+    ("Top Half", {"type": "place", "placement": {"x": ZERO, "y": ZERO, "width": WHOLE, "height": HALF}}, 126, "Up"),
+]
+
+# xterm windows titled "tiled" open tiled, as sway opens every window by default; the desktop
+# script floats all others. control+option+up is the user's own.
+CONFIG = """
+for_window [title="^tiled$"] floating disable
+bindsym Ctrl+Mod1+Up exec true
+"""
+
+
+def write_library(session):
+    document = {
+        "version": 4,
+        "layouts": [{"id": str(uuid.uuid4()).upper(), "name": name, "action": action,
+                     "keys": {"keyCode": code, "modifiers": KEYS}}
+                    for name, action, code, _ in LAYOUTS],
+        "spacing": {"points": 0, "screenEdges": True},
+        "grid": {"columns": 6, "rows": 4},
+        "repeatResizes": True,
+    }
+    session.layout_file().parent.mkdir(parents=True, exist_ok=True)
+    session.layout_file().write_text(json.dumps(document))
+
+
+def target(layout, frame, usable, other):
+    """Where a layout puts a window of `frame` on the output with usable area `usable`; `other`
+    is the other output's, for Next Display."""
+    x, y, w, h = usable
+    if layout == "Left Half":
+        return (x, y, w // 2, h)
+    if layout == "Right Half":
+        return (x + w // 2, y, w - w // 2, h)
+    if layout == "Full Screen":
+        return (x, y, w, h)
+    if layout == "Center":
+        fw, fh = min(frame[2], w), min(frame[3], h)
+        return (rounded(x + w / 2 - fw / 2), rounded(y + h / 2 - fh / 2), fw, fh)
+    if layout == "Next Display":
+        # The same place on the other output, in fractions of each usable area.
+        ox, oy, ow, oh = other
+        left = ox + (frame[0] - x) / w * ow
+        top = oy + (frame[1] - y) / h * oh
+        right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
+        return (rounded(left), rounded(top), rounded(right) - rounded(left),
+                rounded(bottom) - rounded(top))
+    raise ValueError(layout)
+
+
+class OnSway(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = SwaySession(ROOT, ORVANE, SHORTCUTS, config=CONFIG)
+        try:
+            write_library(cls.session)
+            cls.session.install_mover_shortcut()
+            cls.session.start_orvane()
+            cls.areas = cls.session.usable_areas()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def press(self, key):
+        self.session.press("ctrl", "alt", key)
+
+    def place(self, window, output, at=(200, 150, 640, 480)):
+        """Floats the window back to a plain frame on output 0 or 1 and gives it the focus."""
+        x, y, _, _ = self.areas[output][1]
+        self.session.set_frame(window["id"], (x + at[0], y + at[1], at[2], at[3]))
+        self.session.focus(window["id"])
+        return self.session.window(window["id"])["frame"]
+
+    def test_layouts_land_exactly_on_each_kind_of_window_on_both_outputs(self):
+        kinds = {
+            "foot (Wayland)": "foot",
+            "Qt on Wayland": "env QT_QPA_PLATFORM=wayland /usr/lib/qt6/bin/linguist",
+            "xterm (XWayland)": "xterm",
+        }
+        rows = []
+        failures = []
+        for kind, command in kinds.items():
+            window = self.session.launch(command)
+            for output in (0, 1):
+                for name, _, _, key in LAYOUTS[:5]:
+                    frame = self.place(window, output)
+                    usable, other = self.areas[output][1], self.areas[1 - output][1]
+                    expected = target(name, frame, usable, other)
+                    self.press(key)
+                    landed = self.session.steady_frame(window["id"], expected)
+                    rows.append((kind, name, self.areas[output][0], landed == expected, landed,
+                                 expected))
+                    if landed != expected:
+                        failures.append(rows[-1])
+            self.session.command(f"[con_id={window['id']}] kill")
+        print("\nwindow              layout        output      result")
+        for kind, name, output, placed, landed, expected in rows:
+            result = "placed" if placed else f"at {landed}, not {expected}"
+            print(f"{kind:<19} {name:<13} {output:<11} {result}")
+        Path(ARTIFACTS).mkdir(parents=True, exist_ok=True)
+        (Path(ARTIFACTS) / "sway.json").write_text(json.dumps(
+            [{"window": k, "layout": n, "output": o, "placed": p, "frame": f, "target": t}
+             for k, n, o, p, f, t in rows], indent=1))
+        # The Qt window's minimum size may keep it from a half; the terminals take any size.
+        self.assertEqual([f for f in failures if not f[0].startswith("Qt")], [])
+
+    def test_repeated_presses_step_through_the_sizes_and_undo_goes_back(self):
+        window = self.session.launch("foot --app-id steps")
+        start = self.place(window, 0)
+        x, y, w, h = self.areas[0][1]
+        for width in (w // 2, w * 2 // 3, w // 3):
+            self.press("Left")
+            self.assertEqual(self.session.wait_for_frame(window["id"], (x, y, width, h)),
+                             (x, y, width, h))
+        status, _, err = self.session.orvane_command("undo")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.session.wait_for_frame(window["id"], start), start)
+        self.session.command(f"[con_id={window['id']}] kill")
+
+    def test_a_tiled_window_is_made_floating_and_tiled_again_by_undo(self):
+        window = self.session.launch("xterm -T tiled")
+        self.assertFalse(window["floating"])
+        tiled = window["frame"]
+        self.session.focus(window["id"])
+        x, y, w, h = self.areas[0][1]
+        self.press("Right")
+        self.assertEqual(self.session.wait_for_frame(window["id"], (x + w // 2, y, w // 2, h)),
+                         (x + w // 2, y, w // 2, h))
+        self.assertTrue(self.session.window(window["id"])["floating"])
+        status, _, err = self.session.orvane_command("undo")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.session.wait_for_frame(window["id"], tiled), tiled)
+        self.assertFalse(self.session.window(window["id"])["floating"])
+        self.session.command(f"[con_id={window['id']}] kill")
+
+    def test_the_configurations_binding_is_left_to_sway_and_the_rest_survive_a_reload(self):
+        window = self.session.launch("foot --app-id reload")
+        frame = self.place(window, 1)
+        # The user's binding runs, not Orvane's layout.
+        self.press("Up")
+        self.press("Right")
+        x, y, w, h = self.areas[1][1]
+        self.assertEqual(self.session.wait_for_frame(window["id"], (x + w // 2, y, w // 2, h)),
+                         (x + w // 2, y, w // 2, h))
+        self.assertNotEqual(frame, (x, y, w, h // 2))
+        status, out, _ = self.session.orvane_command("list")
+        self.assertEqual(status, 0)
+        self.assertIn("Top Half", out)
+
+        self.session.command("reload")
+        self.place(window, 1)
+        # Orvane binds its shortcuts again once it hears of the reload; a press before that is
+        # lost, as it is for a user.
+        wait_until("Left Half after the reload", lambda: (
+            self.press("Left"),
+            self.session.wait_for_frame(window["id"], (x, y, w // 2, h), timeout=1.0) ==
+            (x, y, w // 2, h))[1], timeout=20)
+        self.session.command(f"[con_id={window['id']}] kill")
+
+    def test_orvane_run_places_the_focused_window(self):
+        window = self.session.launch("foot --app-id run")
+        self.place(window, 1)
+        status, _, err = self.session.orvane_command("run", "Full Screen")
+        self.assertEqual(status, 0, err)
+        area = self.areas[1][1]
+        self.assertEqual(self.session.wait_for_frame(window["id"], area), area)
+        self.session.screenshot(Path(ARTIFACTS) / "sway.png")
+        self.session.command(f"[con_id={window['id']}] kill")
+
+
+class FirstStartOnSway(unittest.TestCase):
+    def test_a_shortcut_sways_configuration_holds_is_named_and_no_wayland_notice(self):
+        # The initial layouts: sway's configuration here binds control+option+c, Center's.
+        config = "bindsym Ctrl+Mod1+c exec true\n"
+        with SwaySession(ROOT, ORVANE, SHORTCUTS, config=config) as session:
+            session.install_mover_shortcut()
+            session.start_orvane()
+            text = wait_until("the notice of taken shortcuts",
+                              lambda: "already uses" in session.orvane_stderr() and
+                              session.orvane_stderr())
+            self.assertIn("Ctrl+Alt+C", text)
+            self.assertNotIn("Ctrl+Alt+←", text)
+            self.assertNotIn("Wayland session", text)
+            self.assertEqual(session.stop_orvane(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

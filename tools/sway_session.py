@@ -1,0 +1,194 @@
+# sway_session.py: Orvane running on a private headless sway desktop, for the sway end-to-end
+# tests and the sway benchmark.
+#
+# A SwaySession is a Session (orvane_session.py: temporary XDG folders, the real orvane, the mover
+# shortcut) whose desktop is tools/sway-desktop.sh's: sway with two outputs, swaybar and XWayland,
+# run as the desktop's own user. Clients start through sway's exec, as that user; keys go through
+# wtype on sway's virtual keyboard; windows and outputs are read over sway's IPC with swaymsg.
+import json
+import math
+import re
+import subprocess
+import time
+from pathlib import Path
+
+from orvane_session import Session, SessionError, wait_until
+
+# The names the desktop script prints, and what a session keeps of them.
+DESKTOP_VALUES = ("SWAYSOCK", "WAYLAND_DISPLAY", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "STATE")
+
+
+# How long a frame must hold before a client's late answer is taken to be over. It is no bound on
+# any wait: a frame that does not hold is waited for again.
+STEADY = 0.3
+
+
+def frame_of(node):
+    """A view's frame as Orvane's reader gives it: sway's rect grown by its title bar."""
+    rect, title = node["rect"], node["deco_rect"]["height"]
+    return (rect["x"], rect["y"] - title, rect["width"], rect["height"] + title)
+
+
+def views(node, floating=False):
+    """Every view of a GET_TREE node, as dicts of id, app, pid, frame, floating, focused."""
+    if node.get("pid") and (node.get("app_id") or node.get("window_properties")):
+        app = node.get("app_id") or node["window_properties"].get("class")
+        yield {"id": node["id"], "app": app, "pid": node["pid"], "frame": frame_of(node),
+               "floating": floating or node["type"] == "floating_con",
+               "focused": node["focused"], "x11": node.get("window") is not None,
+               "content": node["window_rect"], "window": node.get("window")}
+        return
+    for child in node.get("nodes", []):
+        yield from views(child, floating)
+    for child in node.get("floating_nodes", []):
+        yield from views(child, True)
+
+
+def rounded(value):
+    """Rounds halves away from zero, as the planner's edges are."""
+    return math.floor(value + 0.5) if value >= 0 else -math.floor(-value + 0.5)
+
+
+class SwaySession(Session):
+    def __init__(self, root, orvane, shortcuts, config=""):
+        self.config = config
+        super().__init__(root, orvane, shortcuts, tray=False)
+
+    def _start_desktop(self, tray, wm, monitors, size):
+        args = ["bash", str(self.root / "tools/sway-desktop.sh"), "start"]
+        if self.config:
+            extra = self.home / "sway-extra.config"
+            extra.write_text(self.config)
+            extra.chmod(0o644)
+            args += ["--config", str(extra)]
+        out = subprocess.run(args, capture_output=True, text=True, env=self.env, timeout=120)
+        values = dict(re.findall(r"^([A-Z_]+)=(.*)$", out.stdout, re.M))
+        self.state = values.get("STATE")
+        if out.returncode != 0 or not all(name in values for name in DESKTOP_VALUES):
+            raise SessionError(f"the sway desktop did not start: {out.stderr.strip()}")
+        for name in DESKTOP_VALUES[:-1]:
+            self.env[name] = values[name]
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+
+    def _stop_desktop(self):
+        subprocess.run(["bash", str(self.root / "tools/sway-desktop.sh"), "stop", self.state],
+                       env=self.env, timeout=60)
+
+    # sway.
+
+    def swaymsg(self, *args):
+        """Runs swaymsg with raw JSON output and returns the answer."""
+        return json.loads(self.run("swaymsg", "-r", *args))
+
+    def command(self, text):
+        results = self.swaymsg(text)
+        if not all(result.get("success") for result in results):
+            raise SessionError(f"sway refused {text}: {results}")
+
+    def windows(self):
+        return list(views(self.swaymsg("-t", "get_tree")))
+
+    def window(self, id):
+        return next((w for w in self.windows() if w["id"] == id), None)
+
+    def usable_areas(self):
+        """Each output's name and usable area (its visible workspace's rect), in sway's order."""
+        workspaces = {w["name"]: w["rect"] for w in self.swaymsg("-t", "get_workspaces")}
+        areas = []
+        for output in self.swaymsg("-t", "get_outputs"):
+            r = workspaces[output["current_workspace"]]
+            areas.append((output["name"], (r["x"], r["y"], r["width"], r["height"])))
+        return areas
+
+    def launch(self, command):
+        """Runs a shell command line on the desktop as its user and returns the first new
+        window, once it has taken the size sway gave it."""
+        before = {w["id"] for w in self.windows()}
+        self.command(f"exec {command}")
+        window = wait_until(f"a window of {command}",
+                            lambda: next((w for w in self.windows() if w["id"] not in before),
+                                         None), timeout=60)
+        wait_until(f"{command} to take its size", lambda: self.settled(window["id"]), timeout=30)
+        return self.window(window["id"])
+
+    def settled(self, id):
+        """Whether a window has the size sway last gave it (an X11 client's is read from
+        XWayland)."""
+        window = self.window(id)
+        if not window:
+            return False
+        if not window["x11"]:
+            return True
+        info = self.run("xwininfo", "-id", str(window["window"]), check=False)
+        size = re.search(r"Width: (\d+).*?Height: (\d+)", info, re.S)
+        return size and (int(size[1]), int(size[2])) == (window["content"]["width"],
+                                                         window["content"]["height"])
+
+    def focus(self, id):
+        self.command(f"[con_id={id}] focus")
+        wait_until("the focus", lambda: (self.window(id) or {}).get("focused"))
+
+    def press(self, *keys):
+        """Presses the modifiers ("ctrl", "alt", "shift", "logo") and the last key (an XKB
+        keysym name) on sway's virtual keyboard."""
+        *modifiers, key = keys
+        args = ["wtype"]
+        for modifier in modifiers:
+            args += ["-M", modifier]
+        args += ["-k", key]
+        for modifier in reversed(modifiers):
+            args += ["-m", modifier]
+        self.run(*args)
+
+    def set_frame(self, id, frame, timeout=30.0):
+        """Gives a floating window `frame` through sway, as a user dragging it would, and waits
+        until it keeps it: a client may still answer an earlier size late, which sway takes
+        over the new one, so the frame must hold for a moment before it counts, and is given
+        again when it does not."""
+        x, y, w, h = frame
+        def kept():
+            self.command(f"[con_id={id}] resize set width {w} px height {h} px, "
+                         f"move absolute position {x} {y}")
+            if self.wait_for_frame(id, frame) != tuple(frame):
+                return False
+            time.sleep(STEADY)
+            return self.window(id)["frame"] == tuple(frame)
+        wait_until(f"the window to keep {frame}", kept, timeout=timeout)
+
+    def steady_frame(self, id, frame, timeout=10.0):
+        """Waits until the window's frame is `frame` and still is a moment later; the frame it
+        has in the end."""
+        def steady():
+            if self.window(id)["frame"] != tuple(frame):
+                return False
+            time.sleep(STEADY)
+            return self.window(id)["frame"] == tuple(frame)
+        try:
+            wait_until(f"the frame {frame} to hold", steady, timeout=timeout)
+        except SessionError:
+            pass
+        return self.window(id)["frame"]
+
+    def wait_for_frame(self, id, frame, timeout=10.0):
+        """Waits until the window's frame is `frame`; returns the frame it has in the end."""
+        try:
+            wait_until(f"the frame {frame}", lambda: self.window(id)["frame"] == tuple(frame),
+                       timeout=timeout)
+        except SessionError:
+            pass
+        return self.window(id)["frame"]
+
+    def screenshot(self, path, window="root"):
+        Path(path).parent.mkdir(parents=True, exist_ok=True)
+        self.run("grim", str(path))
+
+    def close(self):
+        if self.state:
+            for process in reversed(self.children):
+                if process.poll() is None:
+                    process.terminate()
+                    process.wait(10)
+            self.children = []
+            self._stop_desktop()
+            self.state = None
+        super().close()
