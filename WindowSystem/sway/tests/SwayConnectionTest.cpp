@@ -48,9 +48,12 @@ public:
             FileDescriptor client(::accept(m_listener.get(), nullptr, nullptr));
             std::string request;
             char buffer[4096];
-            while (request.size() < 14 ||
-                   request.size() <
-                       14 + *reinterpret_cast<const std::uint32_t*>(request.data() + 6)) {
+            const auto length = [&] {
+                std::uint32_t value = 0;
+                std::memcpy(&value, request.data() + 6, sizeof value);
+                return value;
+            };
+            while (request.size() < 14 || request.size() < 14 + length()) {
                 const ssize_t got = ::read(client.get(), buffer, sizeof buffer);
                 if (got <= 0) {
                     return;

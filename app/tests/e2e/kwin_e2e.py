@@ -9,6 +9,7 @@
 #   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
 import json
 import math
+import re
 import sys
 import unittest
 from pathlib import Path
@@ -186,6 +187,67 @@ class KWinEndToEnd(unittest.TestCase):
             taken.append(line.split("  ")[1])
         self.assertIn("Ctrl+Alt+↩", taken, said)
         self.assertNotIn("Ctrl+Alt+←", taken, "only the taken ones")
+
+    def test_the_grid_overlay_covers_each_usable_area(self):
+        s = self.session
+        process = s.start_window(*CLIENTS[0][1], app="linguist")
+        pid = s.orvane_process.pid
+        columns, rows = 6, 4
+
+        def panels():
+            # The overlay's panels bypass the window manager: X windows of Xwayland that KWin
+            # lists nowhere, read from the X server (whose coordinates are KWin's).
+            found = set()
+            for window in s.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
+                                check=False).split():
+                info = s.run("xwininfo", "-id", window, check=False)
+                values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)",
+                                         info, re.M))
+                if len(values) == 4:
+                    found.add(tuple(int(values[k]) for k in ("Absolute upper-left X",
+                                                             "Absolute upper-left Y", "Width",
+                                                             "Height")))
+            return found & usable
+
+        def cells(area, c0, r0, c1, r1):
+            x, y, w, h = area
+            left, top = x + w * c0 / columns, y + h * r0 / rows
+            right, bottom = left + w * (c1 - c0 + 1) / columns, top + h * (r1 - r0 + 1) / rows
+            return (rounded(left), rounded(top), rounded(right) - rounded(left),
+                    rounded(bottom) - rounded(top))
+
+        def centre(area, column, row):
+            x, y, w, h = area
+            return (int(x + w * (column + 0.5) / columns), int(y + h * (row + 0.5) / rows))
+
+        def open_grid():
+            status, out, err = s.orvane_command("grid")
+            self.assertEqual(status, 0, err)
+            wait_until("the overlay over both usable areas", lambda: panels() == usable)
+
+        try:
+            screens = s.screens()
+            usable = {area for _, area in screens}
+            first = screens[0][1]
+            s.put("linguist", (first[0] + 50, first[1] + 50, 600, 400))
+            self.place("Qt (Wayland)", "linguist", True, LEFT)
+            # It shows over each screen's usable area, and closes when the user turns to another
+            # window. (Keys and drags do not reach it here: its panels bypass the window
+            # manager, and KWin gives such Xwayland windows neither the keyboard focus nor the
+            # fake pointer.)
+            open_grid()
+            self.table.append(["Orvane's overlay  ", "grid       ", "both screens     ",
+                               f"over {sorted(usable)}"])
+            other = s.start_window("env", "-u", "WAYLAND_DISPLAY", "xterm", app="xterm")
+            try:
+                wait_until("the overlay to close", lambda: not panels())
+            finally:
+                other.terminate()
+                other.wait(timeout=10)
+        finally:
+            process.terminate()
+            process.wait(timeout=10)
+            wait_until("the linguist window to close", lambda: s.window("linguist") is None)
 
     def test_the_command_line_lists_the_layouts(self):
         status, out, err = self.session.orvane_command("list")

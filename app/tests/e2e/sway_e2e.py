@@ -215,7 +215,7 @@ class FirstStartOnSway(unittest.TestCase):
             self.assertIn("Ctrl+Alt+C", text)
             self.assertNotIn("Ctrl+Alt+←", text)
             self.assertNotIn("Wayland session", text)
-            self.assertEqual(session.stop_orvane(), 0)
+            self.assertEqual(session.stop_orvane(), 0, session.orvane_stderr())
 
 
 if __name__ == "__main__":
