@@ -106,16 +106,7 @@ TEST_F(X11WindowReaderTest, AWindowThatNamesNoProcessIsFoundByItsOwner) {
     ASSERT_TRUE(managed(logo));
     ASSERT_TRUE(m_connection->cardinals(logo, m_connection->atom("_NET_WM_PID")).empty());
     auto& reader = openReader();
-    xcb_client_message_event_t activate{};
-    activate.response_type = XCB_CLIENT_MESSAGE;
-    activate.format = 32;
-    activate.window = logo;
-    activate.type = m_connection->atom("_NET_ACTIVE_WINDOW");
-    activate.data.data32[0] = 2;
-    xcb_send_event(m_connection->get(), 0, m_connection->root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&activate));
-    xcb_flush(m_connection->get());
+    testing::activate(*m_connection, logo);
     ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == logo; }));
     reader.handleEvents();
 
