@@ -23,6 +23,7 @@
 #include "app/instance/InstanceChannel.h"
 #include "app/logic/MainThread.h"
 #include "app/texts/Localization.h"
+#include "app/texts/OutcomeText.h"
 #include "app/texts/Utf8Text.h"
 
 namespace {
@@ -124,6 +125,12 @@ int main(int argc, char** argv) {
         channel->serve([&](const QStringList& words, const orvane::InstanceChannel::Reply& reply) {
             commands.handle(words, reply);
         });
+        QObject::connect(&delegate.runner(), &orvane::LayoutRunner::finished, channel.get(),
+                         [&](const orvane::LayoutRunner::Result& result) {
+                             channel->announceRun(QString::fromStdString(result.name),
+                                                  orvane::CommandHandler::status(result.outcome),
+                                                  orvane::outcomeText(result));
+                         });
         // Started by grid or settings: shown once the loop runs, as a later start's would be.
         if (!std::holds_alternative<orvane::Command::Show>(command->value)) {
             orvane::MainThread::post(

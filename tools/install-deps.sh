@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # window system layer
-  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev
+  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-icccm4-dev
   libxcb-xinput-dev
   # the owner of a window that does not name its process (X-Resource)
   libxcb-res0-dev
@@ -27,6 +27,9 @@ packages=(
   libgl-dev libvulkan-dev qt6-qpa-plugins fonts-dejavu-core xdg-utils
   # checks the autostart entry that "Open at login" writes
   desktop-file-utils
+  # the package: icons drawn from the SVG, its checks (lintian, the AppStream validator, man), and
+  # the shells whose completions the tests try
+  librsvg2-bin lintian appstream man-db zsh fish
   # the update loop test: xdg-mime tells a package's type by its contents
   file
   # the desktop the x11 and end-to-end tests run on, and the tools that check it

@@ -8,10 +8,11 @@
 #        [--build-dir <folder>]
 #
 # --url is the https folder the package is downloaded from, ending in "/"; the feed address
-# defaults to appcast.xml in it. The package's Orvane is built with those addresses and with the
+# defaults to appcast.xml in it, and the screenshots the package's metadata names are published
+# in its screenshots/ folder. The package's Orvane is built with those addresses and with the
 # public key of --key, so it verifies the next release signed with the same key. --out (default
-# build/release-out) receives Orvane-<version>-<build>.deb and appcast.xml, to be published
-# together in that folder. The secret key file is one line of base64 (release-feed keygen makes
+# build/release-out) receives Orvane-<version>-<build>.deb, appcast.xml and screenshots/, to be
+# published together in that folder. The secret key file is one line of base64 (release-feed keygen makes
 # one) readable by its owner only; it is read from where it is and never copied.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -109,7 +110,11 @@ trap 'rm -f "$document"' EXIT
 "$release_feed" sign-feed "$key" "$document" >"$out/appcast.xml.new"
 mv "$out/appcast.xml.new" "$out/appcast.xml"
 
+# The screenshots the package's AppStream metadata names, in screenshots/ beside the package.
+mkdir -p "$out/screenshots"
+cp docs/panel.png docs/main-window.png "$out/screenshots/"
+
 # The feed and the package as Orvane will read them, or no release.
 "$release_feed" verify "$out/appcast.xml" "$public_key" "$out/$name" "$url"
-echo "Released Orvane $version (build $build_number): publish $out/$name and" \
-    "$out/appcast.xml at $url"
+echo "Released Orvane $version (build $build_number): publish $out/$name," \
+    "$out/appcast.xml and $out/screenshots/ at $url"

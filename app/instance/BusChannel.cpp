@@ -1,8 +1,10 @@
 // BusChannel.cpp: claiming Orvane's name on the session bus and answering its method.
 #include "app/instance/BusChannel.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@ namespace {
 
 const QString objectPath = QStringLiteral("/org/orvane/Orvane");
 const QString method = QStringLiteral("Command");
+const QString failedError = QStringLiteral("org.orvane.Orvane.Error.Failed");
 
 QString serviceName() {
     return fromUtf8(AppIdentity::identifier);
@@ -37,7 +40,60 @@ bool isOwned(const QDBusConnection& bus) {
     return owned.isValid() && owned.value();
 }
 
+// What a run or an undo says: its outcome, or why there is none.
+QString outcomeOf(const InstanceReply& reply) {
+    return (reply.output.isEmpty() ? reply.errors : reply.output).trimmed();
+}
+
+QDBusMessage commandAnswer(const QDBusMessage& call, const InstanceReply& reply) {
+    return call.createReply({reply.status, reply.output, reply.errors});
+}
+
+QDBusMessage runAnswer(const QDBusMessage& call, const InstanceReply& reply) {
+    return call.createReply({reply.status, outcomeOf(reply)});
+}
+
+QDBusMessage listAnswer(const QDBusMessage& call, const InstanceReply& reply) {
+    if (reply.status != 0) {
+        return call.createErrorReply(failedError, outcomeOf(reply));
+    }
+    return call.createReply(QVariant::fromValue(BusChannel::layouts(reply.output)));
+}
+
+// The methods without results: an empty reply when done, the error otherwise.
+QDBusMessage doneAnswer(const QDBusMessage& call, const InstanceReply& reply) {
+    if (reply.status != 0) {
+        return call.createErrorReply(failedError, outcomeOf(reply));
+    }
+    return call.createReply();
+}
+
 }  // namespace
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BusLayout& layout) {
+    argument.beginStructure();
+    argument << layout.name << layout.shortcut << layout.id;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BusLayout& layout) {
+    argument.beginStructure();
+    argument >> layout.name >> layout.shortcut >> layout.id;
+    argument.endStructure();
+    return argument;
+}
+
+QList<BusLayout> BusChannel::layouts(const QString& listing) {
+    QList<BusLayout> list;
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3) {
+            list.append({fields[0], fields[1], fields[2]});
+        }
+    }
+    return list;
+}
 
 bool BusChannel::isAvailable() {
     // Without an address, or the user bus of the runtime folder, there is no bus to look for:
@@ -50,7 +106,10 @@ bool BusChannel::isAvailable() {
     return addressed && QDBusConnection::sessionBus().isConnected();
 }
 
-BusChannel::BusChannel() : m_bus(QDBusConnection::sessionBus()) {}
+BusChannel::BusChannel() : m_bus(QDBusConnection::sessionBus()) {
+    qDBusRegisterMetaType<BusLayout>();
+    qDBusRegisterMetaType<QList<BusLayout>>();
+}
 
 BusChannel::~BusChannel() {
     m_bus.unregisterService(serviceName());
@@ -61,8 +120,9 @@ std::expected<std::variant<std::unique_ptr<InstanceChannel>, Instance::Running>,
 BusChannel::claim() {
     std::unique_ptr<BusChannel> channel(new BusChannel);
     // The object is there before the name, so whoever finds the name can call it.
-    if (!channel->m_bus.registerObject(objectPath, channel.get(),
-                                       QDBusConnection::ExportScriptableSlots)) {
+    if (!channel->m_bus.registerObject(
+            objectPath, channel.get(),
+            QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals)) {
         return std::unexpected(busError(channel->m_bus.lastError()));
     }
     const auto claimed = channel->m_bus.interface()->registerService(
@@ -79,19 +139,23 @@ BusChannel::claim() {
 
 void BusChannel::serve(Handler handler) {
     m_handler = std::move(handler);
-    for (auto& [words, call] : std::exchange(m_early, {})) {
-        answer(words, call);
+    for (const Request& request : std::exchange(m_early, {})) {
+        answer(request);
     }
 }
 
-int BusChannel::Command(const QStringList& words, QString& /*output*/, QString& /*errors*/) {
+void BusChannel::announceRun(const QString& name, int status, const QString& outcome) {
+    Q_EMIT LayoutRan(name, status, outcome);
+}
+
+void BusChannel::accept(QStringList words, Answer make) {
     if (!calledFromDBus()) {
-        return 0;
+        return;
     }
     const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
     if (!uid.isValid() || uid.value() != geteuid()) {
         sendErrorReply(QDBusError::AccessDenied, orvane::tr("cli.error.otherUser"));
-        return 0;
+        return;
     }
     // As on the socket: a request is a command line, not a load of data.
     qint64 size = 0;
@@ -100,21 +164,53 @@ int BusChannel::Command(const QStringList& words, QString& /*output*/, QString& 
     }
     if (size > SocketChannel::requestLimit) {
         sendErrorReply(QDBusError::LimitsExceeded, orvane::tr("cli.error.tooLarge"));
-        return 0;
+        return;
     }
     setDelayedReply(true);
+    Request request{std::move(words), message(), make};
     if (m_handler) {
-        answer(words, message());
+        answer(request);
     } else {
-        m_early.emplace_back(words, message());
+        m_early.push_back(std::move(request));
     }
-    return 0;
 }
 
-void BusChannel::answer(const QStringList& words, const QDBusMessage& call) {
-    m_handler(words, [bus = m_bus, call](const InstanceReply& reply) {
-        bus.send(call.createReply({reply.status, reply.output, reply.errors}));
-    });
+void BusChannel::answer(const Request& request) {
+    m_handler(request.words, [bus = m_bus, call = request.call, make = request.answer](
+                                 const InstanceReply& reply) { bus.send(make(call, reply)); });
+}
+
+void BusChannel::Run(const QString& name, int& /*status*/, QString& /*outcome*/) {
+    accept({QStringLiteral("run"), QStringLiteral("--"), name}, runAnswer);
+}
+
+void BusChannel::Undo(int& /*status*/, QString& /*outcome*/) {
+    accept({QStringLiteral("undo")}, runAnswer);
+}
+
+void BusChannel::List(QList<BusLayout>& /*layouts*/) {
+    accept({QStringLiteral("list")}, listAnswer);
+}
+
+void BusChannel::ShowGrid() {
+    accept({QStringLiteral("grid")}, doneAnswer);
+}
+
+void BusChannel::ShowSettings() {
+    accept({QStringLiteral("settings")}, doneAnswer);
+}
+
+void BusChannel::ShowPanel() {
+    accept({QStringLiteral("panel")}, doneAnswer);
+}
+
+void BusChannel::Quit() {
+    accept({QStringLiteral("quit")}, doneAnswer);
+}
+
+void BusChannel::Command(const QStringList& words, int& /*status*/, QString& /*output*/,
+                         QString& /*errors*/) {
+    accept(words, commandAnswer);
 }
 
 std::expected<InstanceReply, std::variant<Instance::NotRunning, SystemError>> BusChannel::send(

@@ -73,6 +73,28 @@ void CommandHandler::handle(const QStringList& words, const InstanceChannel::Rep
                 reply({CommandLine::succeeded, listing(m_store.layouts()), {}});
             } else if constexpr (std::is_same_v<C, Command::Help>) {
                 reply({CommandLine::succeeded, line(CommandLine::help()), {}});
+            } else if constexpr (std::is_same_v<C, Command::Export>) {
+                const auto written = m_store.exportLibrary(c.file.toStdString());
+                reply(written ? InstanceReply{CommandLine::succeeded,
+                                              line(orvane::tr("cli.export.done", c.file)),
+                                              {}}
+                              : InstanceReply{CommandLine::failed,
+                                              {},
+                                              line(orvane::tr("cli.export.failed", c.file,
+                                                              written.error()))});
+            } else if constexpr (std::is_same_v<C, Command::Import>) {
+                const auto taken = m_store.importLibrary(c.file.toStdString(), c.replace);
+                const char* done =
+                    c.replace ? textKey("cli.import.replaced") : textKey("cli.import.added");
+                reply(
+                    taken
+                        ? InstanceReply{CommandLine::succeeded, line(orvane::tr(done, c.file)), {}}
+                        : InstanceReply{
+                              CommandLine::failed,
+                              {},
+                              line(orvane::tr("cli.import.failed", c.file, taken.error()))});
+            } else if constexpr (std::is_same_v<C, Command::Version>) {
+                reply({CommandLine::succeeded, line(CommandLine::version()), {}});
             } else if constexpr (std::is_same_v<C, Command::Grid>) {
                 m_actions.showGrid();
                 reply({});
@@ -128,9 +150,14 @@ InstanceReply CommandHandler::reply(const std::optional<LayoutRunner::Result>& r
     if (!result) {
         return {CommandLine::failed, {}, line(orvane::tr("cli.run.dropped"))};
     }
-    const bool placed =
-        std::holds_alternative<LayoutRunner::Outcome::Placed>(result->outcome.value);
-    return {placed ? CommandLine::succeeded : CommandLine::failed, line(outcomeText(*result)), {}};
+    return {status(result->outcome), line(outcomeText(*result)), {}};
+}
+
+int CommandHandler::status(const LayoutRunner::Outcome& outcome) {
+    // A window that settled at the nearest size it accepts did move where the layout put it.
+    const bool placed = std::holds_alternative<LayoutRunner::Outcome::Placed>(outcome.value) ||
+                        std::holds_alternative<LayoutRunner::Outcome::Adjusted>(outcome.value);
+    return placed ? CommandLine::succeeded : CommandLine::failed;
 }
 
 QString CommandHandler::listing(const std::vector<WindowLayout>& layouts) {

@@ -40,9 +40,12 @@ public:
     void handle(const QStringList& words, const InstanceChannel::Reply& reply);
 
     // The reply to a finished run or undo: its outcome line on standard output, status 0 when
-    // the window is placed (or already was), 1 otherwise; a request that was dropped or whose
+    // the window is placed (or already was, or settled at the nearest size it accepts), 1
+    // otherwise; a request that was dropped or whose
     // layout was deleted meanwhile says so on standard error with status 1.
     [[nodiscard]] static InstanceReply reply(const std::optional<LayoutRunner::Result>& result);
+    // The status of that reply for a finished run or undo.
+    [[nodiscard]] static int status(const LayoutRunner::Outcome& outcome);
 
     // What `orvane list` prints: one line per layout in library order, with its name, the name
     // of its shortcut (empty when it has none) and its id, separated by tabs. Tabs and line

@@ -1,6 +1,8 @@
 // CommandLine.cpp: parsing the arguments of `orvane` and the texts of its usage.
 #include "app/instance/CommandLine.h"
 
+#include <QFileInfo>
+
 #include <type_traits>
 
 #include "app/texts/Localization.h"
@@ -35,7 +37,27 @@ std::optional<Command> bareCommand(const QString& word) {
         word == QLatin1StringView("-h")) {
         return Command{Command::Help{}};
     }
+    if (word == QLatin1StringView("--version") || word == QLatin1StringView("-V")) {
+        return Command{Command::Version{}};
+    }
     return std::nullopt;
+}
+
+// The one word a command takes from `at` on, which may follow "--" (for a word that starts with
+// a dash); `missing` when there is none or it is empty.
+std::expected<QString, CommandLine::UsageError> operand(const QStringList& arguments, qsizetype at,
+                                                        CommandLine::UsageError::Kind missing) {
+    using CommandLine::UsageError;
+    if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
+        ++at;
+    }
+    if (at >= arguments.size() || arguments[at].isEmpty()) {
+        return std::unexpected(UsageError{missing, {}});
+    }
+    if (at + 1 < arguments.size()) {
+        return std::unexpected(UsageError{UsageError::Kind::extraArgument, arguments[at + 1]});
+    }
+    return arguments[at];
 }
 
 }  // namespace
@@ -58,11 +80,21 @@ QStringList Command::words() const {
                 return {QStringLiteral("quit")};
             } else if constexpr (std::is_same_v<C, List>) {
                 return {QStringLiteral("list")};
+            } else if constexpr (std::is_same_v<C, Export>) {
+                return {QStringLiteral("export"), QStringLiteral("--"), command.file};
+            } else if constexpr (std::is_same_v<C, Import>) {
+                QStringList words{QStringLiteral("import")};
+                if (command.replace) {
+                    words.append(QStringLiteral("--replace"));
+                }
+                return words + QStringList{QStringLiteral("--"), command.file};
             } else if constexpr (std::is_same_v<C, Panel>) {
                 return {QStringLiteral("panel")};
-            } else {
-                static_assert(std::is_same_v<C, Help>);
+            } else if constexpr (std::is_same_v<C, Help>) {
                 return {QStringLiteral("--help")};
+            } else {
+                static_assert(std::is_same_v<C, Version>);
+                return {QStringLiteral("--version")};
             }
         },
         value);
@@ -89,18 +121,23 @@ std::expected<Command, UsageError> parse(const QStringList& arguments) {
         return Command{Command::Show{}};
     }
     const QString& word = arguments.front();
-    if (word == runWord) {
-        qsizetype at = 1;
-        if (at < arguments.size() && arguments[at] == QLatin1StringView("--")) {
-            ++at;
+    if (word == runWord || word == QLatin1StringView("export") ||
+        word == QLatin1StringView("import")) {
+        const bool replace = word == QLatin1StringView("import") && arguments.size() > 1 &&
+                             arguments[1] == QLatin1StringView("--replace");
+        const auto given = operand(arguments, replace ? 2 : 1,
+                                   word == runWord ? Kind::missingName : Kind::missingFile);
+        if (!given) {
+            return std::unexpected(given.error());
         }
-        if (at >= arguments.size() || arguments[at].isEmpty()) {
-            return std::unexpected(UsageError{Kind::missingName, {}});
+        if (word == runWord) {
+            return Command{Command::Run{given->toStdString()}};
         }
-        if (at + 1 < arguments.size()) {
-            return std::unexpected(UsageError{Kind::extraArgument, arguments[at + 1]});
+        const QString file = QFileInfo(*given).absoluteFilePath();
+        if (word == QLatin1StringView("export")) {
+            return Command{Command::Export{file}};
         }
-        return Command{Command::Run{arguments[at].toStdString()}};
+        return Command{Command::Import{file, replace}};
     }
     auto command = bareCommand(word);
     if (!command) {
@@ -116,12 +153,18 @@ QString help() {
     return orvane::tr("cli.help");
 }
 
+QString version() {
+    return QStringLiteral("orvane " ORVANE_VERSION " (build " ORVANE_BUILD_NUMBER ")");
+}
+
 QString text(const UsageError& error) {
     switch (error.kind) {
         case UsageError::Kind::unknownCommand:
             return orvane::tr("cli.error.unknownCommand", error.word);
         case UsageError::Kind::missingName:
             return orvane::tr("cli.error.missingName");
+        case UsageError::Kind::missingFile:
+            return orvane::tr("cli.error.missingFile");
         case UsageError::Kind::extraArgument:
             return orvane::tr("cli.error.extraArgument", error.word);
     }

@@ -46,6 +46,10 @@ int run(const std::expected<Command, CommandLine::UsageError>& parsed) {
         print(stdout, CommandLine::help() + QLatin1Char('\n'));
         return CommandLine::succeeded;
     }
+    if (std::holds_alternative<Command::Version>(parsed->value)) {
+        print(stdout, CommandLine::version() + QLatin1Char('\n'));
+        return CommandLine::succeeded;
+    }
     return send(*parsed, false);
 }
 

@@ -23,6 +23,10 @@ public:
         m_socket->serve(handler);
         m_bus->serve(std::move(handler));
     }
+    void announceRun(const QString& name, int status, const QString& outcome) override {
+        m_socket->announceRun(name, status, outcome);
+        m_bus->announceRun(name, status, outcome);
+    }
 
 private:
     std::unique_ptr<InstanceChannel> m_socket;
@@ -32,6 +36,8 @@ private:
 }  // namespace
 
 InstanceChannel::~InstanceChannel() = default;
+
+void InstanceChannel::announceRun(const QString&, int, const QString&) {}
 
 namespace Instance {
 

@@ -48,6 +48,12 @@ public:
     // Starts answering requests with `handler`; those that came before are answered now.
     virtual void serve(Handler handler) = 0;
 
+    // Tells whoever listens that a layout ran, however it was asked for (a shortcut, the panel,
+    // the command line): its name, the status a run from the command line would end with, and
+    // its outcome. The bus channel sends its signal LayoutRan; the socket channel has no one
+    // to tell.
+    virtual void announceRun(const QString& name, int status, const QString& outcome);
+
 protected:
     explicit InstanceChannel(QObject* parent = nullptr) : QObject(parent) {}
 };

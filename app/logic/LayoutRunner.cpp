@@ -348,6 +348,7 @@ void LayoutRunner::setRunning(bool running) {
 }
 
 void LayoutRunner::setLast(const Result& result) {
+    Q_EMIT finished(result);
     if (m_last == result) {
         return;
     }

@@ -237,6 +237,8 @@ public:
 Q_SIGNALS:
     void isRunningChanged();
     void lastChanged();
+    // Each request that finished with a result, also one equal to the last.
+    void finished(const orvane::LayoutRunner::Result& result);
 
 private:
     using Plan = std::function<std::expected<Rect, PlanningError>(const WindowSnapshot&,

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "WindowSystem/FileLayoutRepository.h"
 #include "app/logic/InitialLayouts.h"
 #include "app/logic/MainThread.h"
 #include "app/logic/SaveThread.h"
@@ -35,6 +36,18 @@ QString describe(const RepositoryFailure& failure) {
             break;
     }
     return tr("file.unreadable");
+}
+
+// The same for a file the user exports to or imports from, which is not the library's own.
+QString describeOther(const RepositoryFailure& failure) {
+    if (const auto* system = std::get_if<SystemError>(&failure)) {
+        return QString::fromStdString(system->description);
+    }
+    const auto& error = std::get<LayoutRepositoryError>(failure);
+    if (error.kind == LayoutRepositoryError::Kind::newerVersion) {
+        return tr("import.newerVersion", error.version);
+    }
+    return tr("import.unreadable");
 }
 
 WindowAction defaultAction(ActionKind kind) {
@@ -330,6 +343,61 @@ std::optional<Uuid> LayoutStore::duplicate(const Uuid& id) {
             },
             {}});
     return copy.id;
+}
+
+std::expected<void, QString> LayoutStore::exportLibrary(const std::filesystem::path& file) {
+    finishRenaming();
+    if (auto saved = FileLayoutRepository(file).save(m_library); !saved) {
+        return std::unexpected(describeOther(saved.error()));
+    }
+    return {};
+}
+
+std::expected<void, QString> LayoutStore::importLibrary(const std::filesystem::path& file,
+                                                        bool replace) {
+    if (m_fileProblem && !std::holds_alternative<FileProblem::Unsaved>(m_fileProblem->value)) {
+        return std::unexpected(orvane::tr("file.unreadable"));
+    }
+    auto loaded = FileLayoutRepository(file).load();
+    if (!loaded) {
+        return std::unexpected(describeOther(loaded.error()));
+    }
+    if (!*loaded) {
+        return std::unexpected(orvane::tr("import.missing"));
+    }
+    finishRenaming();
+    LayoutLibrary imported = std::move(**loaded);
+    if (replace) {
+        commit({[imported](LayoutLibrary& l) {
+                    l = imported;
+                    return true;
+                },
+                {}});
+        return {};
+    }
+    // What the merge adds is settled now, fresh ids included, so that the edit made again on a
+    // file another program changed adds the same layouts once.
+    std::vector<WindowLayout> added;
+    for (WindowLayout& layout : imported.layouts) {
+        const auto same = findLayout(m_library.layouts, layout.id);
+        if (same != m_library.layouts.end() && *same == layout) {
+            continue;
+        }
+        if (same != m_library.layouts.end() || findLayout(added, layout.id) != added.end()) {
+            layout.id = Uuid::random();
+        }
+        added.push_back(std::move(layout));
+    }
+    commit({[added](LayoutLibrary& l) {
+                for (const WindowLayout& layout : added) {
+                    if (findLayout(l.layouts, layout.id) == l.layouts.end()) {
+                        l.layouts.push_back(layout);
+                    }
+                }
+                return true;
+            },
+            {}});
+    return {};
 }
 
 void LayoutStore::deleteLayout(const Uuid& id) {

@@ -204,6 +204,21 @@ public:
     // Saves a pending name draft; nothing when there is none.
     void finishRenaming();
 
+    // ---- layouts in and out ----
+
+    // Writes the library (its layouts and settings) to `file` in the layout file's format, as
+    // the library's own file is written: a file there that is no readable layout file is left
+    // alone. The text of the failure otherwise.
+    [[nodiscard]] std::expected<void, QString> exportLibrary(const std::filesystem::path& file);
+    // Reads `file` with the checks of loading and takes its library in. `replace`: its layouts
+    // and settings take the place of these. Otherwise its layouts come after these, whose
+    // shortcuts therefore win a conflict; one equal to a layout here is left out, one that
+    // only shares a layout's id gets a fresh id; the settings stay. Then saves and registers
+    // the shortcuts. Refused, changing nothing, while the library's own file is unusable or the
+    // imported file cannot be read; the text of the failure then.
+    [[nodiscard]] std::expected<void, QString> importLibrary(const std::filesystem::path& file,
+                                                             bool replace);
+
     // ---- editing settings; each does nothing when the value is the current one ----
 
     void setSpacing(Spacing spacing);

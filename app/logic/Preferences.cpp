@@ -239,15 +239,20 @@ QString Preferences::autostartPath() {
 }
 
 QByteArray Preferences::autostartEntry(const QString& executable) {
-    const QString entry = QStringLiteral(
-                              "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Version=1.4\n"
-                              "Name=%1\n"
-                              "Exec=%2\n"
-                              "Terminal=false\n"
-                              "X-GNOME-Autostart-enabled=true\n")
-                              .arg(fromUtf8(AppIdentity::productName), execValue(executable));
+    // TryExec makes a desktop skip the entry once the program is gone (the package removed).
+    QString tryExec = executable;
+    tryExec.replace(u'\\', QStringLiteral("\\\\"));
+    const QString entry =
+        QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Version=1.4\n"
+            "Name=%1\n"
+            "TryExec=%2\n"
+            "Exec=%3\n"
+            "Terminal=false\n"
+            "X-GNOME-Autostart-enabled=true\n")
+            .arg(fromUtf8(AppIdentity::productName), tryExec, execValue(executable));
     return entry.toUtf8();
 }
 

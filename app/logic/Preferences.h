@@ -61,7 +61,8 @@ public:
     [[nodiscard]] static QString autostartPath();
 
     // The desktop entry (freedesktop Desktop Entry standard 1.4) that starts `executable`
-    // at login; the path is quoted and escaped as the Exec key requires.
+    // at login; the path is quoted and escaped as the Exec key requires, and named by TryExec
+    // too, so that a desktop skips the entry once the program is gone.
     [[nodiscard]] static QByteArray autostartEntry(const QString& executable);
 
     // Whether the text of an autostart entry counts as enabled (the XDG Autostart standard):

@@ -40,13 +40,16 @@ std::function<void()> onField(Edit edit) {
 
 }  // namespace
 
-QMenuBar* make(const Actions& actions, QWidget& window) {
+QMenuBar* make(const Actions& actions, const Transfer& transfer, QWidget& window) {
     auto* bar = new QMenuBar(&window);
     QMenu* app = bar->addMenu(fromUtf8(AppIdentity::productName));
     item(*app, "menu.about", actions.about);
     item(*app, "updates.check", actions.checkForUpdates);
     app->addSeparator();
     item(*app, "nav.settings.menu", actions.settings, QKeySequence(QStringLiteral("Ctrl+,")));
+    app->addSeparator();
+    item(*app, "transfer.export", transfer.exportLayouts);
+    item(*app, "transfer.import", transfer.importLayouts);
     app->addSeparator();
     item(*app, "menu.quit", actions.quit, QKeySequence(QStringLiteral("Ctrl+Q")));
 

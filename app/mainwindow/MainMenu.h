@@ -9,7 +9,8 @@ class QWidget;
 namespace orvane {
 
 // The menu bar of the main window, its texts in the interface language:
-//   "Orvane": About Orvane, Check for Updates…, Settings… (Ctrl+,), Quit Orvane (Ctrl+Q);
+//   "Orvane": About Orvane, Check for Updates…, Settings… (Ctrl+,), Export Layouts…, Import
+//   Layouts…, Quit Orvane (Ctrl+Q);
 //   Edit: Undo, Redo, Cut, Copy, Paste, Select All, on the text field that has the focus (with
 //   the desktop's keys for them, which the field itself already answers);
 //   Window: Minimize, Close (Ctrl+W).
@@ -24,8 +25,14 @@ struct Actions {
     std::function<void()> quit;
 };
 
+// What the export and import items do (LayoutTransfer).
+struct Transfer {
+    std::function<void()> exportLayouts;
+    std::function<void()> importLayouts;
+};
+
 // The menu bar for `window`, which its Window items act on. REQUIRES: `window` is a window.
-[[nodiscard]] QMenuBar* make(const Actions& actions, QWidget& window);
+[[nodiscard]] QMenuBar* make(const Actions& actions, const Transfer& transfer, QWidget& window);
 
 }  // namespace MainMenu
 

@@ -20,6 +20,7 @@
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/Updates.h"
+#include "app/mainwindow/LayoutTransfer.h"
 #include "app/mainwindow/MainWindowFrame.h"
 #include "app/mainwindow/SampleLayout.h"
 #include "app/mainwindow/Sidebar.h"
@@ -163,7 +164,11 @@ void MainView::buildMenu() {
         return;
     }
     delete m_menu;
-    m_menu = MainMenu::make(*m_menuActions, *this);
+    LayoutStore& store = m_services.store;
+    m_menu = MainMenu::make(*m_menuActions,
+                            {[&store, this] { LayoutTransfer::exportLibrary(store, *this); },
+                             [&store, this] { LayoutTransfer::importLibrary(store, *this); }},
+                            *this);
     layout()->setMenuBar(m_menu);
 }
 

@@ -1,6 +1,7 @@
 // MainWindowFrame.cpp: the two records, the placement and the measurement cache.
 #include "app/mainwindow/MainWindowFrame.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/logic/StateFiles.h"
 #include "app/logic/UserDefaults.h"
 
 namespace orvane::MainWindowFrame {
@@ -38,12 +40,16 @@ std::optional<QJsonObject> object(const QByteArray& data) {
     return document.object();
 }
 
-QByteArray stored(const char* key) {
-    return UserDefaults::open()->value(QLatin1String(key)).toByteArray();
-}
+// The frame is state, the measured height a cache; earlier versions kept both in the user
+// defaults, from where they are moved on first reading.
+const QString frameFile = QStringLiteral("main-window.json");
+const QString measureFile = QStringLiteral("main-window-content.json");
 
-void store(const char* key, const QByteArray& data) {
-    UserDefaults::open()->setValue(QLatin1String(key), data);
+// What the measured height is keyed by: a digest of its conditions (the library's settings and
+// layouts, the language, the font, the width), so that the cache holds no copy of the library.
+QString digest(const QString& conditions) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(conditions.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 }  // namespace
@@ -115,7 +121,9 @@ std::optional<Measure> decodeMeasure(const QByteArray& data) {
 }
 
 std::optional<Saved> saved() {
-    return decodeSaved(stored(UserDefaults::mainWindow));
+    const auto data =
+        StateFiles::read(StateFiles::Kind::state, frameFile, UserDefaults::mainWindow);
+    return data ? decodeSaved(*data) : std::nullopt;
 }
 
 Plan plan(const std::optional<Saved>& saved, const std::function<int(int)>& contentHeight,
@@ -214,17 +222,20 @@ int place(QWidget& window, const std::function<int(int)>& contentHeight) {
 }
 
 void save(const QWidget& window, int contentHeight) {
-    store(UserDefaults::mainWindow,
-          encode(Saved{window.frameGeometry(), contentHeight, decorationsOf(window)}));
+    StateFiles::write(StateFiles::Kind::state, frameFile,
+                      encode(Saved{window.frameGeometry(), contentHeight, decorationsOf(window)}));
 }
 
 int remembered(const QString& conditions, const std::function<int()>& measure) {
-    if (const auto cached = decodeMeasure(stored(UserDefaults::mainWindowContent));
-        cached && cached->conditions == conditions) {
+    const QString key = digest(conditions);
+    const auto data =
+        StateFiles::read(StateFiles::Kind::cache, measureFile, UserDefaults::mainWindowContent);
+    if (const auto cached = data ? decodeMeasure(*data) : std::nullopt;
+        cached && cached->conditions == key) {
         return cached->height;
     }
     const int height = measure();
-    store(UserDefaults::mainWindowContent, encode(Measure{conditions, height}));
+    StateFiles::write(StateFiles::Kind::cache, measureFile, encode(Measure{key, height}));
     return height;
 }
 

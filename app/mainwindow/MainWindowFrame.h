@@ -15,9 +15,10 @@ namespace orvane::MainWindowFrame {
 
 // The window's frame (decorations included, in the desktop's global coordinates, y downwards),
 // the content height measured when it was placed, and the decorations the window manager drew
-// around it then (none while it had not framed the window yet). Kept under "mainWindow" as JSON:
-// {"frame": [[x, y], [width, height]], "contentHeight": number,
-//  "decorations": [left, top, right, bottom]}; a record without decorations has none.
+// around it then (none while it had not framed the window yet). Kept in the state file
+// main-window.json (StateFiles) as JSON: {"frame": [[x, y], [width, height]],
+// "contentHeight": number, "decorations": [left, top, right, bottom]}; a record without
+// decorations has none.
 struct Saved {
     QRect frame;
     int contentHeight = 0;
@@ -27,8 +28,9 @@ struct Saved {
     friend bool operator==(const Saved&, const Saved&) = default;
 };
 
-// The measured height of the tallest page and what it was measured under. Kept under
-// "mainWindowContent" as JSON: {"conditions": text, "height": number}.
+// The measured height of the tallest page and what it was measured under (a digest of the
+// conditions). Kept in the cache file main-window-content.json (StateFiles) as JSON:
+// {"conditions": text, "height": number}.
 struct Measure {
     QString conditions;
     int height = 0;
@@ -42,7 +44,8 @@ struct Measure {
 [[nodiscard]] std::optional<Saved> decodeSaved(const QByteArray& data);
 [[nodiscard]] std::optional<Measure> decodeMeasure(const QByteArray& data);
 
-// The records in the user defaults; none when absent or unreadable.
+// The saved frame; none when absent or unreadable. One that earlier versions kept in the user
+// defaults is moved to the state file.
 [[nodiscard]] std::optional<Saved> saved();
 
 inline constexpr int minimumWidth = 760;
@@ -79,11 +82,11 @@ int place(QWidget& window, const std::function<int(int width)>& contentHeight);
 // which the frame that place() computed without them can be checked.
 bool fit(QWidget& window);
 
-// Writes the window's current frame, its decorations and `contentHeight` under "mainWindow".
+// Writes the window's current frame, its decorations and `contentHeight` to the state file.
 void save(const QWidget& window, int contentHeight);
 
 // The cached height when the stored measure has these conditions; otherwise `measure()`, which
-// is then stored with them under "mainWindowContent".
+// is then stored with their digest in the cache file.
 [[nodiscard]] int remembered(const QString& conditions, const std::function<int()>& measure);
 
 }  // namespace orvane::MainWindowFrame

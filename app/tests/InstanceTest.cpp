@@ -96,6 +96,19 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {words({"--help"}), Command{Command::Help{}}},
         {words({"-h"}), Command{Command::Help{}}},
         {words({"help"}), Command{Command::Help{}}},
+        {words({"--version"}), Command{Command::Version{}}},
+        {words({"-V"}), Command{Command::Version{}}},
+        {words({"--version", "x"}), error(Kind::extraArgument, "x")},
+        {words({"version"}), error(Kind::unknownCommand, "version")},
+        {words({"export", "/tmp/backup.json"}), Command{Command::Export{q("/tmp/backup.json")}}},
+        {words({"export", "backup.json"}),
+         Command{Command::Export{QDir::current().absoluteFilePath(q("backup.json"))}}},
+        {words({"export"}), error(Kind::missingFile, "")},
+        {words({"export", "a", "b"}), error(Kind::extraArgument, "b")},
+        {words({"import", "/tmp/a b.json"}), Command{Command::Import{q("/tmp/a b.json"), false}}},
+        {words({"import", "--replace", "--", "/tmp/--x"}),
+         Command{Command::Import{q("/tmp/--x"), true}}},
+        {words({"import", "--replace"}), error(Kind::missingFile, "")},
         {words({"Run", "Left Half"}), error(Kind::unknownCommand, "Run")},
         {words({"-platform", "offscreen"}), error(Kind::unknownCommand, "-platform")},
     };
@@ -111,7 +124,7 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
 }
 
 TEST(CommandLine, OnlyShowGridAndSettingsStartOrvane) {
-    for (const char* word : {"run", "undo", "list", "quit", "help"}) {
+    for (const char* word : {"run", "undo", "list", "quit", "help", "--version"}) {
         QStringList arguments{q(word)};
         if (arguments.front() == q("run")) {
             arguments.append(q("x"));
@@ -238,6 +251,13 @@ TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
     EXPECT_EQ(orvane.ask(words({"undo"})).status, 0);
     EXPECT_EQ(orvane.reader.peek(7)->frame, (Rect{100, 100, 600, 400}));
 
+    // A window that settles at the nearest size it accepts has moved: status 0, and the outcome
+    // says where it settled.
+    orvane.mover.script(test::ScriptedWindowMover::Step::movesTo({0, 0, 712, 893}));
+    const auto settled = orvane.ask(words({"run", "Left Half"}));
+    EXPECT_EQ(settled.status, 0);
+    EXPECT_NE(settled.output, placed);
+
     // The window does not move: status 1, the outcome still printed.
     orvane.mover.script(test::ScriptedWindowMover::Step::staysPut());
     const auto stayed = orvane.ask(words({"run", "Left Half"}));
@@ -249,7 +269,7 @@ TEST(CommandHandler, RunsByNameAndAnswersWithTheOutcome) {
                                        LayoutRunner::Outcome::noWindow()};
     EXPECT_EQ(orvane.ask(words({"undo"})), (InstanceReply{1, outcomeText(nothing) + q("\n"), {}}));
     // Each run and undo first closes what a shortcut's press closes (the grid overlay).
-    EXPECT_EQ(orvane.calls, std::vector<std::string>(5, "before run"));
+    EXPECT_EQ(orvane.calls, std::vector<std::string>(6, "before run"));
 }
 
 TEST(CommandHandler, AnUnknownNameListsTheClosestAndMovesNothing) {
@@ -290,6 +310,24 @@ TEST(CommandHandler, ListsOneLayoutALineAndCallsTheApplication) {
     EXPECT_EQ(
         wrong.errors,
         CommandLine::text({CommandLine::UsageError::Kind::unknownCommand, q("lsit")}) + q("\n"));
+}
+
+TEST(CommandHandler, ExportsAndImportsTheLibrary) {
+    Answering orvane;
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(q("layouts backup.json"));
+    EXPECT_EQ(orvane.ask(words({"export", "--", file.toUtf8().constData()})),
+              (InstanceReply{0, tr("cli.export.done", file) + q("\n"), {}}));
+    const auto before = orvane.store.layouts();
+    // Merged, a library's own layouts are all there already; replaced, it is the same again.
+    EXPECT_EQ(orvane.ask(words({"import", file.toUtf8().constData()})).status, 0);
+    EXPECT_EQ(orvane.ask(words({"import", "--replace", file.toUtf8().constData()})).status, 0);
+    EXPECT_EQ(orvane.store.layouts(), before);
+
+    const QString missing = folder.filePath(q("missing.json"));
+    EXPECT_EQ(
+        orvane.ask(words({"import", missing.toUtf8().constData()})),
+        (InstanceReply{1, {}, tr("cli.import.failed", missing, tr("import.missing")) + q("\n")}));
 }
 
 // The socket channel in a folder of its own, as $XDG_RUNTIME_DIR would hold it.

@@ -762,6 +762,53 @@ TEST_F(LayoutStoreFileTest, AFirstStartWritesTheFileAndAnOlderOneWaitsForAnEdit)
     EXPECT_FALSE((*repository.load())->repeatResizes);
 }
 
+// Layouts in and out: an export is a layout file; an import merges after the present layouts
+// (an equal layout left out, a clashing id renewed, the settings kept) or replaces the library.
+TEST_F(LayoutStoreFileTest, ExportsAndImportsInTheLayoutFilesFormat) {
+    LayoutStore store(repository, registrar);
+    const auto initial = store.layouts();
+    const auto exported = folder.path() / "out" / "backup.json";
+    ASSERT_TRUE(store.exportLibrary(exported));
+    EXPECT_EQ((*FileLayoutRepository(exported).load())->layouts, initial);
+
+    // Another library: one of the initial layouts unchanged, one changed under the same id, one
+    // new, and its own settings.
+    LayoutLibrary other = **FileLayoutRepository(exported).load();
+    other.layouts[1].name = "Right Half, changed";
+    other.layouts.erase(other.layouts.begin() + 2, other.layouts.end());
+    other.layouts.push_back({Uuid::random(), "New", WindowAction::center(), std::nullopt});
+    other.spacing = Spacing{12, false};
+    const auto incoming = folder.path() / "incoming.json";
+    ASSERT_TRUE(FileLayoutRepository(incoming).save(other));
+
+    ASSERT_TRUE(store.importLibrary(incoming, false));
+    EXPECT_EQ(namesOf(store.layouts()),
+              (std::vector<std::string>{initial[0].name, initial[1].name, initial[2].name,
+                                        initial[3].name, "Right Half, changed", "New"}));
+    EXPECT_NE(store.layouts()[4].id, initial[1].id);
+    // The present layouts keep their shortcuts: the imported copy's equal one is in conflict.
+    EXPECT_EQ(store.layouts()[4].keys, initial[1].keys);
+    EXPECT_TRUE(store.conflicts().contains(KeyCommand::runLayout(store.layouts()[4].id)));
+    EXPECT_EQ(store.spacing(), (Spacing{0, true}));
+    EXPECT_EQ((*repository.load())->layouts, store.layouts());
+
+    ASSERT_TRUE(store.importLibrary(incoming, true));
+    EXPECT_EQ(store.layouts(), other.layouts);
+    EXPECT_EQ(store.spacing(), other.spacing);
+    EXPECT_TRUE(store.conflicts().empty());
+
+    // A file that is not a layout file, and no file, change nothing; an export never
+    // overwrites a file that is not a layout file.
+    const auto garbage = folder.path() / "notes.txt";
+    testing::writeFile(garbage, "shopping list");
+    EXPECT_EQ(store.importLibrary(garbage, true).error(), tr("import.unreadable"));
+    EXPECT_EQ(store.importLibrary(folder.path() / "missing.json", false).error(),
+              tr("import.missing"));
+    EXPECT_EQ(store.exportLibrary(garbage).error(), tr("import.unreadable"));
+    EXPECT_EQ(testing::fileBytes(garbage), "shopping list");
+    EXPECT_EQ(store.layouts(), other.layouts);
+}
+
 // Every kind of unusable file: the store shows the problem, edits write nothing, and the file
 // keeps every byte until the user starts over.
 TEST_F(LayoutStoreFileTest, AnUnusableFileKeepsEveryByte) {

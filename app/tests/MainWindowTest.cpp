@@ -2,15 +2,19 @@
 // selection), the section shown, and the window's frame memory.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/components/ReturnPresses.h"
@@ -22,6 +26,7 @@
 #include "app/logic/LayoutStore.h"
 #include "app/logic/Preferences.h"
 #include "app/logic/ShortcutSetup.h"
+#include "app/logic/StateFiles.h"
 #include "app/logic/Updates.h"
 #include "app/logic/UserDefaults.h"
 #include "app/mainwindow/AddLayoutMenu.h"
@@ -447,6 +452,65 @@ TEST_F(MainWindowTest, TheMenuBarsItemsAndKeysWorkWhileTheWindowHasTheFocus) {
     EXPECT_FALSE(view.isVisible());
 }
 
+// The menu's Export and Import: a file dialog, then for an import the add-or-replace question.
+TEST_F(MainWindowTest, TheMenuExportsAndImportsTheLayouts) {
+    state.setSection(MainSection::general());
+    MainView view(services());
+    view.setMenu({{}, {}, {}, {}});
+    view.show();
+    settle();
+    QMenu* app = view.menu()->actions().front()->menu();
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(q("my layouts.json"));
+    // The dialog that opened on the window, given a file and accepted.
+    const auto choose = [&](const QString& chosen) {
+        auto* dialog = view.findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+        settle();
+    };
+    const auto answer = [&](const char* button) {
+        auto* box = view.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == orvane::tr(button)) {
+                b->click();
+            }
+        }
+        settle();
+    };
+
+    actionTitled(app, orvane::tr("transfer.export"))->trigger();
+    choose(file);
+    EXPECT_TRUE(QFile::exists(file));
+    const auto before = store().layouts();
+
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(file);
+    answer("transfer.import.add");  // each layout is already here: nothing is added
+    EXPECT_EQ(store().layouts(), before);
+    store().deleteLayout(before.front().id);
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(file);
+    answer("transfer.import.replace");
+    EXPECT_EQ(store().layouts(), before);
+
+    // A file that is not a layout file is refused and said so.
+    QFile notes(folder.filePath(q("notes.json")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list");
+    notes.close();
+    actionTitled(app, orvane::tr("transfer.import"))->trigger();
+    choose(notes.fileName());
+    answer("transfer.import.add");
+    auto* failure = view.findChild<QMessageBox*>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text(), orvane::tr("transfer.import.failed"));
+    EXPECT_TRUE(failure->informativeText().endsWith(orvane::tr("import.unreadable")));
+    EXPECT_EQ(store().layouts(), before);
+}
+
 TEST_F(MainWindowTest, TheAccessibilityTreeNamesEachPageAndSaysWhichSegmentIsSelected) {
     const WindowLayout& first = store().layouts().front();
     MainView view(services());
@@ -470,8 +534,9 @@ TEST_F(MainWindowTest, TheAccessibilityTreeNamesEachPageAndSaysWhichSegmentIsSel
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
             EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
             ASSERT_TRUE(control->selection());
-            EXPECT_EQ(accessible->text(QAccessible::Description),
-                      orvane::tr("segmented.selected", control->labels().at(*control->selection())));
+            EXPECT_EQ(
+                accessible->text(QAccessible::Description),
+                orvane::tr("segmented.selected", control->labels().at(*control->selection())));
         }
     }
     // The appearance, the editor's kind and its two units (x, y, width, height).
@@ -660,10 +725,35 @@ TEST(MainWindowFrameTest, MeasuresAgainOnlyWhenTheConditionsChange) {
     EXPECT_EQ(MainWindowFrame::remembered(q("a"), measure), 501);
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 502);
+    // The cache holds a digest of the conditions, never the conditions (a copy of the library).
+    const QString library = q("{\"layouts\": [\"a layout named Nowhere Else\"]}");
+    EXPECT_EQ(MainWindowFrame::remembered(library, measure), 503);
+    const auto cached = StateFiles::read(StateFiles::Kind::cache, q("main-window-content.json"),
+                                         UserDefaults::mainWindowContent);
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->contains("Nowhere Else"));
     // An unreadable record is measured again.
-    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindowContent), QByteArray("{"));
-    EXPECT_EQ(MainWindowFrame::remembered(q("b"), measure), 503);
-    EXPECT_EQ(measured, 3);
+    StateFiles::write(StateFiles::Kind::cache, q("main-window-content.json"), "{");
+    EXPECT_EQ(MainWindowFrame::remembered(library, measure), 504);
+    EXPECT_EQ(measured, 4);
+}
+
+TEST(MainWindowFrameTest, MovesTheFrameOutOfTheSettingsFileOnce) {
+    const QString file = StateFiles::path(StateFiles::Kind::state, q("main-window.json"));
+    QFile::remove(file);
+    const MainWindowFrame::Saved earlier{QRect(40, 60, 900, 700), 610, QMargins(1, 24, 1, 1)};
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::mainWindow),
+                                   MainWindowFrame::encode(earlier));
+    UserDefaults::open()->setValue(QLatin1String(UserDefaults::language), q("es"));
+
+    EXPECT_EQ(MainWindowFrame::saved(), earlier);
+    EXPECT_TRUE(file.startsWith(qEnvironmentVariable("XDG_STATE_HOME") + q("/orvane/")));
+    EXPECT_TRUE(QFile::exists(file));
+    // The settings file keeps only settings.
+    EXPECT_FALSE(UserDefaults::open()->contains(QLatin1String(UserDefaults::mainWindow)));
+    EXPECT_EQ(UserDefaults::open()->value(QLatin1String(UserDefaults::language)), q("es"));
+    UserDefaults::open()->remove(QLatin1String(UserDefaults::language));
+    EXPECT_EQ(MainWindowFrame::saved(), earlier);
 }
 
 TEST(MainWindowFrameTest, SavesTheWindowsFrame) {

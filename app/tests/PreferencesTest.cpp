@@ -121,7 +121,10 @@ TEST_F(PreferencesTest, OpenAtLoginWritesAndRemovesTheAutostartEntry) {
     EXPECT_EQ(preferences.loginError(), std::nullopt);
     QFile entry(entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("\nExec=" + m_orvane.toUtf8() + "\n"));
+    const QByteArray written = entry.readAll();
+    EXPECT_TRUE(written.contains("\nExec=" + m_orvane.toUtf8() + "\n"));
+    // A desktop skips the entry once the program is gone.
+    EXPECT_TRUE(written.contains("\nTryExec=" + m_orvane.toUtf8() + "\n"));
     entry.close();
 
     preferences.setOpensAtLogin(false);
@@ -159,6 +162,8 @@ TEST_F(PreferencesTest, ExecQuotesAndEscapesThePath) {
         {"/opt/100%/orvane", "Exec=/opt/100%%/orvane\n"},
         {"/opt/a$b/orvane", "Exec=\"/opt/a\\\\$b/orvane\"\n"},
         {"/opt/a\\b/orvane", "Exec=\"/opt/a\\\\\\\\b/orvane\"\n"},
+        {"/opt/a\\b/orvane", "TryExec=/opt/a\\\\b/orvane\n"},
+        {"/opt/My Apps/orvane", "TryExec=/opt/My Apps/orvane\n"},
         {"/opt/say \"hi\"/orvane", "Exec=\"/opt/say \\\\\"hi\\\\\"/orvane\"\n"},
     };
     for (const auto& c : cases) {

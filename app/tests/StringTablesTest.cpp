@@ -3,7 +3,9 @@
 // or with the wrong number of arguments, fails here without any edit to this test.
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -22,15 +24,17 @@ namespace {
 
 const QString sourceDir = QStringLiteral(ORVANE_SOURCE_DIR);
 
-// One language's table as written in its .ts source: key → text.
+// One language's table as written in its .ts source: key → text, and key → the English source
+// text that translators see beside it.
 struct Table {
     std::map<QString, QString> texts;
+    std::map<QString, QString> sources;
     std::vector<QString> problems;
 };
 
-Table readTable(const QString& code) {
+Table readTable(const QString& path, const QString& code) {
     Table table;
-    QFile file(sourceDir + QStringLiteral("/app/resources/%1.ts").arg(code));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         table.problems.push_back(file.fileName() + QStringLiteral(": cannot be read"));
         return table;
@@ -56,6 +60,8 @@ Table readTable(const QString& code) {
                                          QStringLiteral(" appears twice"));
             }
             table.texts[id] = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == u"source") {
+            table.sources[id] = xml.readElementText();
         }
     }
     if (xml.hasError()) {
@@ -64,13 +70,17 @@ Table readTable(const QString& code) {
     return table;
 }
 
+QString tablePath(const QString& code) {
+    return sourceDir + QStringLiteral("/app/resources/%1.ts").arg(code);
+}
+
 const Table& english() {
-    static const Table table = readTable(QStringLiteral("en"));
+    static const Table table = readTable(tablePath(QStringLiteral("en")), QStringLiteral("en"));
     return table;
 }
 
 const Table& spanish() {
-    static const Table table = readTable(QStringLiteral("es"));
+    static const Table table = readTable(tablePath(QStringLiteral("es")), QStringLiteral("es"));
     return table;
 }
 
@@ -247,6 +257,31 @@ TEST(StringTablesTest, TablesAreWellFormedAndHoldTheSameKeys) {
         EXPECT_TRUE(english().texts.contains(key)) << key.toStdString() << " has no English text";
         EXPECT_FALSE(text.trimmed().isEmpty()) << key.toStdString() << " is empty in Spanish";
     }
+}
+
+// Translators work from the English text: every message of both tables carries it as its source
+// text, and Qt's own tools (lconvert, as Linguist and lupdate read and write the files) keep it.
+TEST(StringTablesTest, EveryMessageCarriesTheEnglishTextAsItsSource) {
+    for (const Table* table : {&english(), &spanish()}) {
+        for (const auto& [key, text] : english().texts) {
+            SCOPED_TRACE(key.toStdString());
+            ASSERT_TRUE(table->sources.contains(key));
+            EXPECT_EQ(table->sources.at(key), text);
+            EXPECT_FALSE(text.isEmpty());
+        }
+        EXPECT_EQ(table->sources.size(), table->texts.size());
+    }
+    const QTemporaryDir folder;
+    const QString converted = folder.filePath(QStringLiteral("es.ts"));
+    QProcess lconvert;
+    lconvert.start(
+        QStringLiteral(ORVANE_LCONVERT),
+        {QStringLiteral("-i"), tablePath(QStringLiteral("es")), QStringLiteral("-o"), converted});
+    ASSERT_TRUE(lconvert.waitForFinished(60'000));
+    ASSERT_EQ(lconvert.exitCode(), 0) << lconvert.readAllStandardError().toStdString();
+    const Table kept = readTable(converted, QStringLiteral("es"));
+    EXPECT_EQ(kept.sources, spanish().sources);
+    EXPECT_EQ(kept.texts, spanish().texts);
 }
 
 TEST(StringTablesTest, BothLanguagesTakeTheSameArguments) {

@@ -3,14 +3,17 @@
 # and with a private one (the name org.orvane.Orvane).
 #
 #   python3 instance_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
+import ast
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
@@ -134,6 +137,83 @@ class CommandLine:
             self.assertEqual(again.wait(10), 0)
             self.assertEqual(again.stderr.read(), "")
             self.assertEqual(session.orvane_command("list")[0], 2)
+
+
+def interface(xml, name="org.orvane.Orvane"):
+    """The methods and signals of an interface in introspection XML, with their arguments'
+    names, types and directions; annotations and comments left out."""
+    found = ElementTree.fromstring(xml).find(f"interface[@name='{name}']")
+    return {(member.tag, member.get("name")):
+            [(arg.get("name"), arg.get("type"), arg.get("direction", "out"))
+             for arg in member.findall("arg")]
+            for member in found if member.tag in ("method", "signal")}
+
+
+class TheBusInterface(unittest.TestCase):
+    """The typed interface on a private session bus, whose activation file starts Orvane."""
+
+    def call(self, session, method, *args, timeout=30):
+        out = session.run("gdbus", "call", "--session", "--dest", IDENTIFIER, "--object-path",
+                          "/org/orvane/Orvane", "--timeout", str(timeout), "--method",
+                          f"{IDENTIFIER}.{method}", *args)
+        return ast.literal_eval(out.strip()) if out.strip() != "()" else ()
+
+    def test_a_call_of_run_starts_orvane_and_places_the_window(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True, bus=True) as session:
+            # A first start (the welcome page, the initial layouts) is over before the call.
+            session.start_orvane()
+            session.install_mover_shortcut()
+            self.assertEqual(session.stop_orvane(), 0)
+            # The activation file in the user's own services folder, and the display handed to
+            # what the bus starts, as a desktop session does.
+            services = session.home / "data" / "dbus-1" / "services"
+            services.mkdir(parents=True)
+            (services / f"{IDENTIFIER}.service").write_text(
+                f"[D-BUS Service]\nName={IDENTIFIER}\nExec={session.orvane}\n")
+            session.run("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                        "--object-path", "/org/freedesktop/DBus", "--method",
+                        "org.freedesktop.DBus.UpdateActivationEnvironment",
+                        f"{{'DISPLAY': '{session.env['DISPLAY']}'}}")
+
+            clock = session.start_clock()
+            x, y, width, height = session.usable_area()
+            status, outcome = self.call(session, "Run", "Right Half", timeout=120)
+            self.assertEqual(status, 0, outcome)
+            self.assertIn("Right Half", outcome)
+            session.wait_for_frame(clock, (x + width // 2, y, width - width // 2, height))
+
+            # The interface is the one described in the repository.
+            live = session.run("gdbus", "introspect", "--session", "--dest", IDENTIFIER,
+                               "--object-path", "/org/orvane/Orvane", "--xml")
+            described = (Path(ROOT) / "app/instance/org.orvane.Orvane.xml").read_text()
+            self.assertEqual(interface(live), interface(described))
+
+            layouts = self.call(session, "List")[0]
+            self.assertEqual([row[0] for row in layouts],
+                             [layout["name"] for layout in session.layouts()])
+            self.assertEqual(layouts[0][1], "Ctrl+Alt+←")
+
+            # Every run is signalled, also one from the command line; a failing one with its
+            # status.
+            monitor = session.start("gdbus", "monitor", "--session", "--dest", IDENTIFIER,
+                                    stdout=subprocess.PIPE, text=True)
+            wait_until("the monitor", lambda: "is owned by" in monitor.stdout.readline())
+            self.assertEqual(session.orvane_command("run", "Left Half")[0], 0)
+            session.wait_for_frame(clock, (x, y, width // 2, height))
+            ready, _, _ = select.select([monitor.stdout], [], [], 30)
+            self.assertTrue(ready, "a signal")
+            signalled = monitor.stdout.readline()
+            self.assertIn(f"{IDENTIFIER}.LayoutRan ('Left Half', 0, ", signalled)
+            status, outcome = self.call(session, "Run", "No Such Layout")
+            self.assertEqual(status, 1)
+            self.assertIn("No Such Layout", outcome)
+            self.assertEqual(self.call(session, "Undo")[0], 0)
+            session.wait_for_frame(clock, (x + width // 2, y, width - width // 2, height))
+
+            # Quit ends the Orvane the bus started, and the name goes with it.
+            self.assertEqual(self.call(session, "Quit"), ())
+            wait_until("the name to go", lambda: session.orvane_command("list")[0] == 2,
+                       timeout=30)
 
 
 class WithoutABus(CommandLine, unittest.TestCase):

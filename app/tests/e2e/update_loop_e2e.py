@@ -129,20 +129,40 @@ class TheRelease(unittest.TestCase):
             self.assertIn(needed, depends)
         root = RELEASE.root
         self.assertEqual(RELEASE.unpacked.returncode, 0, RELEASE.unpacked.stderr)
-        for path in ("usr/bin/orvane", "usr/bin/shortcuts"):
+        for path in ("usr/bin/orvane", "usr/libexec/orvane/shortcuts"):
             self.assertTrue(os.access(root / path, os.X_OK), path)
-        for path in ("usr/bin/Orvane v1.shortcut",
+        self.assertEqual(sorted(p.name for p in (root / "usr/bin").iterdir()), ["orvane"])
+        for path in ("usr/libexec/orvane/Orvane v1.shortcut",
                      "usr/share/applications/org.orvane.Orvane.desktop",
-                     "usr/share/icons/hicolor/scalable/apps/org.orvane.Orvane.svg"):
+                     "usr/share/icons/hicolor/scalable/apps/org.orvane.Orvane.svg",
+                     "usr/share/icons/hicolor/48x48/apps/org.orvane.Orvane.png",
+                     "usr/share/metainfo/org.orvane.Orvane.metainfo.xml",
+                     "usr/share/dbus-1/services/org.orvane.Orvane.service",
+                     "usr/share/man/man1/orvane.1.gz",
+                     "usr/share/bash-completion/completions/orvane",
+                     "usr/share/doc/orvane/copyright", "usr/share/doc/orvane/changelog.gz"):
             self.assertTrue((root / path).is_file(), path)
+        service = (root / "usr/share/dbus-1/services/org.orvane.Orvane.service").read_text()
+        self.assertIn("\nExec=/usr/bin/orvane\n", service)
+        plain = {k: v for k, v in os.environ.items() if k != "MAN_KEEP_FORMATTING"}
+        page = run("man", "-l", root / "usr/share/man/man1/orvane.1.gz",
+                   env=dict(plain, MANWIDTH="80"))
+        self.assertEqual(page.returncode, 0, page.stderr)
+        self.assertIn("EXIT STATUS", page.stdout)
         entry = root / "usr/share/applications/org.orvane.Orvane.desktop"
         valid = run("desktop-file-validate", entry)
         self.assertEqual(valid.returncode, 0, valid.stdout)
         self.assertIn("Exec=orvane\n", entry.read_text())
         home = RELEASE.folder / "shortcuts-home"
-        listed = run(root / "usr/bin/shortcuts", "list", "--show-identifiers",
+        listed = run(root / "usr/libexec/orvane/shortcuts", "list", "--show-identifiers",
                      env=dict(os.environ, XDG_DATA_HOME=str(home)))
         self.assertEqual(listed.returncode, 0, listed.stderr)
+
+
+    def test_lintian_reports_no_error_and_no_warning(self):
+        checked = run("lintian", "--no-tag-display-limit", RELEASE.package, timeout=900)
+        reported = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(reported, [], checked.stdout + checked.stderr)
 
 
 class OnTheDesktop(unittest.TestCase):
@@ -154,7 +174,7 @@ class OnTheDesktop(unittest.TestCase):
     def setUp(self):
         self.assertIsNotNone(RELEASE.package, RELEASE.output.stderr)
         self.session = Session(ROOT, RELEASE.root / "usr/bin/orvane",
-                               RELEASE.root / "usr/bin/shortcuts", tray=self.TRAY)
+                               RELEASE.root / "usr/libexec/orvane/shortcuts", tray=self.TRAY)
         env = self.session.env
         # A desktop xdg-open does not know, without a session bus: xdg-open and xdg-mime read
         # the defaults below, and no file manager answers on D-Bus.
