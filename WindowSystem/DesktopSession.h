@@ -2,10 +2,13 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
+#include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
 #include "model/WindowReader.h"
@@ -30,6 +33,13 @@ public:
     // Takes every event waiting: presses reach the registrar's onPress, activations the reader.
     // Never blocks.
     virtual void handleEvents() = 0;
+
+    // How the desktop should name the shortcuts' commands where it lists them (KDE's System
+    // Settings lists each global shortcut by name); a desktop that lists none ignores it. The
+    // application gives it once its commands are known; what is registered already is renamed.
+    virtual void nameCommands(std::function<std::string(const KeyCommand&)> name) {
+        static_cast<void>(name);
+    }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

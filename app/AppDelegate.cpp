@@ -52,6 +52,19 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
     m_saveThread = std::make_unique<SaveThread>();
     m_store =
         std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
+    // Where the desktop lists the shortcuts, each is named as Orvane names its command.
+    m_desktop->nameCommands([this](const KeyCommand& command) -> std::string {
+        if (const Uuid* id = command.layoutId()) {
+            for (const WindowLayout& layout : m_store->layouts()) {
+                if (layout.id == *id) {
+                    return layout.name;
+                }
+            }
+            return id->string();
+        }
+        const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
+        return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
+    });
     m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(m_desktop->reader());

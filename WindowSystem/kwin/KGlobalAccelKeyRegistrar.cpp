@@ -128,6 +128,15 @@ KGlobalAccelKeyRegistrar::~KGlobalAccelKeyRegistrar() {
     }
 }
 
+void KGlobalAccelKeyRegistrar::setActionName(ActionName name) {
+    m_actionName = std::move(name);
+    // Registering an action again gives it the friendly name of the call.
+    for (const auto& [unique, command] : m_actions) {
+        static_cast<void>(m_bus.call(accel("doRegister"), bus::BusConnection::defaultDeadline,
+                                     actionId(command)));
+    }
+}
+
 std::string KGlobalAccelKeyRegistrar::actionUniqueName(const KeyCommand& command) {
     if (const Uuid* id = command.layoutId()) {
         return "layout-" + id->string();

@@ -60,7 +60,8 @@ public:
     std::unordered_map<KeyCommand, KeyRegistrationError> registerBindings(
         const std::vector<KeyBinding>& bindings) override;
 
-    void setActionName(ActionName name) { m_actionName = std::move(name); }
+    // Names the actions from now on, and renames those registered already.
+    void setActionName(ActionName name);
     void setOnServiceChange(ServiceChange handler) { m_onServiceChange = std::move(handler); }
 
     // The name of the component that holds the combination refused to `command` at the last

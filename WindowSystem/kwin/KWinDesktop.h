@@ -30,6 +30,10 @@ public:
     [[nodiscard]] KeyRegistrar& registrar() override { return *m_registrar; }
     [[nodiscard]] std::vector<int> fileDescriptors() const override;
     void handleEvents() override;
+    // The names of the actions in KDE's shortcut service (System Settings, Shortcuts, Orvane).
+    void nameCommands(std::function<std::string(const KeyCommand&)> name) override {
+        m_registrar->setActionName(std::move(name));
+    }
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
 

@@ -174,6 +174,14 @@ class KWinEndToEnd(unittest.TestCase):
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)
 
+    def test_the_shortcuts_are_kdes_global_shortcuts_named_as_orvanes_layouts(self):
+        # What System Settings' Shortcuts page lists under Orvane.
+        out = self.session.run("gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel",
+                               "--object-path", "/kglobalaccel", "--method",
+                               "org.kde.KGlobalAccel.allActionsForComponent", "['orvane']")
+        for name in NAMES.values():
+            self.assertIn(f"'Orvane', '{name}'", out)
+
     def test_the_first_start_names_the_shortcut_kwin_holds(self):
         said = self.session.orvane_stderr()
         lines = said.splitlines()
