@@ -9,6 +9,7 @@
 
 #include "WindowSystem/x11/ApplicationName.h"
 #include "WindowSystem/x11/Struts.h"
+#include "WindowSystem/x11/WindowOwner.h"
 
 namespace orvane::x11 {
 namespace {
@@ -84,8 +85,9 @@ X11WindowReader::X11WindowReader(XConnection connection, std::int32_t ownProcess
                               "_NET_FRAME_EXTENTS",
                               "_GTK_FRAME_EXTENTS"});
 
-    // Activations are changes of _NET_ACTIVE_WINDOW on the root window.
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Activations are changes of _NET_ACTIVE_WINDOW on the root window; windows that come and go
+    // at the top of the tree may be docks the client list leaves out (see unlistedDocks()).
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection.get(), m_connection.root(), XCB_CW_EVENT_MASK, &mask);
 
     const xcb_query_extension_reply_t* randr =
@@ -106,7 +108,12 @@ X11WindowReader::X11WindowReader(XConnection connection, std::int32_t ownProcess
 
 void X11WindowReader::readEvents() {
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_CREATE_NOTIFY || type == XCB_DESTROY_NOTIFY ||
+            type == XCB_REPARENT_NOTIFY || type == XCB_MAP_NOTIFY || type == XCB_UNMAP_NOTIFY) {
+            m_docksKnown = false;
+        }
+        if (type != XCB_PROPERTY_NOTIFY) {
             continue;
         }
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
@@ -183,6 +190,7 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
         xcb_get_property_cookie_t pid, wmClass, states, desktop, types, transient, opacity, partial,
             strut;
         std::optional<FrameRequest> frame;
+        std::optional<WindowOwner> owner;
     };
     XConnection& c = m_connection;
     const bool typed = (fields & (appearance | struts)) != 0;
@@ -195,6 +203,7 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
         }
         if ((fields & identity) && k.known == nullptr) {
             k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+            k.owner = WindowOwner::ask(c, w);  // for a window that does not name its process
             k.wmClass = requestApplicationName(c, w);
         }
         if (fields & state) {
@@ -238,6 +247,9 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
             const auto pid = XConnection::values32(c.propertyReply(k.pid).get());
             if (!pid.empty()) {
                 client.pid = static_cast<std::int32_t>(pid.front());
+                k.owner->discard(c);
+            } else {
+                client.pid = k.owner->collect(c);
             }
             // The name the mover shortcut matches windows by, so that it finds what we report.
             if (auto name = applicationName(c.propertyReply(k.wmClass).get()); !name.empty()) {
@@ -360,12 +372,18 @@ std::vector<DesktopMonitor> X11WindowReader::monitors() {
         monitorsAsked = xcb_randr_get_monitors(m_connection.get(), m_connection.root(), 1);
     }
     std::vector<Strut> reserved;
+    const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
     if (mapped) {
-        const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
         for (const Client& client : readClients(*mapped, struts, true)) {
             if (client.strut && contains(client.types, dock)) {
                 reserved.push_back(*client.strut);
             }
+        }
+    }
+    for (const Client& client :
+         readClients(unlistedDocks(mapped.value_or(std::vector<xcb_window_t>{})), struts, false)) {
+        if (client.strut && contains(client.types, dock)) {
+            reserved.push_back(*client.strut);
         }
     }
     Reply<xcb_get_geometry_reply_t> root(
@@ -412,6 +430,51 @@ std::vector<DesktopMonitor> X11WindowReader::monitors() {
     return result;
 }
 
+const std::vector<xcb_window_t>& X11WindowReader::unlistedDocks(
+    const std::vector<xcb_window_t>& listed) {
+    readEvents();
+    if (m_docksKnown) {
+        return m_unlistedDocks;
+    }
+    // The windows at the top of the tree and one level below (where a window manager keeps a
+    // dock in a frame of its own), each level asked for in one round trip, then their types.
+    const auto children = [&](const std::vector<xcb_window_t>& parents) {
+        std::vector<xcb_query_tree_cookie_t> asked;
+        for (xcb_window_t parent : parents) {
+            asked.push_back(xcb_query_tree(m_connection.get(), parent));
+        }
+        std::vector<xcb_window_t> found;
+        for (xcb_query_tree_cookie_t cookie : asked) {
+            Reply<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(m_connection.get(), cookie, nullptr));
+            if (tree) {
+                const xcb_window_t* first = xcb_query_tree_children(tree.get());
+                found.insert(found.end(), first,
+                             first + xcb_query_tree_children_length(tree.get()));
+            }
+        }
+        return found;
+    };
+    std::vector<xcb_window_t> candidates = children({m_connection.root()});
+    const std::vector<xcb_window_t> below = children(candidates);
+    candidates.insert(candidates.end(), below.begin(), below.end());
+    std::erase_if(candidates, [&](xcb_window_t w) { return contains(listed, w); });
+    std::vector<xcb_get_property_cookie_t> types;
+    for (xcb_window_t w : candidates) {
+        types.push_back(m_connection.requestProperty(w, m_connection.atom("_NET_WM_WINDOW_TYPE"),
+                                                     XCB_ATOM_ATOM, 64));
+    }
+    m_unlistedDocks.clear();
+    const xcb_atom_t dock = m_connection.atom("_NET_WM_WINDOW_TYPE_DOCK");
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (contains(XConnection::values32(m_connection.propertyReply(types[i]).get()), dock)) {
+            m_unlistedDocks.push_back(candidates[i]);
+        }
+    }
+    m_docksKnown = true;
+    return m_unlistedDocks;
+}
+
 std::optional<std::int32_t> X11WindowReader::currentActiveProcess() {
     const auto active = rootValues({"_NET_ACTIVE_WINDOW"}).front();
     if (active.type != XCB_ATOM_WINDOW || active.values.empty() ||
@@ -425,7 +488,7 @@ std::optional<std::int32_t> X11WindowReader::currentActiveProcess() {
     const auto pid =
         m_connection.cardinals(active.values.front(), m_connection.atom("_NET_WM_PID"));
     if (pid.empty()) {
-        return std::nullopt;
+        return WindowOwner::ask(m_connection, active.values.front()).collect(m_connection);
     }
     return static_cast<std::int32_t>(pid.front());
 }

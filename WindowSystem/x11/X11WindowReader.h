@@ -35,7 +35,8 @@ namespace orvane::x11 {
 //   _NET_CURRENT_DESKTOP (and not all of them);
 // - monitors are the RandR 1.5 monitors, with their name atoms as ids (which stay the same
 //   while the monitor stays) and RandR's primary one; a monitor's work area is the monitor less
-//   the struts of the dock windows that reach into it. Without RandR 1.5 the root window is the
+//   the struts of the dock windows that reach into it (also of docks the window manager leaves
+//   out of its client list, as i3 does). Without RandR 1.5 the root window is the
 //   one monitor (said once on standard error). Global coordinates are root-window coordinates;
 // - the active application owns _NET_ACTIVE_WINDOW; a change of that owner to another process
 //   is an activation.
@@ -97,6 +98,11 @@ private:
                                           std::optional<std::uint32_t> currentDesktop);
     [[nodiscard]] bool isOrdinary(const Client& client);
     [[nodiscard]] std::optional<std::int32_t> currentActiveProcess();
+    // The dock windows that are not among `listed` (the client list): some window managers (i3)
+    // manage docks apart and leave them out of it, yet their struts count. Looked for again only
+    // after a window at the top of the tree came, went, or was mapped or unmapped.
+    [[nodiscard]] const std::vector<xcb_window_t>& unlistedDocks(
+        const std::vector<xcb_window_t>& listed);
 
     XConnection m_connection;
     std::optional<std::int32_t> m_lastActive;
@@ -107,6 +113,9 @@ private:
     std::unordered_map<xcb_atom_t, RootValue> m_root;
     // A PropertyNotify of _NET_ACTIVE_WINDOW was taken and not yet reported.
     bool m_activeChanged = false;
+    // unlistedDocks() as last looked for, and whether that still holds.
+    std::vector<xcb_window_t> m_unlistedDocks;
+    bool m_docksKnown = false;
 };
 
 }  // namespace orvane::x11

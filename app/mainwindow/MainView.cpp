@@ -245,11 +245,22 @@ void MainView::growToPage() {
     const int width = m_detail->viewport()->width();
     const auto* content = qobject_cast<const PageContent*>(m_page);
     const int needed = content ? content->fittingHeight(width) : m_page->sizeHint().height();
-    const int missing = needed - m_detail->viewport()->height();
-    if (missing <= 0) {
+    const int shown = m_detail->viewport()->height();
+    // The window opened at a size of its own (the tallest page, or the user's): only a page
+    // that needs more than any page has needed since makes it grow.
+    if (!m_heightFollowed) {
+        m_heightFollowed = std::max(needed, shown);
+        return;
+    }
+    if (needed <= *m_heightFollowed) {
+        return;
+    }
+    m_heightFollowed = needed;
+    if (needed <= shown) {
         return;
     }
     // Taller by what the page lacks, never beyond the screen.
+    const int missing = needed - shown;
     const int available = screen() ? screen()->availableGeometry().height() : height() + missing;
     resize(this->width(), std::min(height() + missing, available));
     MainWindowFrame::fit(*this);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "app/logic/AppState.h"
 #include "app/mainwindow/MainMenu.h"
@@ -23,8 +24,9 @@ class Sidebar;
 // the application state's section and the library; a change of language or appearance builds
 // the sidebar and the page again at once. Pages are replaced on the next turn of the event loop,
 // so a page whose own button changed the section is not deleted while it handles the click. A
-// shown window whose page grows taller than it (a note appears, a language with longer texts)
-// grows with it, within its screen.
+// shown window whose page grows taller than any page needed before (a note appears, a language
+// with longer texts) grows with it, within its screen; the size it opened at, the user's own
+// included, stands until then.
 // REQUIRES: the services outlive the view.
 class MainView final : public QWidget {
     Q_OBJECT
@@ -88,6 +90,8 @@ private:
     std::optional<MainMenu::Actions> m_menuActions;
     QMenuBar* m_menu = nullptr;
     QShortcut* m_close = nullptr;
+    // The tallest page height the window has followed since it was shown; none before.
+    std::optional<int> m_heightFollowed;
     bool m_pendingAll = false;
 };
 
