@@ -13,6 +13,8 @@ packages=(
   # window system layer
   libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxcb-keysyms1-dev libxcb-icccm4-dev
   libxcb-xinput-dev
+  # the owner of a window that does not name its process (X-Resource)
+  libxcb-res0-dev
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev

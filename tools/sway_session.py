@@ -10,6 +10,7 @@ import math
 import re
 import subprocess
 import time
+import uuid
 from pathlib import Path
 
 from orvane_session import Session, SessionError, wait_until
@@ -53,6 +54,22 @@ class SwaySession(Session):
     def __init__(self, root, orvane, shortcuts, config=""):
         self.config = config
         super().__init__(root, orvane, shortcuts, tray=False)
+
+    def write_library(self, layouts, repeat_resizes=True):
+        """Writes a layout file of `layouts` (name, stored action, virtual key code), each on
+        control + option, with no spacing; orvane then starts as on any later start, with no
+        welcome page to take the focus."""
+        document = {
+            "version": 4,
+            "layouts": [{"id": str(uuid.uuid4()).upper(), "name": name, "action": action,
+                         "keys": {"keyCode": code, "modifiers": ["control", "option"]}}
+                        for name, action, code in layouts],
+            "spacing": {"points": 0, "screenEdges": True},
+            "grid": {"columns": 6, "rows": 4},
+            "repeatResizes": repeat_resizes,
+        }
+        self.layout_file().parent.mkdir(parents=True, exist_ok=True)
+        self.layout_file().write_text(json.dumps(document))
 
     def _start_desktop(self, tray, wm, monitors, size):
         args = ["bash", str(self.root / "tools/sway-desktop.sh"), "start"]

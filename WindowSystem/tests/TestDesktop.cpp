@@ -204,8 +204,11 @@ TestWindow::~TestWindow() {
 }
 
 void TestWindow::activate() {
-    sendToRoot(m_connection, m_window, m_connection.atom("_NET_ACTIVE_WINDOW"), 2,
-               XCB_CURRENT_TIME);
+    testing::activate(m_connection, m_window);
+}
+
+void activate(x11::XConnection& connection, xcb_window_t window) {
+    sendToRoot(connection, window, connection.atom("_NET_ACTIVE_WINDOW"), 2, XCB_CURRENT_TIME);
 }
 
 void TestWindow::iconify() {

@@ -91,6 +91,8 @@ private:
     xcb_window_t m_window = XCB_WINDOW_NONE;
 };
 
+// Asks the window manager to make any window active, as a pager does.
+void activate(x11::XConnection& connection, xcb_window_t window);
 // The window the window manager reports as active, or XCB_WINDOW_NONE.
 xcb_window_t activeWindow(x11::XConnection& connection);
 // The managed client windows that belong to `pid` (_NET_WM_PID), in _NET_CLIENT_LIST order.

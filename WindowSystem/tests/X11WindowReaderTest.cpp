@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "WindowSystem/tests/DesktopTest.h"
+#include "WindowSystem/x11/ApplicationName.h"
+#include "WindowSystem/x11/WindowOwner.h"
 #include "WindowSystem/x11/X11WindowReader.h"
 
 namespace orvane {
@@ -85,6 +87,46 @@ TEST_F(X11WindowReaderTest, FrontmostIsAnotherApplicationsWindowWhileOursIsActiv
     EXPECT_EQ(front->appName, "XTerm");
     EXPECT_EQ(std::optional(front->frame), x11::readFrame(*m_connection, xtermWindow));
     s_desktop->kill(xterm);
+}
+
+// xlogo names no process (_NET_WM_PID): the X server tells which process owns it, and the
+// window is a frontmost window like any other.
+TEST_F(X11WindowReaderTest, AWindowThatNamesNoProcessIsFoundByItsOwner) {
+    const pid_t xlogo = s_desktop->spawn({"xlogo", "-geometry", "200x150+300+200"});
+    xcb_window_t logo = XCB_WINDOW_NONE;
+    ASSERT_TRUE(waitUntil([&] {
+        for (xcb_window_t w :
+             m_connection->windows(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"))) {
+            if (x11::applicationName(*m_connection, w) == "XLogo") {
+                logo = w;
+            }
+        }
+        return logo != XCB_WINDOW_NONE;
+    }));
+    ASSERT_TRUE(managed(logo));
+    ASSERT_TRUE(m_connection->cardinals(logo, m_connection->atom("_NET_WM_PID")).empty());
+    auto& reader = openReader();
+    testing::activate(*m_connection, logo);
+    ASSERT_TRUE(waitUntil([&] { return testing::activeWindow(*m_connection) == logo; }));
+    reader.handleEvents();
+
+    const auto front = reader.frontmostWindow();
+    ASSERT_TRUE(front.has_value());
+    EXPECT_EQ(front->id, logo);
+    EXPECT_EQ(front->processID, xlogo);
+    EXPECT_EQ(front->appName, "XLogo");
+    s_desktop->kill(xlogo);
+}
+
+// A window whose X client is no local process (one over `ssh -X`) stands for an application of
+// its own, one per client, and never for a real process.
+TEST(WindowOwner, AClientWithoutAProcessHasAStandInOfItsOwn) {
+    constexpr std::uint32_t mask = 0x1FFFFF;
+    EXPECT_EQ(x11::WindowOwner::standIn(0x01200005, mask),
+              x11::WindowOwner::standIn(0x0120ABCD, mask));
+    EXPECT_NE(x11::WindowOwner::standIn(0x01200005, mask),
+              x11::WindowOwner::standIn(0x01400005, mask));
+    EXPECT_LT(x11::WindowOwner::standIn(0x0000001, mask), 0);
 }
 
 TEST_F(X11WindowReaderTest, HiddenApplicationIsPassedOver) {

@@ -1,6 +1,8 @@
 // X11DesktopChanges.cpp: following two root-window properties.
 #include "WindowSystem/x11/X11DesktopChanges.h"
 
+#include "WindowSystem/x11/WindowOwner.h"
+
 namespace orvane::x11 {
 
 std::expected<X11DesktopChanges, SystemError> X11DesktopChanges::open(
@@ -54,7 +56,9 @@ X11DesktopChanges::Changes X11DesktopChanges::take() {
         if (!active.empty() && active.front() != XCB_WINDOW_NONE) {
             const std::vector<std::uint32_t> pid =
                 m_connection.cardinals(active.front(), m_connection.atom("_NET_WM_PID"));
-            changes.activeProcess = pid.empty() ? 0 : std::int32_t(pid.front());
+            changes.activeProcess =
+                pid.empty() ? WindowOwner::ask(m_connection, active.front()).collect(m_connection)
+                            : std::int32_t(pid.front());
         }
     }
     return changes;

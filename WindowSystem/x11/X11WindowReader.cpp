@@ -9,6 +9,7 @@
 
 #include "WindowSystem/x11/ApplicationName.h"
 #include "WindowSystem/x11/Struts.h"
+#include "WindowSystem/x11/WindowOwner.h"
 
 namespace orvane::x11 {
 namespace {
@@ -189,6 +190,7 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
         xcb_get_property_cookie_t pid, wmClass, states, desktop, types, transient, opacity, partial,
             strut;
         std::optional<FrameRequest> frame;
+        std::optional<WindowOwner> owner;
     };
     XConnection& c = m_connection;
     const bool typed = (fields & (appearance | struts)) != 0;
@@ -201,6 +203,7 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
         }
         if ((fields & identity) && k.known == nullptr) {
             k.pid = c.requestProperty(w, c.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+            k.owner = WindowOwner::ask(c, w);  // for a window that does not name its process
             k.wmClass = requestApplicationName(c, w);
         }
         if (fields & state) {
@@ -244,6 +247,9 @@ std::vector<X11WindowReader::Client> X11WindowReader::readClients(
             const auto pid = XConnection::values32(c.propertyReply(k.pid).get());
             if (!pid.empty()) {
                 client.pid = static_cast<std::int32_t>(pid.front());
+                k.owner->discard(c);
+            } else {
+                client.pid = k.owner->collect(c);
             }
             // The name the mover shortcut matches windows by, so that it finds what we report.
             if (auto name = applicationName(c.propertyReply(k.wmClass).get()); !name.empty()) {
@@ -482,7 +488,7 @@ std::optional<std::int32_t> X11WindowReader::currentActiveProcess() {
     const auto pid =
         m_connection.cardinals(active.values.front(), m_connection.atom("_NET_WM_PID"));
     if (pid.empty()) {
-        return std::nullopt;
+        return WindowOwner::ask(m_connection, active.values.front()).collect(m_connection);
     }
     return static_cast<std::int32_t>(pid.front());
 }

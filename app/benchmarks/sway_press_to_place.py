@@ -55,6 +55,10 @@ def main():
     orvane, shortcuts = sys.argv[1:3]
     presses = int(sys.argv[3]) if len(sys.argv) > 3 else 20
     with SwaySession(ROOT, orvane, shortcuts) as s:
+        s.write_library([("Left Half", {"type": "place", "placement": {
+            "x": {"unit": "fraction", "value": 0}, "y": {"unit": "fraction", "value": 0},
+            "width": {"unit": "fraction", "value": 0.5},
+            "height": {"unit": "fraction", "value": 1}}}, 123)])
         s.install_mover_shortcut()
         s.start_orvane()
         foot = s.launch("foot --app-id bench")

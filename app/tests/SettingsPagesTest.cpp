@@ -176,6 +176,31 @@ TEST_F(SettingsPagesTest, AFailedSaveIsAnErrorButEditingGoesOn) {
     EXPECT_TRUE(general.keys()->isEnabled());
 }
 
+// What could not be saved when Orvane last quit is offered at the next start, and taken with
+// one click.
+TEST_F(SettingsPagesTest, TheNextStartOffersTheRecoveryCopy) {
+    auto& repository = storeFixture.repository;
+    repository.setFailure(MemoryLayoutRepository::Operation::save,
+                          SystemError{28, "No space left on device"});
+    store().setSpacing({4, true});
+    const auto kept = store().finishSaving();
+    ASSERT_TRUE(kept && *kept);
+    repository.setFailure(MemoryLayoutRepository::Operation::save, std::nullopt);
+
+    LayoutStore next(repository, storeFixture.registrar);
+    FileProblemCard card(next);
+    EXPECT_FALSE(card.isHidden());
+    EXPECT_EQ(card.noteText(),
+              orvane::tr("file.recovery", QString::fromStdString((*kept)->string())));
+    EXPECT_EQ(texts(card.buttons()),
+              (QStringList{orvane::tr("file.recover"), orvane::tr("file.show")}));
+    card.buttons().at(0)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.spacing(), (Spacing{4, true}));
+    EXPECT_EQ(repository.stored()->spacing, (Spacing{4, true}));
+    EXPECT_TRUE(card.isHidden());
+}
+
 TEST_F(SettingsPagesTest, KeysCardShowsTheUndoConflictAndStoresRepeat) {
     const KeyCombination taken{
         6, {KeyCombination::Modifiers::control(), KeyCombination::Modifiers::option()}};

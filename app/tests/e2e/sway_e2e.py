@@ -7,7 +7,6 @@
 import json
 import sys
 import unittest
-import uuid
 from pathlib import Path
 
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
@@ -19,7 +18,6 @@ from sway_session import SwaySession, rounded  # noqa: E402
 HALF = {"unit": "fraction", "value": 0.5}
 WHOLE = {"unit": "fraction", "value": 1}
 ZERO = {"unit": "fraction", "value": 0}
-KEYS = ["control", "option"]
 
 # The layouts of the test's library: name, action, virtual key code, and the key wtype presses.
 LAYOUTS = [
@@ -38,20 +36,6 @@ CONFIG = """
 for_window [title="^tiled$"] floating disable
 bindsym Ctrl+Mod1+Up exec true
 """
-
-
-def write_library(session):
-    document = {
-        "version": 4,
-        "layouts": [{"id": str(uuid.uuid4()).upper(), "name": name, "action": action,
-                     "keys": {"keyCode": code, "modifiers": KEYS}}
-                    for name, action, code, _ in LAYOUTS],
-        "spacing": {"points": 0, "screenEdges": True},
-        "grid": {"columns": 6, "rows": 4},
-        "repeatResizes": True,
-    }
-    session.layout_file().parent.mkdir(parents=True, exist_ok=True)
-    session.layout_file().write_text(json.dumps(document))
 
 
 def target(layout, frame, usable, other):
@@ -83,7 +67,7 @@ class OnSway(unittest.TestCase):
     def setUpClass(cls):
         cls.session = SwaySession(ROOT, ORVANE, SHORTCUTS, config=CONFIG)
         try:
-            write_library(cls.session)
+            cls.session.write_library([(name, action, code) for name, action, code, _ in LAYOUTS])
             cls.session.install_mover_shortcut()
             cls.session.start_orvane()
             cls.areas = cls.session.usable_areas()
