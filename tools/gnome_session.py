@@ -35,7 +35,7 @@ class GnomeSession(Session):
     # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
 
     def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None,
-                 enabled=True):
+                 enabled=True, unsafe=False):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -45,7 +45,7 @@ class GnomeSession(Session):
         self.state = None
         self.scratch = Path(tempfile.mkdtemp(prefix="orvane-gnome-test."))
         try:
-            self._start_shell(extension, monitors, enabled)
+            self._start_shell(extension, monitors, enabled, unsafe)
             for key, value in (settings or {}).items():
                 self.gsettings_set(*key.rsplit(" ", 1), value)
             self._keyboard()
@@ -60,10 +60,10 @@ class GnomeSession(Session):
 
     # The shell.
 
-    def _start_shell(self, extension, monitors, enabled):
+    def _start_shell(self, extension, monitors, enabled, unsafe):
         out = subprocess.run(["bash", str(self.root / "tools/gnome-desktop.sh"), "start",
                               "--monitors", monitors, "--extension", str(extension)] +
-                             ([] if enabled else ["--disabled"]),
+                             ([] if enabled else ["--disabled"]) + (["--unsafe"] if unsafe else []),
                              capture_output=True, text=True, timeout=120)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
         self.state = values.get("STATE")
