@@ -90,7 +90,7 @@ class GnomeSession(Session):
                                      "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote.Start()
 
-    def press(self, combination):
+    def press(self, combination, pause=0.05):
         """Presses a combination such as "ctrl+alt+left": the modifiers held in order, the key,
         and all let go in the opposite order."""
         codes = [KEYS[name] for name in combination.lower().split("+")]
@@ -98,9 +98,10 @@ class GnomeSession(Session):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), True)
         for code in reversed(codes):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), False)
-        # Presses one after another at a typist's pace, as Session.press does: a client that
-        # takes keys through Xwayland may merge presses that come all at once.
-        time.sleep(0.05)
+        # Presses one after another at a typist's pace (`pause` seconds after each), as
+        # Session.press does: a client that takes keys through Xwayland may merge presses that
+        # come all at once.
+        time.sleep(pause)
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)

@@ -63,7 +63,7 @@ def main():
             if i == presses:
                 break
             start = time.monotonic() * 1000
-            s.press("ctrl+alt+left")
+            s.press("ctrl+alt+left", pause=0)
             orvane_ms.append(placed_at(left) - start)
 
         orvane_median = statistics.median(orvane_ms)
