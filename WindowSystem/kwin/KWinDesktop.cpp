@@ -29,8 +29,8 @@ struct KWinDesktop::Watch {
             activated = true;
             activeProcess = process;
         }
-        const std::uint64_t one = 1;
-        static_cast<void>(::write(event.get(), &one, sizeof one));
+        // Wakes the watch; a counter that is already full has woken it.
+        ::eventfd_write(event.get(), 1);
     }
 };
 
@@ -48,8 +48,9 @@ public:
 
     [[nodiscard]] int fileDescriptor() const override { return m_watch->event.get(); }
     [[nodiscard]] Changes take() override {
-        std::uint64_t count = 0;
-        static_cast<void>(::read(m_watch->event.get(), &count, sizeof count));
+        // Resets the counter; an empty one (EAGAIN) only means that nothing changed since.
+        eventfd_t count = 0;
+        ::eventfd_read(m_watch->event.get(), &count);
         Changes changes;
         changes.otherDesktop = m_watch->desktop != m_watch->desktopAtStart;
         if (m_watch->activated) {

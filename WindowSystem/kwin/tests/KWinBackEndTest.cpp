@@ -99,7 +99,12 @@ public:
     }
     static void TearDownTestSuite() {
         if (!state.empty()) {
-            std::system(("bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh stop " + state).c_str());
+            // A desktop that does not stop cleanly is the harness's to report; the suite is done.
+            const std::string stop =
+                "bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh stop " + state;
+            if (std::system(stop.c_str()) != 0) {
+                std::fprintf(stderr, "KWinBackEndTest: the KWin desktop did not stop cleanly\n");
+            }
         }
     }
 
