@@ -11,6 +11,7 @@
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
+#include "model/WindowMover.h"
 #include "model/WindowReader.h"
 
 namespace orvane {
@@ -34,6 +35,15 @@ public:
     // Never blocks.
     virtual void handleEvents() = 0;
 
+    // The mover Orvane uses on this desktop, made around the mover stand-in's `standIn`; by
+    // default that mover itself.
+    [[nodiscard]] virtual std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) {
+        return standIn;
+    }
+    // Calls `handler` inside handleEvents() each time the desktop's services come or go (a
+    // desktop part Orvane needs appears or leaves), so that the shortcuts are registered again
+    // and the mover's status is checked again; by default never.
+    virtual void setOnServicesChanged(std::function<void()> handler) { (void)handler; }
     // How the desktop should name the shortcuts' commands where it lists them (KDE's System
     // Settings lists each global shortcut by name); a desktop that lists none ignores it. The
     // application gives it once its commands are known; what is registered already is renamed.

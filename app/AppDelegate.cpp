@@ -47,7 +47,7 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_mover = std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10));
+    m_mover = m_desktop->mover(std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10)));
     m_repository = std::make_unique<FileLayoutRepository>();
     m_saveThread = std::make_unique<SaveThread>();
     m_store =
@@ -173,6 +173,15 @@ void AppDelegate::finishLaunching() {
     m_grid->setOnVisibilityChange([self](bool shown) {
         if (self) {
             self->m_mainWindow->setOverlayShowing(shown);
+        }
+    });
+
+    // A desktop part Orvane needs came or went (GNOME Shell's extension): the shortcuts are
+    // registered again and the mover checked.
+    m_desktop->setOnServicesChanged([self] {
+        if (self) {
+            self->m_store->registerAgain();
+            self->m_setup->refresh();
         }
     });
 

@@ -28,7 +28,6 @@ class TrayPanel;
 class Preferences;
 class SaveThread;
 class ShortcutSetup;
-class ShortcutsWindowMover;
 class Updates;
 
 // Owns the services for the life of the process and connects them: global shortcuts to the
@@ -122,7 +121,7 @@ private:
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<DesktopSession> m_desktop;
-    std::unique_ptr<ShortcutsWindowMover> m_mover;
+    std::unique_ptr<WindowMover> m_mover;
     std::unique_ptr<FileLayoutRepository> m_repository;
     std::unique_ptr<SaveThread> m_saveThread;
     std::unique_ptr<LayoutStore> m_store;

@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from orvane_session import IDENTIFIER, Session, SessionError, end_processes, wait_until
@@ -26,13 +27,15 @@ except ImportError:  # an interpreter of its own (a virtual environment) beside 
 
 # evdev key codes of the keys the tests press.
 KEYS = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "left": 105, "right": 106, "up": 103,
-        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1}
+        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1, "tab": 15,
+        "space": 57}
 
 
 class GnomeSession(Session):
     # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
 
-    def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None):
+    def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None,
+                 enabled=True, unsafe=False):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -42,7 +45,7 @@ class GnomeSession(Session):
         self.state = None
         self.scratch = Path(tempfile.mkdtemp(prefix="orvane-gnome-test."))
         try:
-            self._start_shell(extension, monitors)
+            self._start_shell(extension, monitors, enabled, unsafe)
             for key, value in (settings or {}).items():
                 self.gsettings_set(*key.rsplit(" ", 1), value)
             self._keyboard()
@@ -57,9 +60,10 @@ class GnomeSession(Session):
 
     # The shell.
 
-    def _start_shell(self, extension, monitors):
+    def _start_shell(self, extension, monitors, enabled, unsafe):
         out = subprocess.run(["bash", str(self.root / "tools/gnome-desktop.sh"), "start",
-                              "--monitors", monitors, "--extension", str(extension)],
+                              "--monitors", monitors, "--extension", str(extension)] +
+                             ([] if enabled else ["--disabled"]) + (["--unsafe"] if unsafe else []),
                              capture_output=True, text=True, timeout=120)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
         self.state = values.get("STATE")
@@ -86,7 +90,7 @@ class GnomeSession(Session):
                                      "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote.Start()
 
-    def press(self, combination):
+    def press(self, combination, pause=0.05):
         """Presses a combination such as "ctrl+alt+left": the modifiers held in order, the key,
         and all let go in the opposite order."""
         codes = [KEYS[name] for name in combination.lower().split("+")]
@@ -94,6 +98,10 @@ class GnomeSession(Session):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), True)
         for code in reversed(codes):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), False)
+        # Presses one after another at a typist's pace (`pause` seconds after each), as
+        # Session.press does: a client that takes keys through Xwayland may merge presses that
+        # come all at once.
+        time.sleep(pause)
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
@@ -151,6 +159,22 @@ class GnomeSession(Session):
 
     def frame_of(self, window_id):
         return next((w[3] for w in self.windows() if w[0] == window_id), None)
+
+    def activate_x11(self, classname):
+        """Gives the focus to the Xwayland window of `classname` (its WM_CLASS instance), as a
+        pager does, and waits until mutter reports it active on the X screen and has given it
+        the keyboard (X's input focus), so that keys pressed from now on reach it; returns the
+        X window."""
+        window = wait_until(f"the window of {classname}", lambda: self.run(
+            "xdotool", "search", "--onlyvisible", "--classname", classname,
+            check=False).split(), timeout=30)[0]
+        wait_until(f"{classname} to have the focus", lambda: (
+            self.run("xdotool", "windowactivate", window, check=False),
+            self.run("xdotool", "getactivewindow", check=False).strip() == window)[1],
+            timeout=30, interval=0.5)
+        wait_until(f"{classname} to have the keyboard", lambda: self.run(
+            "xdotool", "getwindowfocus", "-f", check=False).strip() == window, timeout=30)
+        return window
 
     def focused(self):
         out = self._call("FocusedWindow")

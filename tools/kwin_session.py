@@ -186,6 +186,15 @@ for (var i = 0; i < c.length; ++i) if (String(c[i].internalId) === {json.dumps(w
 report("done");"""
         self.run("bash", str(self.root / "tools/kwin-desktop.sh"), "probe", self.state, script)
 
+    def maximize(self, app):
+        """Maximizes `app`'s window, as its title bar's button does."""
+        w = self.window(app)
+        script = f"""var c = workspace.clientList();
+for (var i = 0; i < c.length; ++i) if (String(c[i].internalId) === {json.dumps(w["id"])})
+  c[i].setMaximize(true, true);
+report("done");"""
+        self.run("bash", str(self.root / "tools/kwin-desktop.sh"), "probe", self.state, script)
+
     # Orvane.
 
     def layout_file(self):

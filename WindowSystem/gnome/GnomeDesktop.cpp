@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "WindowSystem/DesktopBackEnd.h"
+#include "WindowSystem/gnome/GnomeExtensionMover.h"
 #include "WindowSystem/gnome/GnomeMoveStep.h"
 
 namespace orvane::gnome {
@@ -76,6 +77,21 @@ std::expected<std::unique_ptr<DesktopChanges>, SystemError> GnomeDesktop::watchC
         return std::unexpected(busFailure(subscribed.error()));
     }
     return changes;
+}
+
+std::unique_ptr<WindowMover> GnomeDesktop::mover(std::unique_ptr<WindowMover> standIn) {
+    return std::make_unique<GnomeExtensionMover>(std::move(standIn));
+}
+
+void GnomeDesktop::setOnServicesChanged(std::function<void()> handler) {
+    m_presence = {};
+    if (!handler) {
+        return;
+    }
+    if (auto slot = m_extension.onPresence(
+            [handler = std::move(handler)](bool /*present*/) { handler(); })) {
+        m_presence = std::move(*slot);
+    }
 }
 
 DesktopBackEnd backEnd() {

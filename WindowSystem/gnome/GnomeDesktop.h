@@ -34,6 +34,10 @@ public:
     void handleEvents() override { m_extension.handleEvents(); }
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
+    // The stand-in, ready only while the extension is on the bus (GnomeExtensionMover).
+    [[nodiscard]] std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) override;
+    // The extension appeared on the bus or left it (its shell restarted, it was enabled).
+    void setOnServicesChanged(std::function<void()> handler) override;
 
     [[nodiscard]] ShellExtension& extension() { return m_extension; }
 
@@ -41,6 +45,7 @@ private:
     ShellExtension m_extension;
     std::unique_ptr<GnomeWindowReader> m_reader;
     std::unique_ptr<GnomeKeyRegistrar> m_registrar;
+    bus::BusSlot m_presence;
 };
 
 }  // namespace orvane::gnome

@@ -6,8 +6,6 @@
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusReply>
-#include <QFile>
-#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 
 #include "WindowSystem/AppIdentity.h"
 #include "app/instance/SocketChannel.h"
+#include "app/logic/SessionBus.h"
 #include "app/texts/Localization.h"
 #include "app/texts/Utf8Text.h"
 
@@ -96,14 +95,7 @@ QList<BusLayout> BusChannel::layouts(const QString& listing) {
 }
 
 bool BusChannel::isAvailable() {
-    // Without an address, or the user bus of the runtime folder, there is no bus to look for:
-    // libdbus would try to start one instead.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const bool addressed =
-        !qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty() ||
-        (!runtime.isEmpty() &&
-         QFileInfo(QFile::decodeName(runtime) + QStringLiteral("/bus")).exists());
-    return addressed && QDBusConnection::sessionBus().isConnected();
+    return SessionBus::address() && QDBusConnection::sessionBus().isConnected();
 }
 
 BusChannel::BusChannel() : m_bus(QDBusConnection::sessionBus()) {

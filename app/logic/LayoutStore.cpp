@@ -131,6 +131,11 @@ void LayoutStore::setIsRecording(bool isRecording) {
     registerBindings();
 }
 
+void LayoutStore::registerAgain() {
+    m_registered.reset();
+    registerBindings();
+}
+
 std::optional<WindowLayout> LayoutStore::layout(const Uuid& id) const {
     if (const auto index = indexOf(id)) {
         return m_library.layouts[*index];

@@ -130,6 +130,9 @@ public:
     // Setting it, even to its current value, registers the shortcuts again.
     [[nodiscard]] bool isRecording() const { return m_isRecording; }
     void setIsRecording(bool isRecording);
+    // Registers the shortcuts with the registrar again even when they did not change: the
+    // desktop part that holds them came back (GNOME Shell's extension appeared on the bus).
+    void registerAgain();
     [[nodiscard]] const std::optional<NameDraft>& nameDraft() const { return m_nameDraft; }
     // Whether edits are kept that no save has written yet (one is being written, or the last
     // save failed, or the file cannot be used).

@@ -1,12 +1,15 @@
-// ReleaseOpener.cpp: xdg-mime, xdg-open and the file manager's D-Bus interface, through
-// ChildProcess.
+// ReleaseOpener.cpp: xdg-mime and xdg-open through ChildProcess, and the file manager's D-Bus
+// interface through QtDBus.
 #include "app/logic/ReleaseOpener.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,6 +17,7 @@
 
 #include "WindowSystem/ChildProcess.h"
 #include "app/logic/MainThread.h"
+#include "app/logic/SessionBus.h"
 
 namespace orvane::ReleaseOpener {
 namespace {
@@ -62,23 +66,34 @@ bool handOver(const std::filesystem::path& target, std::chrono::nanoseconds watc
     return result.error() == ChildProcess::Error(MoverError::timedOut());
 }
 
+// Asks the file manager over the session bus, on a connection of this call's own: it runs on a
+// worker thread, and the bus may have come or gone since the last call.
 bool showInFileManager(const std::filesystem::path& file) {
-    const auto dbusSend = onPath("dbus-send");
-    if (dbusSend.empty()) {
+    const auto address = SessionBus::address();
+    if (!address) {
         return false;
     }
-    // dbus-send splits array items at commas, so the URI carries its commas encoded.
-    const std::string uri = QUrl::fromLocalFile(QString::fromStdString(file.string()))
-                                .toString(QUrl::FullyEncoded)
-                                .replace(u',', QStringLiteral("%2C"))
-                                .toStdString();
-    const auto result = ChildProcess::run(
-        dbusSend,
-        {"--session", "--print-reply", "--dest=org.freedesktop.FileManager1",
-         "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
-         "array:string:" + uri, "string:"},
-        std::nullopt, queryTimeout);
-    return result && result->status == 0;
+    static std::atomic<int> calls = 0;
+    const QString name = QStringLiteral("orvane-file-manager-%1").arg(++calls);
+    bool shown = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(*address, name);
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.FileManager1"),
+                QStringLiteral("/org/freedesktop/FileManager1"),
+                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+            call << QStringList{QUrl::fromLocalFile(QString::fromStdString(file.string()))
+                                    .toString(QUrl::FullyEncoded)}
+                 << QString();
+            const auto timeout =
+                std::chrono::duration_cast<std::chrono::milliseconds>(queryTimeout);
+            shown = bus.call(call, QDBus::Block, static_cast<int>(timeout.count())).type() ==
+                    QDBusMessage::ReplyMessage;
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return shown;
 }
 
 }  // namespace

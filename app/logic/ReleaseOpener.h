@@ -23,7 +23,7 @@ inline constexpr std::chrono::seconds queryTimeout{10};
 //      ("xdg-mime query default application/vnd.debian.binary-package"), hands the file to it
 //      through xdg-open;
 //   2. otherwise, or when that fails, asks the file manager to show the file selected
-//      (org.freedesktop.FileManager1.ShowItems on the session bus, through dbus-send);
+//      (org.freedesktop.FileManager1.ShowItems on the session bus, SessionBus);
 //   3. otherwise, when the desktop names a default application for folders, opens the file's
 //      folder with it through xdg-open.
 // The programs are found on PATH. xdg-open runs in a session of its own with its output on the

@@ -1,15 +1,23 @@
-// ReleaseOpenerTest.cpp: opening a downloaded package, with stand-ins for xdg-mime, xdg-open and
-// dbus-send on PATH that record how they were called and answer as each case says.
+// ReleaseOpenerTest.cpp: opening a downloaded package, with stand-ins for xdg-mime and xdg-open on
+// PATH and a file manager on a private session bus, which record how they were called and answer
+// as each case says.
 #include "app/logic/ReleaseOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,14 +30,74 @@ struct Desktop {
     const char* packageHandler;  // xdg-mime's default for Debian packages ("" for none)
     const char* folderHandler;   // xdg-mime's default for folders
     const char* xdgOpen;         // the body of xdg-open after it logs its argument
-    int fileManager;             // dbus-send's exit status
+    int fileManager;             // 0: the file manager shows the file; else it answers an error
     bool keepsRunning;           // whether xdg-open's handler keeps running
     bool opened;
     std::string calls;  // the programs called, in order, with their main argument
 };
 
+// org.freedesktop.FileManager1 on its own connection, answered on a thread of its own (the call
+// under test blocks the main thread): logs "ShowItems <uri>" and answers as `shows` says.
+class FileManager final : public QDBusVirtualObject {
+public:
+    std::atomic<bool> shows = true;
+    QString log;
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1StringView("ShowItems")) {
+            return false;
+        }
+        QFile file(log);
+        if (file.open(QIODevice::Append)) {
+            file.write("ShowItems " +
+                       message.arguments().value(0).toStringList().join(u' ').toUtf8() + "\n");
+        }
+        connection.send(shows ? message.createReply()
+                              : message.createErrorReply(QStringLiteral("org.example.Failed"),
+                                                         QStringLiteral("no")));
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+};
+
+// A private session bus for the whole suite, with the file manager on it.
+struct PrivateBus {
+    PrivateBus() {
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address")});
+        if (!daemon.waitForStarted(10'000) || !daemon.waitForReadyRead(10'000)) {
+            return;
+        }
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        thread.start();
+        manager->moveToThread(&thread);
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(address, QStringLiteral("file-manager"));
+        bus.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), manager.get());
+        bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
+    }
+    ~PrivateBus() {
+        QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
+        thread.quit();
+        thread.wait();
+        manager.reset();
+        daemon.terminate();
+        daemon.waitForFinished(5'000);
+    }
+    QProcess daemon;
+    QString address;
+    QThread thread;
+    std::unique_ptr<FileManager> manager = std::make_unique<FileManager>();
+};
+
 class ReleaseOpenerTest : public ::testing::TestWithParam<Desktop> {
 protected:
+    // Made for the suite and gone with it, while the application object still lives.
+    static void SetUpTestSuite() { s_bus = std::make_unique<PrivateBus>(); }
+    static void TearDownTestSuite() { s_bus.reset(); }
+    static inline std::unique_ptr<PrivateBus> s_bus;
+
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         m_path = qgetenv("PATH");
@@ -40,13 +108,18 @@ protected:
                   std::string(desktop.packageHandler) + "\";;\n  inode/directory) echo \"" +
                   desktop.folderHandler + "\";;\nesac\n");
         write("xdg-open", "echo \"xdg-open $1\" >>\"$LOG\"\n" + std::string(desktop.xdgOpen));
-        write("dbus-send", "echo \"dbus-send $6\" >>\"$LOG\"\nexit " +
-                               std::to_string(desktop.fileManager) + "\n");
+        PrivateBus& bus = *s_bus;
+        ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start (tools/install-deps.sh)";
+        bus.manager->shows = desktop.fileManager == 0;
+        bus.manager->log = m_folder.filePath(QStringLiteral("log"));
+        m_bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
         qputenv("LOG", QFile::encodeName(m_folder.filePath(QStringLiteral("log"))));
         qputenv("PATH", QFile::encodeName(m_folder.filePath(QStringLiteral("bin"))) + ":" + m_path);
     }
     void TearDown() override {
         qputenv("PATH", m_path);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus);
         qunsetenv("LOG");
     }
 
@@ -64,13 +137,13 @@ protected:
 
     QTemporaryDir m_folder;
     QByteArray m_path;
+    QByteArray m_bus;
 };
 
 // The package, in a folder whose name holds a comma and a space.
 const std::string folder = "/tmp/Down, loads";
 const std::string package = folder + "/Orvane-1.1.0-1001000.deb";
-const std::string shown =
-    "dbus-send array:string:file:///tmp/Down%2C%20loads/Orvane-1.1.0-1001000.deb\n";
+const std::string shown = "ShowItems file:///tmp/Down,%20loads/Orvane-1.1.0-1001000.deb\n";
 
 TEST_P(ReleaseOpenerTest, TriesTheInstallerThenTheFileManagerThenTheFolder) {
     // A handler that exits is always seen to exit within a minute; one that keeps running is
@@ -103,6 +176,8 @@ TEST(ReleaseOpener, AnswersOnTheMainThreadWhileTheGuardLives) {
     std::optional<bool> answer;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     ReleaseOpener::open(QStringLiteral("/tmp/none.deb"), &guard,
                         [&](bool opened) { answer = opened; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -110,6 +185,7 @@ TEST(ReleaseOpener, AnswersOnTheMainThreadWhileTheGuardLives) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     qputenv("PATH", path);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     EXPECT_EQ(answer, std::optional(false));
 }
 

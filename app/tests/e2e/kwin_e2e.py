@@ -257,6 +257,22 @@ class KWinEndToEnd(unittest.TestCase):
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)
 
+    def test_a_maximized_window_is_placed(self):
+        s = self.session
+        process = s.start_window(*CLIENTS[0][1], app="linguist")
+        try:
+            frame, usable = s.screens()[0]
+            s.put("linguist", (frame[0] + 50, frame[1] + 50, 600, 400))
+            wait_until("linguist on the first screen",
+                       lambda: s.frame("linguist") == (frame[0] + 50, frame[1] + 50, 600, 400))
+            s.maximize("linguist")
+            wait_until("linguist maximized", lambda: s.frame("linguist") == usable)
+            self.place("Qt (Wayland), maximized", "linguist", True, LEFT)
+        finally:
+            process.terminate()
+            process.wait(timeout=10)
+            wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
     def test_the_command_line_lists_the_layouts(self):
         status, out, err = self.session.orvane_command("list")
         self.assertEqual(status, 0, err)
