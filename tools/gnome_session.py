@@ -35,7 +35,7 @@ class GnomeSession(Session):
     # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
 
     def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None,
-                 enabled=True):
+                 enabled=True, unsafe=False):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -45,7 +45,7 @@ class GnomeSession(Session):
         self.state = None
         self.scratch = Path(tempfile.mkdtemp(prefix="orvane-gnome-test."))
         try:
-            self._start_shell(extension, monitors, enabled)
+            self._start_shell(extension, monitors, enabled, unsafe)
             for key, value in (settings or {}).items():
                 self.gsettings_set(*key.rsplit(" ", 1), value)
             self._keyboard()
@@ -60,10 +60,10 @@ class GnomeSession(Session):
 
     # The shell.
 
-    def _start_shell(self, extension, monitors, enabled):
+    def _start_shell(self, extension, monitors, enabled, unsafe):
         out = subprocess.run(["bash", str(self.root / "tools/gnome-desktop.sh"), "start",
                               "--monitors", monitors, "--extension", str(extension)] +
-                             ([] if enabled else ["--disabled"]),
+                             ([] if enabled else ["--disabled"]) + (["--unsafe"] if unsafe else []),
                              capture_output=True, text=True, timeout=120)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
         self.state = values.get("STATE")
@@ -90,7 +90,7 @@ class GnomeSession(Session):
                                      "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote.Start()
 
-    def press(self, combination):
+    def press(self, combination, pause=0.05):
         """Presses a combination such as "ctrl+alt+left": the modifiers held in order, the key,
         and all let go in the opposite order."""
         codes = [KEYS[name] for name in combination.lower().split("+")]
@@ -98,9 +98,10 @@ class GnomeSession(Session):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), True)
         for code in reversed(codes):
             self.remote.NotifyKeyboardKeycode(dbus.UInt32(code), False)
-        # Presses one after another at a typist's pace, as Session.press does: a client that
-        # takes keys through Xwayland may merge presses that come all at once.
-        time.sleep(0.05)
+        # Presses one after another at a typist's pace (`pause` seconds after each), as
+        # Session.press does: a client that takes keys through Xwayland may merge presses that
+        # come all at once.
+        time.sleep(pause)
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
