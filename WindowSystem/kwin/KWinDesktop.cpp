@@ -30,7 +30,9 @@ struct KWinDesktop::Watch {
             activeProcess = process;
         }
         const std::uint64_t one = 1;
-        static_cast<void>(::write(event.get(), &one, sizeof one));
+        // A full counter already wakes the reader; a cast to void does not silence
+        // warn_unused_result, which fortified builds (the package's) declare.
+        [[maybe_unused]] const auto written = ::write(event.get(), &one, sizeof one);
     }
 };
 
@@ -49,7 +51,7 @@ public:
     [[nodiscard]] int fileDescriptor() const override { return m_watch->event.get(); }
     [[nodiscard]] Changes take() override {
         std::uint64_t count = 0;
-        static_cast<void>(::read(m_watch->event.get(), &count, sizeof count));
+        [[maybe_unused]] const auto taken = ::read(m_watch->event.get(), &count, sizeof count);
         Changes changes;
         changes.otherDesktop = m_watch->desktop != m_watch->desktopAtStart;
         if (m_watch->activated) {
