@@ -29,8 +29,10 @@ struct KWinDesktop::Watch {
             activated = true;
             activeProcess = process;
         }
-        // Wakes the watch; a counter that is already full has woken it.
-        ::eventfd_write(event.get(), 1);
+        const std::uint64_t one = 1;
+        // A full counter already wakes the reader; a cast to void does not silence
+        // warn_unused_result, which fortified builds (the package's) declare.
+        [[maybe_unused]] const auto written = ::write(event.get(), &one, sizeof one);
     }
 };
 
@@ -48,9 +50,8 @@ public:
 
     [[nodiscard]] int fileDescriptor() const override { return m_watch->event.get(); }
     [[nodiscard]] Changes take() override {
-        // Resets the counter; an empty one (EAGAIN) only means that nothing changed since.
-        eventfd_t count = 0;
-        ::eventfd_read(m_watch->event.get(), &count);
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto taken = ::read(m_watch->event.get(), &count, sizeof count);
         Changes changes;
         changes.otherDesktop = m_watch->desktop != m_watch->desktopAtStart;
         if (m_watch->activated) {
