@@ -17,15 +17,7 @@
 # stop ends it all. A desktop left behind by a killed test ends when its Xvfb is killed.
 set -euo pipefail
 
-wait_for() {  # wait_for <tries> <command...>
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 # Exits 0 once a client owns the system tray selection of screen 0 (libX11 through ctypes).
 tray_owned='
@@ -145,19 +137,7 @@ RC
 
 stop() {
     local state=${1:?usage: desktop.sh stop <state-dir>}
-    for name in tint2 wm openbox dbus xvfb; do
-        if [ -f "$state/$name.pid" ]; then
-            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
-        fi
-    done
-    for name in tint2 wm openbox dbus xvfb; do
-        if [ -f "$state/$name.pid" ]; then
-            local pid
-            pid=$(cat "$state/$name.pid")
-            for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    done
+    end_processes "$state"/{tint2,wm,openbox,dbus,xvfb}.pid
     rm -rf "$state"
 }
 

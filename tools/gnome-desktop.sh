@@ -31,15 +31,7 @@
 # stop fails when that file is not empty.
 set -euo pipefail
 
-wait_for() {  # wait_for <tries> <command...>; 0.1 s between tries
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 die() {  # die <state> <message>
     echo "gnome-desktop.sh: $2" >&2
@@ -268,31 +260,7 @@ report() {
     echo "STATE=$state"
 }
 
-alive() {  # alive <pid>: running, and not a zombie waiting for its parent to collect it
-    local stat
-    stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ -n "$stat" ] && [ "${stat#Z}" = "$stat" ]
-}
 
-end_processes() {  # end_processes <pid file...>: ends them all and waits until they are gone
-    local -a pids=()
-    local file
-    for file in "$@"; do
-        [ -f "$file" ] || continue
-        pids+=("$(cat "$file")")
-        rm -f "$file"
-    done
-    [ ${#pids[@]} -gt 0 ] || return 0
-    kill "${pids[@]}" 2>/dev/null || true
-    local pid
-    for ((i = 0; i < 100; i++)); do
-        local left=0
-        for pid in "${pids[@]}"; do alive "$pid" && left=1; done
-        [ $left = 0 ] && return 0
-        sleep 0.1
-    done
-    kill -9 "${pids[@]}" 2>/dev/null || true
-}
 
 stop_processes() {
     local state=$1

@@ -23,15 +23,7 @@
 # Everything started is recorded in the state directory, and stop ends it all.
 set -euo pipefail
 
-wait_for() {  # wait_for <tries> <command...>: tries every 0.1 s
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 fail() {  # fail <state-dir> <message>
     echo "kwin-desktop.sh: $2" >&2
@@ -189,19 +181,7 @@ report(s);'
 
 stop() {
     local state=${1:?usage: kwin-desktop.sh stop <state-dir>}
-    for name in panel kwin dbus host; do
-        if [ -f "$state/$name.pid" ]; then
-            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
-        fi
-    done
-    for name in panel kwin dbus host; do
-        if [ -f "$state/$name.pid" ]; then
-            local pid
-            pid=$(cat "$state/$name.pid")
-            for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    done
+    end_processes "$state"/{panel,kwin,dbus,host}.pid
     rm -rf "$state"
 }
 

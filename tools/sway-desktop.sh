@@ -22,15 +22,7 @@ set -euo pipefail
 
 user=orvane-sway-test
 
-wait_for() {  # wait_for <tries> <command...>
-    local tries=$1
-    shift
-    for ((i = 0; i < tries; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 fail() {  # fail <state-dir> <message> [log...]
     local state=$1 message=$2
@@ -185,19 +177,7 @@ stop() {
     if [ -f "$state/watch.pid" ] && [ "$(cat "$state/watch.pid")" != "${BASHPID:-}" ]; then
         kill "$(cat "$state/watch.pid")" 2>/dev/null || true
     fi
-    for name in sway dbus; do
-        if [ -f "$state/$name.pid" ]; then
-            kill "$(cat "$state/$name.pid")" 2>/dev/null || true
-        fi
-    done
-    for name in sway dbus; do
-        if [ -f "$state/$name.pid" ]; then
-            local pid
-            pid=$(cat "$state/$name.pid")
-            for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
-        fi
-    done
+    end_processes "$state"/{sway,dbus}.pid
     rm -rf "$state"
 }
 
