@@ -14,6 +14,10 @@ if [ $# -gt 0 ]; then
 else
     # The whole suite; the desktop matrix (label desktops) starts one window manager after
     # another on its own desktop, so it runs alone once the rest has passed.
-    ctest --preset "$preset" -j "$(nproc)" -LE desktops
+    # UpdateLoopEndToEnd builds and checks the package preset's own build, whichever preset
+    # runs it, so only the dev suite runs it.
+    skipped=()
+    [ "$preset" = dev ] || skipped=(-E '^UpdateLoopEndToEnd$')
+    ctest --preset "$preset" -j "$(nproc)" -LE desktops "${skipped[@]}"
     ctest --preset "$preset" -L desktops
 fi
