@@ -12,8 +12,8 @@ WindowOwner WindowOwner::ask(XConnection& connection, xcb_window_t window) {
         xcb_get_extension_data(connection.get(), &xcb_res_id);
     if (extension != nullptr && extension->present) {
         // The window's id stands for its client.
-        const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        owner.m_cookie = xcb_res_query_client_ids(connection.get(), 1, &spec);
+        const xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        owner.m_cookie = xcb_res_query_client_ids(connection.get(), 1, &query);
     }
     return owner;
 }

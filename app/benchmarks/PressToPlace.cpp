@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
         std::jthread child;
         return bench.timed(target, [&] {
             child = std::jthread([program, &arguments] {
-                (void)ChildProcess::run(program, arguments, std::nullopt,
-                                        std::chrono::seconds(10));
+                (void)ChildProcess::run(program, arguments, std::nullopt, std::chrono::seconds(10));
             });
         });
     };

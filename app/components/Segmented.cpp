@@ -33,9 +33,8 @@ Segmented::Segmented(QStringList labels, std::optional<int> selection,
 
 void Segmented::describeSelection() {
     // Assistive technologies read the selected option in the control's description.
-    setAccessibleDescription(m_selection ? orvane::tr("segmented.selected",
-                                                      m_labels.at(*m_selection))
-                                         : QString());
+    setAccessibleDescription(
+        m_selection ? orvane::tr("segmented.selected", m_labels.at(*m_selection)) : QString());
 }
 
 bool Segmented::isValid(std::optional<int> index) const {
