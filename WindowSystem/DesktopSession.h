@@ -4,10 +4,12 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
+#include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
@@ -50,6 +52,14 @@ public:
     virtual void nameCommands(std::function<std::string(const KeyCommand&)> name) {
         static_cast<void>(name);
     }
+
+    // A shortcut of Orvane's changed in the desktop's own settings (KDE's System Settings lets
+    // the user change them there): the command and its new combination, none when removed.
+    using ShortcutChange =
+        std::function<void(const KeyCommand&, const std::optional<KeyCombination>&)>;
+    // Calls `handler` inside handleEvents() for each such change, so that the application keeps
+    // it as its own; a desktop whose settings cannot change Orvane's shortcuts ignores it.
+    virtual void setOnShortcutChange(ShortcutChange handler) { static_cast<void>(handler); }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

@@ -34,6 +34,10 @@ public:
     void nameCommands(std::function<std::string(const KeyCommand&)> name) override {
         m_registrar->setActionName(std::move(name));
     }
+    // The changes made in System Settings' Shortcuts page.
+    void setOnShortcutChange(ShortcutChange handler) override {
+        m_registrar->setOnServiceChange(std::move(handler));
+    }
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
 
