@@ -61,6 +61,12 @@ public:
     // it as its own; a desktop whose settings cannot change Orvane's shortcuts ignores it.
     virtual void setOnShortcutChange(ShortcutChange handler) { static_cast<void>(handler); }
 
+    // Whether the desktop gives the keyboard only to windows its window manager manages, so
+    // that Orvane's own windows that must take the keys (the grid overlay's) are shown as managed
+    // windows and made active; by default false, where an X keyboard grab on windows outside the
+    // window manager's care works.
+    [[nodiscard]] virtual bool focusesOnlyManagedWindows() const { return false; }
+
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.
     [[nodiscard]] virtual std::expected<std::unique_ptr<DesktopChanges>, SystemError>

@@ -82,6 +82,7 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
     m_state = std::make_unique<AppState>(m_desktop->reader());
     m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
                                            [this] { return m_desktop->watchChanges(); });
+    m_grid->setPanelsManaged(m_desktop->focusesOnlyManagedWindows());
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
