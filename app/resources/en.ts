@@ -399,6 +399,10 @@ Files:
         <source>Type a Shortcut…</source>
         <translation>Type a Shortcut…</translation>
     </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, used by %2</translation>
+    </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
 Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</source>

@@ -190,12 +190,14 @@ class KWinEndToEnd(unittest.TestCase):
         # Without a tray (no Plasma panel here) Orvane first says it runs on its shortcuts.
         notice = [i for i, line in enumerate(lines) if "another program" in line.lower()]
         self.assertEqual(len(notice), 1, said)
-        taken = []
+        taken = {}
         for line in lines[notice[0] + 1:]:
             if not line.startswith("  "):
                 break
-            taken.append(line.split("  ")[1])
-        self.assertIn("Ctrl+Alt+↩", taken, said)
+            keys, what = line.split("  ")[1:3]
+            taken[keys] = what
+        # The shortcut service names the holder.
+        self.assertEqual(taken.get("Ctrl+Alt+↩"), "Full Screen, used by KWin", said)
         self.assertNotIn("Ctrl+Alt+←", taken, "only the taken ones")
 
     def test_the_grid_overlay_places_by_keyboard_and_by_drag(self):
@@ -288,6 +290,45 @@ class KWinEndToEnd(unittest.TestCase):
             wait_until("linguist maximized", lambda: s.frame("linguist") == usable)
             self.place("Qt (Wayland), maximized", "linguist", True, LEFT)
         finally:
+            process.terminate()
+            process.wait(timeout=10)
+            wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
+    def test_the_shortcut_changed_in_system_settings_is_the_layouts_own(self):
+        s = self.session
+
+        def layout(name):
+            return next(l for l in json.loads(s.layout_file().read_text())["layouts"]
+                        if l["name"] == name)
+
+        def change(keys):
+            # What System Settings' Shortcuts page calls when the user records a shortcut.
+            action = ["orvane", f"layout-{layout('Center')['id']}", "Orvane", "Center"]
+            s.run("gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel",
+                  "--object-path", "/kglobalaccel", "--method",
+                  "org.kde.KGlobalAccel.setForeignShortcutKeys", json.dumps(action),
+                  f"[([{keys}, 0, 0, 0],)]")
+
+        process = s.start_window(*CLIENTS[0][1], app="linguist")
+        try:
+            frame, usable = s.screens()[0]
+            s.put("linguist", (frame[0] + 50, frame[1] + 50, 600, 400))
+            s.wait_for_frame("linguist", (frame[0] + 50, frame[1] + 50, 600, 400))
+            # Ctrl+Alt+↑ for Center: Orvane writes it to its layout file, and it runs Center.
+            change(0x04000000 | 0x08000000 | 0x01000013)
+            wait_until("Center's new shortcut in the layout file",
+                       lambda: layout("Center").get("keys") ==
+                       {"keyCode": 126, "modifiers": ["control", "option"]})
+            s.press("key", "ctrl+alt+Up")
+            s.wait_for_frame("linguist", target(CENTER, (0, 0, 600, 400), usable))
+            self.table.append(["Qt (Wayland)      ", "Center     ", f"{str(usable):17}",
+                               "placed by Ctrl+Alt+↑ set in System Settings"])
+        finally:
+            # Back to Ctrl+Alt+C, the same way, for the other tests.
+            change(0x04000000 | 0x08000000 | ord("C"))
+            wait_until("Center's shortcut back in the layout file",
+                       lambda: layout("Center").get("keys") ==
+                       {"keyCode": 8, "modifiers": ["control", "option"]})
             process.terminate()
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)
