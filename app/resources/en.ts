@@ -817,6 +817,18 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 is not an installed Orvane, so it cannot open at login.</translation>
     </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Ready at the next login</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Log out and log in again: GNOME loads Orvane’s extension only at login.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>
         <translation>The “Orvane v1” shortcut could not be checked: %1</translation>

@@ -821,6 +821,18 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 no es un Orvane instalado, así que no puede abrirse al iniciar sesión.</translation>
     </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Listo al volver a iniciar sesión</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME solo carga la extensión de Orvane al iniciar sesión: cierra la sesión y vuelve a iniciarla, y Orvane podrá mover ventanas.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Cierra la sesión y vuelve a iniciarla: GNOME solo carga la extensión de Orvane al iniciar sesión.</translation>
+    </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>
         <translation>No se pudo comprobar el atajo «Orvane v1»: %1</translation>
