@@ -103,8 +103,8 @@ void GnomeDesktop::setOnServicesChanged(std::function<void()> handler) {
 bool GnomeDesktop::showIndicator(DesktopIndicator indicator) {
     m_indicator = std::move(indicator);
     if (!m_indicatorActivations.isActive()) {
-        if (auto slot = m_extension.onIndicator(
-                [this](std::optional<std::size_t> item, const Rect& icon) {
+        if (auto slot =
+                m_extension.onIndicator([this](std::optional<std::size_t> item, const Rect& icon) {
                     if (m_indicator && m_indicator->activated) {
                         m_indicator->activated(item, icon);
                     }

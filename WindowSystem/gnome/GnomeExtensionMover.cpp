@@ -35,9 +35,9 @@ GnomeExtensionMover::Presence lookForExtension() {
     if (auto extension = ShellExtension::open(); extension && extension->isPresent()) {
         return Presence::onBus;
     }
-    auto enabled = ChildProcess::run(inPath("gsettings"),
-                                     {"get", "org.gnome.shell", "enabled-extensions"},
-                                     std::nullopt, enableTimeout);
+    auto enabled =
+        ChildProcess::run(inPath("gsettings"), {"get", "org.gnome.shell", "enabled-extensions"},
+                          std::nullopt, enableTimeout);
     std::string quoted = "'";
     quoted += extensionUuid;
     quoted += '\'';
@@ -48,8 +48,8 @@ GnomeExtensionMover::Presence lookForExtension() {
 
 }  // namespace
 
-GnomeExtensionMover::GnomeExtensionMover(std::unique_ptr<WindowMover> standIn, PresenceCheck presence,
-                                         std::filesystem::path enabler)
+GnomeExtensionMover::GnomeExtensionMover(std::unique_ptr<WindowMover> standIn,
+                                         PresenceCheck presence, std::filesystem::path enabler)
     : m_standIn(std::move(standIn)),
       m_presence(presence ? std::move(presence) : PresenceCheck(lookForExtension)),
       m_enabler(enabler.empty() ? inPath("gnome-extensions") : std::move(enabler)) {}

@@ -189,8 +189,9 @@ std::expected<bus::BusSlot, bus::BusError> ShellExtension::onIndicator(
         }
         const auto& [item, frame] = *values;
         const auto& [x, y, width, height] = frame;
-        handler(item < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(item)),
-                Rect{double(x), double(y), double(width), double(height)});
+        handler(
+            item < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(item)),
+            Rect{double(x), double(y), double(width), double(height)});
     });
 }
 
