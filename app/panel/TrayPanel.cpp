@@ -190,7 +190,7 @@ void TrayPanel::open(const QRect& icon) {
     x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(m_panel.winId()));
     m_panel.show();
     if (m_placeWindow) {
-        m_placeTries = 0;
+        m_placeTries = m_placeFollowUps = 0;
         placeThroughDesktop();
     }
     m_panel.raise();
@@ -235,20 +235,28 @@ void TrayPanel::handlePresses() {
 }
 
 void TrayPanel::placeThroughDesktop() {
+    // Until the desktop has the window, every 20 ms for a second; then three times more, 100 ms
+    // apart: Qt's own request for a new size may reach the desktop after the placement, and the
+    // desktop then centres the window again (Qt's idea of its place does not tell).
     constexpr int tries = 50;
+    constexpr int followUps = 3;
     constexpr std::chrono::milliseconds retry{20};
-    constexpr std::chrono::milliseconds check{100};
-    if (!m_placement || !m_panel.isVisible() || ++m_placeTries > tries) {
+    constexpr std::chrono::milliseconds followUp{100};
+    if (!m_placement || !m_panel.isVisible() || m_placeTries >= tries ||
+        m_placeFollowUps >= followUps) {
         return;
     }
     const QPoint corner = m_placement->corner;
     const QPoint topLeft(corner.x(), m_placement->anchor == Anchor::top
                                          ? corner.y()
                                          : corner.y() - m_panel.height());
-    if (m_panel.geometry().topLeft() == topLeft && m_placeTries > 1) {
-        return;  // the desktop put it there and left it
+    if (m_placeWindow(m_panel, topLeft)) {
+        ++m_placeFollowUps;
+        m_placeRetry.start(followUp);
+    } else {
+        ++m_placeTries;
+        m_placeRetry.start(retry);
     }
-    m_placeRetry.start(m_placeWindow(m_panel, topLeft) ? check : retry);
 }
 
 void TrayPanel::close() {
@@ -284,7 +292,7 @@ void TrayPanel::keepAnchor() {
         m_panel.move(corner.x(), top);
     }
     if (m_placeWindow && m_panel.isVisible()) {
-        m_placeTries = 0;
+        m_placeTries = m_placeFollowUps = 0;
         m_placeRetry.start(0);  // once Qt has sent its own requests for the new size
     }
 }

@@ -155,7 +155,7 @@ private:
     void watchPresses();
     void keepAnchor();
     // Where the desktop places the panel: places it, again every 20 ms until the desktop has
-    // it, and again while the desktop moves it elsewhere (after a change of size), a few times.
+    // it, and then a few times more (the desktop centres it again after a change of size).
     void placeThroughDesktop();
 
     std::function<QWidget*()> m_makeContent;
@@ -163,6 +163,7 @@ private:
     PlaceWindow m_placeWindow;
     QTimer m_placeRetry;
     int m_placeTries = 0;
+    int m_placeFollowUps = 0;
     PanelWindow m_panel;
     std::optional<Placement> m_placement;
     std::optional<QRect> m_icon;
