@@ -89,7 +89,7 @@ void GridSurfaceView::setPen(std::optional<GridPen> pen) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_pen);
 }
 
-void GridSurfaceView::setUnderlay(QPixmap underlay) {
+void GridSurfaceView::setUnderlay(QImage underlay) {
     m_underlay = std::move(underlay);
     setAttribute(Qt::WA_OpaquePaintEvent, !m_underlay.isNull());
     m_fixedDirty = true;
@@ -195,7 +195,7 @@ void GridSurfaceView::drawFixed() {
     }
     QPainter painter(&m_plain);
     if (!m_underlay.isNull()) {
-        painter.drawPixmap(bounds(), m_underlay, QRectF(m_underlay.rect()));
+        painter.drawImage(bounds(), m_underlay, QRectF(m_underlay.rect()));
     }
     if (overlay) {
         // Whole points: a plain fill, no antialiasing needed.

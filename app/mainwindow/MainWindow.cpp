@@ -4,8 +4,12 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <chrono>
+
+#include "WindowSystem/x11/WithdrawalWatch.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/ShortcutSetup.h"
+#include "app/logic/X11Native.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/MainWindowFrame.h"
 
@@ -57,8 +61,32 @@ void MainWindow::create() {
     view->setFocus();
 }
 
-void MainWindow::setOverlayShowing(bool showing) {
+void MainWindow::setOverlayShowing(bool showing, bool translucent) {
     if (!m_window) {
+        return;
+    }
+    xcb_connection_t* connection = qtX11Connection();
+    if (showing && !translucent && connection && m_window->isVisible() &&
+        !m_window->isMinimized()) {
+        m_wasActive = m_window->isActiveWindow();
+        m_withdrawn = true;
+        // Watched from before the unmap, so that the server's report of it cannot be missed.
+        auto watch = x11::WithdrawalWatch::open(xcb_window_t(m_window->winId()));
+        m_window->hide();
+        xcb_flush(connection);
+        if (watch) {
+            watch->wait(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        }
+        return;
+    }
+    if (!showing && m_withdrawn) {
+        m_withdrawn = false;
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating, !m_wasActive);
+        m_window->show();
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (m_wasActive) {
+            m_window->activateWindow();
+        }
         return;
     }
     m_window->setWindowOpacity(showing ? 0 : 1);
