@@ -3,10 +3,11 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 
-#include "WindowSystem/x11/WithdrawalWatch.h"
+#include "WindowSystem/x11/Withdrawal.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/ShortcutSetup.h"
 #include "app/logic/X11Native.h"
@@ -68,25 +69,38 @@ void MainWindow::setOverlayShowing(bool showing, bool translucent) {
     xcb_connection_t* connection = qtX11Connection();
     if (showing && !translucent && connection && m_window->isVisible() &&
         !m_window->isMinimized()) {
-        m_wasActive = m_window->isActiveWindow();
         m_withdrawn = true;
-        // Watched from before the unmap, so that the server's report of it cannot be missed.
-        auto watch = x11::WithdrawalWatch::open(xcb_window_t(m_window->winId()));
+        // Begun before the unmap, so that the server's report of it cannot be missed.
+        auto withdrawal = x11::Withdrawal::begin(xcb_window_t(m_window->winId()));
         m_window->hide();
         xcb_flush(connection);
-        if (watch) {
-            watch->wait(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        if (withdrawal) {
+            withdrawal->waitUntilOutOfSight(std::chrono::steady_clock::now() +
+                                            std::chrono::seconds(1));
+            m_withdrawal.emplace(std::move(*withdrawal));
         }
         return;
     }
     if (!showing && m_withdrawn) {
         m_withdrawn = false;
-        m_window->setAttribute(Qt::WA_ShowWithoutActivating, !m_wasActive);
-        m_window->show();
-        m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        if (m_wasActive) {
-            m_window->activateWindow();
+        // Mapped with a user time of 0, which tells the window manager not to focus it (EWMH):
+        // the focus goes back to where it was below. Qt reads WA_ShowWithoutActivating into its
+        // window's property only when the window is made, so the window is told directly.
+        QWindow* handle = m_window->windowHandle();
+        if (handle) {
+            handle->setProperty("_q_showWithoutActivating", true);
         }
+        m_window->show();
+        if (handle) {
+            handle->setProperty("_q_showWithoutActivating", false);
+        }
+        if (connection) {
+            xcb_flush(connection);
+        }
+        if (m_withdrawal) {
+            m_withdrawal->giveFocusBack(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        }
+        m_withdrawal.reset();
         return;
     }
     m_window->setWindowOpacity(showing ? 0 : 1);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "WindowSystem/tests/TestDesktop.h"
@@ -62,40 +63,71 @@ protected:
     GridOverlay overlay{overlayReader, runner, store()};
 };
 
-TEST_F(GridOverlayX11Test, ThePictureUnderTheGridShowsWhatLiesBelowTheMainWindow) {
-    const QImage bare = screenNow();
-    MainWindow window(services());
-    overlay.setOnVisibilityChange(
-        [&](bool shown) { window.setOverlayShowing(shown, overlay.isTranslucent()); });
-    window.open();
-    QRect frame;
-    const auto windowShows = [&] {
-        if (!window.view() || !window.view()->isVisible()) {
-            return false;
-        }
-        frame = window.view()->frameGeometry() & screenArea;
-        return !frame.isEmpty() && screenNow().copy(frame) != bare.copy(frame);
-    };
-    // Framed, and placed inside the screen with its decorations, as the window places itself.
-    ASSERT_TRUE(test::waitUntil([&] {
-        return windowShows() && window.view()->frameGeometry() != window.view()->geometry();
-    }));
-    const QRect before = window.view()->frameGeometry();
-
-    overlay.show();
-    ASSERT_TRUE(overlay.isShowing());
-    EXPECT_FALSE(overlay.isTranslucent());
-    const QImage picture = backdrop();
-    ASSERT_EQ(picture.size(), screenArea.size());
-    EXPECT_TRUE(picture.copy(frame) == bare.copy(frame))
-        << "the main window shows in the picture at " << frame.x() << ", " << frame.y();
-
-    // It comes back where it was once the overlay closes.
-    overlay.close();
+// Drawn once two readings in a row agree and differ from `before`; the last reading.
+QImage screenChangedFrom(const QImage& before) {
+    QImage now = before;
     EXPECT_TRUE(test::waitUntil([&] {
-        return windowShows() && window.view()->frameGeometry() == before;
-    })) << "at "
-        << window.view()->frameGeometry().x() << ", " << window.view()->frameGeometry().y();
+        QImage last = std::exchange(now, screenNow());
+        return now != before && now == last;
+    }));
+    return now;
+}
+
+TEST_F(GridOverlayX11Test, ThePictureUnderTheGridShowsWhatLiesBelowTheMainWindow) {
+    // The main window is the active window, or another application's window is, when the
+    // overlay opens; that one is active again once it closes.
+    for (const bool otherActive : {false, true}) {
+        SCOPED_TRACE(otherActive ? "another window active" : "the main window active");
+        auto connection = x11::XConnection::open();
+        ASSERT_TRUE(connection);
+        std::optional<testing::TestWindow> other;
+        QImage bare = screenNow();
+        if (otherActive) {
+            other.emplace(*connection, testing::TestWindow::Options{});
+            bare = screenChangedFrom(bare);
+        }
+
+        MainWindow window(services());
+        overlay.setOnVisibilityChange(
+            [&](bool shown) { window.setOverlayShowing(shown, overlay.isTranslucent()); });
+        window.open();
+        QRect frame;
+        const auto windowShows = [&] {
+            if (!window.view() || !window.view()->isVisible()) {
+                return false;
+            }
+            frame = window.view()->frameGeometry() & screenArea;
+            return !frame.isEmpty() && screenNow().copy(frame) != bare.copy(frame);
+        };
+        // Framed, and placed inside the screen with its decorations, as the window places itself.
+        ASSERT_TRUE(test::waitUntil([&] {
+            return windowShows() && window.view()->frameGeometry() != window.view()->geometry();
+        }));
+        const QRect before = window.view()->frameGeometry();
+        const xcb_window_t active = other ? other->id() : xcb_window_t(window.view()->winId());
+        if (other) {
+            other->activate();
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return testing::activeWindow(*connection) == active; }));
+
+        overlay.show();
+        ASSERT_TRUE(overlay.isShowing());
+        EXPECT_FALSE(overlay.isTranslucent());
+        const QImage picture = backdrop();
+        ASSERT_EQ(picture.size(), screenArea.size());
+        EXPECT_TRUE(picture.copy(frame) == bare.copy(frame))
+            << "the main window shows in the picture at " << frame.x() << ", " << frame.y();
+
+        // It comes back where it was once the overlay closes.
+        overlay.close();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return windowShows() && window.view()->frameGeometry() == before;
+        })) << "at "
+            << window.view()->frameGeometry().x() << ", " << window.view()->frameGeometry().y();
+        EXPECT_TRUE(test::waitUntil([&] { return testing::activeWindow(*connection) == active; }))
+            << "active: " << testing::activeWindow(*connection);
+        overlay.setOnVisibilityChange({});
+    }
 }
 
 TEST_F(GridOverlayX11Test, APanelKeptFromTheLastShowingShowsTheDesktopAsItIsNow) {
@@ -111,12 +143,7 @@ TEST_F(GridOverlayX11Test, APanelKeptFromTheLastShowingShowsTheDesktopAsItIsNow)
     testing::TestWindow::Options options;
     options.frame = {200, 150, 300, 200};
     testing::TestWindow white(*connection, options);
-    // Drawn once two readings in a row agree and differ from the desktop before it.
-    QImage now = before;
-    ASSERT_TRUE(test::waitUntil([&] {
-        QImage last = std::exchange(now, screenNow());
-        return now != before && now == last;
-    }));
+    const QImage now = screenChangedFrom(before);
 
     overlay.show();
     ASSERT_TRUE(overlay.isShowing());

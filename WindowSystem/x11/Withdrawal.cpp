@@ -1,8 +1,12 @@
-// WithdrawalWatch.cpp: the window's frame found through the tree, and their unmap events.
-#include "WindowSystem/x11/WithdrawalWatch.h"
+// Withdrawal.cpp: the window's frame found through the tree, their unmap events, and the active
+// window asked for again.
+#include "WindowSystem/x11/Withdrawal.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace orvane::x11 {
 namespace {
@@ -15,12 +19,14 @@ bool mapped(xcb_connection_t* c, xcb_get_window_attributes_cookie_t cookie) {
 
 }  // namespace
 
-std::expected<WithdrawalWatch, SystemError> WithdrawalWatch::open(xcb_window_t window) {
+std::expected<Withdrawal, SystemError> Withdrawal::begin(xcb_window_t window) {
     auto connection = XConnection::open();
     if (!connection) {
         return std::unexpected(connection.error());
     }
     xcb_connection_t* c = connection->get();
+    const auto active = connection->requestProperty(
+        connection->root(), connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1);
     // The frame is the ancestor the root holds; a window manager may nest the window deeper.
     xcb_window_t frame = window;
     for (;;) {
@@ -45,19 +51,29 @@ std::expected<WithdrawalWatch, SystemError> WithdrawalWatch::open(xcb_window_t w
     const auto frameState = xcb_get_window_attributes(c, frame);
     const bool shown = mapped(c, windowState);
     const bool frameShown = frame != window && mapped(c, frameState);
-    return WithdrawalWatch(std::move(*connection), window, frame, shown, frameShown);
+    const std::vector<std::uint32_t> activeValues =
+        XConnection::values32(connection->propertyReply(active).get());
+    const xcb_window_t activeBefore =
+        activeValues.empty() ? xcb_window_t{XCB_WINDOW_NONE} : xcb_window_t{activeValues.front()};
+    return Withdrawal(std::move(*connection), window, frame, shown, frameShown, activeBefore);
 }
 
-WithdrawalWatch::WithdrawalWatch(XConnection connection, xcb_window_t window, xcb_window_t frame,
-                                 bool shown, bool frameShown)
+Withdrawal::Withdrawal(XConnection connection, xcb_window_t window, xcb_window_t frame, bool shown,
+                       bool frameShown, xcb_window_t active)
     : m_connection(std::move(connection)),
       m_window(window),
       m_frame(frame),
       m_shown(shown),
-      m_frameShown(frameShown) {}
+      m_frameShown(frameShown),
+      m_active(active) {}
 
-bool WithdrawalWatch::wait(std::chrono::steady_clock::time_point deadline) {
-    while (m_shown || m_frameShown) {
+bool Withdrawal::waitUntilOutOfSight(std::chrono::steady_clock::time_point deadline) {
+    return waitUntil([this] { return !m_shown && !m_frameShown; }, deadline);
+}
+
+bool Withdrawal::waitUntil(const std::function<bool()>& condition,
+                           std::chrono::steady_clock::time_point deadline) {
+    while (!condition()) {
         const Reply<xcb_generic_event_t> event = m_connection.nextEvent(deadline);
         if (!event) {
             return false;
@@ -85,6 +101,27 @@ bool WithdrawalWatch::wait(std::chrono::steady_clock::time_point deadline) {
         }
     }
     return true;
+}
+
+void Withdrawal::giveFocusBack(std::chrono::steady_clock::time_point deadline) {
+    if (m_active == XCB_WINDOW_NONE) {
+        return;
+    }
+    // The window manager maps the window as it takes it on again, and may focus it then: the
+    // request comes after that.
+    waitUntil([this] { return m_shown; }, deadline);
+    // Source 2: a pager's request, which window managers grant whatever the time.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = m_active;
+    message.type = m_connection.atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection.get(), 0, m_connection.root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    m_connection.flush();
 }
 
 }  // namespace orvane::x11
