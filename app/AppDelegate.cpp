@@ -54,16 +54,9 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
         std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
     // Where the desktop lists the shortcuts, each is named as Orvane names its command.
     m_desktop->nameCommands([this](const KeyCommand& command) -> std::string {
-        if (const Uuid* id = command.layoutId()) {
-            for (const WindowLayout& layout : m_store->layouts()) {
-                if (layout.id == *id) {
-                    return layout.name;
-                }
-            }
-            return id->string();
-        }
-        const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
-        return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
+        const QString name = KeyNames::commandName(command, *m_store);
+        const Uuid* id = command.layoutId();
+        return name.isEmpty() && id ? id->string() : name.toStdString();
     });
     m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
@@ -295,6 +288,10 @@ void AppDelegate::dispatch(const KeyCommand& command) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
         m_runner->run(LayoutRunner::Request::undo());
+    } else if (m_panel->isOpen()) {
+        m_panel->close();  // the panel's shortcut, like the tray icon, opens and closes it
+    } else {
+        showPanel();
     }
 }
 

@@ -68,7 +68,7 @@ public:
     // registration, as the service names it ("KWin"); none when the service named none.
     [[nodiscard]] std::optional<std::string> holder(const KeyCommand& command) const;
 
-    // The service's name for a command's action ("layout-<id>", "grid", "undo").
+    // The service's name for a command's action ("layout-<id>", "grid", "undo", "panel").
     [[nodiscard]] static std::string actionUniqueName(const KeyCommand& command);
 
 private:
