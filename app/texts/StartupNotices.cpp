@@ -42,7 +42,12 @@ std::optional<QString> takenShortcuts(const LayoutStore& store) {
             continue;
         }
         if (const auto* taken = std::get_if<KeyConflict::InUse>(&found->second.value)) {
-            lines += shortcutLine(taken->keys, KeyNames::commandName(command, store));
+            const QString what = KeyNames::commandName(command, store);
+            lines += shortcutLine(
+                taken->keys,
+                taken->holder.empty()
+                    ? what
+                    : orvane::tr("keys.taken.holder", what, QString::fromStdString(taken->holder)));
         }
     }
     if (lines.isEmpty()) {
