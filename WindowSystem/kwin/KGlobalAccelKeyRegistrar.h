@@ -77,15 +77,7 @@ public:
     void setActionName(ActionName name);
     void setOnServiceChange(ServiceChange handler) { m_onServiceChange = std::move(handler); }
 
-<<<<<<< HEAD
-    // The name of the component that holds the combination refused to `command` at the last
-    // registration, as the service names it ("KWin"); none when the service named none.
-    [[nodiscard]] std::optional<std::string> holder(const KeyCommand& command) const;
-
     // The service's name for a command's action ("layout-<id>", "grid", "undo", "panel").
-=======
-    // The service's name for a command's action ("layout-<id>", "grid", "undo").
->>>>>>> main
     [[nodiscard]] static std::string actionUniqueName(const KeyCommand& command);
 
 private:
