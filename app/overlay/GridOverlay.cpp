@@ -127,11 +127,13 @@ void GridOverlay::show() {
         m_onVisibilityChange(true);
     }
 
-    // A panel's alpha channel is chosen when its window is made: the panels kept from the last
-    // showing serve again only where the compositor is as it was.
-    if (m_keptTranslucent != m_translucent) {
+    // A panel's alpha channel, and whether the window manager manages it, are chosen when its
+    // window is made: the panels kept from the last showing serve again only where both are as
+    // they were.
+    if (m_keptTranslucent != m_translucent || m_keptManaged != m_panelsManaged) {
         m_kept.clear();
         m_keptTranslucent = m_translucent;
+        m_keptManaged = m_panelsManaged;
     }
     // Pictures of the desktop are taken before any panel covers it.
     std::vector<QImage> backdrops;
@@ -148,7 +150,7 @@ void GridOverlay::show() {
         } else {
             panel = std::make_unique<OverlayPanel>(
                 [self](const OverlayKey& pressed) { return self && self->handle(pressed); },
-                m_translucent);
+                m_translucent, m_panelsManaged);
             panel->setAccessibleName(orvane::tr("grid.title"));
         }
         const Rect& u = display.usableFrame;
@@ -224,6 +226,9 @@ std::optional<KeyCommand> GridOverlay::command(const KeyCombination& keys,
     }
     if (store.undoKeys() == keys && live(KeyCommand::undo())) {
         return KeyCommand::undo();
+    }
+    if (store.panelKeys() == keys && live(KeyCommand::openPanel())) {
+        return KeyCommand::openPanel();
     }
     for (const WindowLayout& layout : store.layouts()) {
         if (layout.keys == keys && live(KeyCommand::runLayout(layout.id))) {

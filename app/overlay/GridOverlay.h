@@ -68,6 +68,11 @@ public:
         return m_panels;
     }
 
+    // Whether the panels are windows the window manager manages (see OverlayPanel), for a
+    // desktop that gives the keyboard only to those (DesktopSession::focusesOnlyManagedWindows);
+    // read as the overlay opens. Off by default.
+    void setPanelsManaged(bool managed) { m_panelsManaged = managed; }
+
     // Told true when the overlay opens and false when it closes.
     void setOnVisibilityChange(std::function<void(bool)> handler) {
         m_onVisibilityChange = std::move(handler);
@@ -115,10 +120,12 @@ private:
     LayoutStore& m_store;
     WatchChanges m_watchChanges;
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
+    bool m_panelsManaged = false;
     // The panels of the last showing, hidden, for the next: their windows and backing stores
-    // are made once. Translucent or not as m_keptTranslucent says.
+    // are made once. Translucent and managed as m_keptTranslucent and m_keptManaged say.
     std::vector<std::unique_ptr<OverlayPanel>> m_kept;
     bool m_keptTranslucent = false;
+    bool m_keptManaged = false;
     bool m_translucent = false;
     // One picture memory per display, kept between showings.
     std::vector<x11::DesktopPicture> m_pictures;
