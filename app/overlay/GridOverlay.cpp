@@ -254,9 +254,9 @@ void GridOverlay::close() {
     if (!m_model) {
         return;
     }
-    // A panel may be closing from inside its own event handler: it is hidden now and deleted
-    // once the event is done.
-    // The panels are kept for the next showing; their views belong to this one and go.
+    // The panels are hidden and kept for the next showing. Their views belong to this one: a view
+    // may be closing the overlay from inside its own event handler, so it is hidden now and
+    // deleted once the event is done.
     for (auto& panel : m_panels) {
         panel->giveBackKeyboard();
         panel->hide();
