@@ -103,6 +103,8 @@ public:
 
     // ---- properties ----
 
+    // The layouts and the settings below as one value.
+    [[nodiscard]] const LayoutLibrary& library() const { return m_library; }
     // The layouts in the user's order.
     [[nodiscard]] const std::vector<WindowLayout>& layouts() const { return m_library.layouts; }
     [[nodiscard]] Spacing spacing() const { return m_library.spacing; }

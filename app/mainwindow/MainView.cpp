@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/LayoutStore.h"
@@ -285,17 +284,11 @@ void MainView::orderFocus() {
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {
     const LayoutStore& store = services.store;
-    const auto document =
-        LayoutDocument::write({store.layouts(), store.spacing(), store.grid(), store.gridKeys(),
-                               store.undoKeys(), store.repeatResizes()});
     const auto status = services.setup.status();
     QString displays;
     for (const Display& display : services.state.displays()) {
         displays += text(display.frame) + text(display.usableFrame);
     }
-    // The library's spacing, grid, layouts and both shortcuts, as its stored document: equal
-    // settings give the same text, and any difference shows.
-    const QString library = document ? QString::fromStdString(*document) : QString();
     const QStringList items{
         QString::fromStdString(Updates::runningBuild().value_or(std::string())),
         QString::number(width),
@@ -307,7 +300,10 @@ QString MainView::heightConditions(const SettingsServices& services, int width) 
         services.setup.installError().value_or(QString()),
         problemText(store.fileProblem()),
         store.setAsideFile() ? QString::fromStdString(store.setAsideFile()->string()) : QString(),
-        library,
+        // The library's spacing, grid, layouts and both shortcuts, as a hash of their values:
+        // equal settings give the same text and a difference a different one, however large
+        // the library.
+        QString::number(std::hash<LayoutLibrary>{}(store.library())),
         QString::number(store.conflicts().size()),
         displays,
     };
