@@ -314,17 +314,12 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
     // The sample layouts outlive the editors that follow them.
     std::vector<std::unique_ptr<SampleLayout>> samples;
     std::vector<std::unique_ptr<QWidget>> pages;
-    for (const MainSection& section :
-         {MainSection::grid(), MainSection::general(), MainSection::about()}) {
+    // The welcome page lists every layout, but makes only the rows in view: its height is
+    // known at once for a library of any size.
+    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
+                                       MainSection::about(), MainSection::welcome()}) {
         pages.emplace_back(makePage(services, section, [] {}));
     }
-    // The welcome page lists every layout; the window is never taller than its screen, so the
-    // measure lists only as many as outgrow the tallest screen, and its answer is the same.
-    int screens = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens = std::max(screens, screen->availableGeometry().height());
-    }
-    pages.emplace_back(new WelcomeView(services.store, services.setup, {}, nullptr, screens));
     // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
     for (const WindowAction& action : SampleLayout::actions()) {
         const auto& sample =
