@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
+#include "WindowSystem/DesktopIndicator.h"
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
@@ -44,6 +45,14 @@ public:
     // desktop part Orvane needs appears or leaves), so that the shortcuts are registered again
     // and the mover's status is checked again; by default never.
     virtual void setOnServicesChanged(std::function<void()> handler) { (void)handler; }
+    // Shows `indicator` in a place the desktop keeps for it apart from a tray (GNOME Shell's top
+    // bar, through Orvane's extension), in place of the one shown before, and shows it again
+    // each time the desktop's services come back; false where the desktop has no such place
+    // (by default).
+    virtual bool showIndicator(DesktopIndicator indicator) {
+        static_cast<void>(indicator);
+        return false;
+    }
     // How the desktop should name the shortcuts' commands where it lists them (KDE's System
     // Settings lists each global shortcut by name); a desktop that lists none ignores it. The
     // application gives it once its commands are known; what is registered already is renamed.

@@ -673,6 +673,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <source>%1: done, the window settled at %2.</source>
         <translation>%1: done, the window settled at %2.</translation>
     </message>
+    <message id="outcome.adjustedFloating">
+        <source>%1: done, the window was made floating and settled at %2.</source>
+        <translation>%1: done, the window was made floating and settled at %2.</translation>
+    </message>
     <message id="outcome.invalidMeasure">
         <source>The layout's measures don't give a usable window size.</source>
         <translation>The layout's measures don't give a usable window size.</translation>
@@ -700,6 +704,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="outcome.placed">
         <source>%1: done.</source>
         <translation>%1: done.</translation>
+    </message>
+    <message id="outcome.placedFloating">
+        <source>%1: done, the window was made floating.</source>
+        <translation>%1: done, the window was made floating.</translation>
     </message>
     <message id="outcome.spacingDoesNotFit">
         <source>The spacing leaves no room for the window.</source>
@@ -816,6 +824,18 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="settings.login.notInstalled">
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 is not an installed Orvane, so it cannot open at login.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Ready at the next login</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Log out and log in again: GNOME loads Orvane’s extension only at login.</translation>
     </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>

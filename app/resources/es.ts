@@ -677,6 +677,10 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <source>%1: done, the window settled at %2.</source>
         <translation>%1: hecho; la ventana se quedó en %2.</translation>
     </message>
+    <message id="outcome.adjustedFloating">
+        <source>%1: done, the window was made floating and settled at %2.</source>
+        <translation>%1: hecho; la ventana pasó a flotante y se quedó en %2.</translation>
+    </message>
     <message id="outcome.invalidMeasure">
         <source>The layout's measures don't give a usable window size.</source>
         <translation>Las medidas de la disposición no dan un tamaño de ventana válido.</translation>
@@ -704,6 +708,10 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="outcome.placed">
         <source>%1: done.</source>
         <translation>%1: hecho.</translation>
+    </message>
+    <message id="outcome.placedFloating">
+        <source>%1: done, the window was made floating.</source>
+        <translation>%1: hecho; la ventana pasó a flotante.</translation>
     </message>
     <message id="outcome.spacingDoesNotFit">
         <source>The spacing leaves no room for the window.</source>
@@ -820,6 +828,18 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="settings.login.notInstalled">
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 no es un Orvane instalado, así que no puede abrirse al iniciar sesión.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Listo al volver a iniciar sesión</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME solo carga la extensión de Orvane al iniciar sesión: cierra la sesión y vuelve a iniciarla, y Orvane podrá mover ventanas.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Cierra la sesión y vuelve a iniciarla: GNOME solo carga la extensión de Orvane al iniciar sesión.</translation>
     </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>
