@@ -81,11 +81,24 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
         const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
         return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
     });
+    // A shortcut changed in the desktop's settings becomes the command's own, in the layout file
+    // and the interface, as if recorded in Orvane.
+    m_desktop->setOnShortcutChange(
+        [this](const KeyCommand& command, const std::optional<KeyCombination>& keys) {
+            if (const Uuid* id = command.layoutId()) {
+                m_store->update(*id, [&keys](WindowLayout& layout) { layout.keys = keys; });
+            } else if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+                m_store->setGridKeys(keys);
+            } else {
+                m_store->setUndoKeys(keys);
+            }
+        });
     m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(m_desktop->reader());
     m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
                                            [this] { return m_desktop->watchChanges(); });
+    m_grid->setPanelsManaged(m_desktop->focusesOnlyManagedWindows());
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }

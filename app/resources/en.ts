@@ -379,6 +379,10 @@ Files:
         <source>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</source>
         <translation>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</translation>
     </message>
+    <message id="keys.conflict.inUseBy">
+        <source>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</source>
+        <translation>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</translation>
+    </message>
     <message id="keys.conflict.layout">
         <source>“%1” already uses this shortcut.</source>
         <translation>“%1” already uses this shortcut.</translation>
@@ -394,6 +398,10 @@ Files:
     <message id="keys.recording">
         <source>Type a Shortcut…</source>
         <translation>Type a Shortcut…</translation>
+    </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, used by %2</translation>
     </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
