@@ -285,17 +285,20 @@ std::optional<Document> decodeDocument(const json& value,
     if (!header || !array || !array->is_array() || !layouts) {
         return std::nullopt;
     }
-    Document document{header->version, std::move(*layouts), {}, {}, {}, {}};
+    Document document{header->version, std::move(*layouts), {}, {}, {}, {}, {}};
     auto spacing = decodeOptional<StoredSpacing>(value, "spacing", decodeSpacing);
     auto grid = decodeOptional<StoredGrid>(value, "grid", decodeGrid);
     auto undoKeys = decodeOptional<StoredKeys>(value, "undoKeys", decodeKeys);
+    auto panelKeys = decodeOptional<StoredKeys>(value, "panelKeys", decodeKeys);
     const json* repeatResizes = member(value, "repeatResizes");
-    if (!spacing || !grid || !undoKeys || (repeatResizes && !repeatResizes->is_boolean())) {
+    if (!spacing || !grid || !undoKeys || !panelKeys ||
+        (repeatResizes && !repeatResizes->is_boolean())) {
         return std::nullopt;
     }
     document.spacing = *spacing;
     document.grid = std::move(*grid);
     document.undoKeys = std::move(*undoKeys);
+    document.panelKeys = std::move(*panelKeys);
     if (repeatResizes) {
         document.repeatResizes = repeatResizes->get<bool>();
     }
@@ -358,6 +361,9 @@ json encodeSettings(const Document& document) {
     }
     if (document.repeatResizes) {
         object["repeatResizes"] = *document.repeatResizes;
+    }
+    if (document.panelKeys) {
+        object["panelKeys"] = encode(*document.panelKeys);
     }
     return object;
 }
@@ -449,6 +455,7 @@ Document settingsOf(const LayoutLibrary& library) {
         StoredGrid{library.grid.columns(), library.grid.rows(), mapped(library.gridKeys)};
     document.undoKeys = mapped(library.undoKeys);
     document.repeatResizes = library.repeatResizes;
+    document.panelKeys = mapped(library.panelKeys);
     return document;
 }
 
@@ -501,6 +508,7 @@ std::optional<LayoutLibrary> Document::library() const {
     library.gridKeys = grid ? modelKeys(grid->keys) : std::nullopt;
     library.undoKeys = modelKeys(undoKeys);
     library.repeatResizes = repeatResizes.value_or(true);
+    library.panelKeys = modelKeys(panelKeys);
     return library;
 }
 

@@ -300,7 +300,7 @@ QString MainView::heightConditions(const SettingsServices& services, int width) 
         services.setup.installError().value_or(QString()),
         problemText(store.fileProblem()),
         store.setAsideFile() ? QString::fromStdString(store.setAsideFile()->string()) : QString(),
-        // The library's spacing, grid, layouts and both shortcuts, as a hash of their values:
+        // The library (its layouts, settings and shortcuts), as a hash of its values:
         // equal settings give the same text and a difference a different one, however large
         // the library.
         QString::number(std::hash<LayoutLibrary>{}(store.library())),
