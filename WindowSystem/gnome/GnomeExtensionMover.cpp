@@ -78,4 +78,8 @@ void GnomeExtensionMover::move(std::vector<WindowMove> moves, Completion done) {
     m_standIn->move(std::move(moves), std::move(done));
 }
 
+void GnomeExtensionMover::prepare() {
+    m_standIn->prepare();
+}
+
 }  // namespace orvane::gnome

@@ -19,7 +19,7 @@ namespace orvane::gnome {
 // - install: the stand-in's install, then `gnome-extensions enable <uuid>`, which also works
 //   when the running shell does not know the extension yet (it is then loaded at the next
 //   login);
-// - move: the stand-in's.
+// - move and prepare: the stand-in's.
 // Completions run on the stand-in's worker thread, as WindowMover asks.
 class GnomeExtensionMover final : public WindowMover {
 public:
@@ -34,6 +34,7 @@ public:
     void status(StatusCompletion done) override;
     void install(Completion done) override;
     void move(std::vector<WindowMove> moves, Completion done) override;
+    void prepare() override;
 
 private:
     std::unique_ptr<WindowMover> m_standIn;
