@@ -31,6 +31,19 @@ std::expected<DesktopBackEnd, std::string> chooseBackEnd(const Environment& envi
     return x11::backEnd();
 }
 
+std::expected<std::vector<FoundWindow>, std::string> foundWindows(
+    const std::expected<std::vector<bool>, std::string>& found) {
+    if (!found) {
+        return std::unexpected(found.error());
+    }
+    std::vector<FoundWindow> answer;
+    answer.reserve(found->size());
+    for (const bool f : *found) {
+        answer.push_back(f ? FoundWindow::found : FoundWindow::notFound);
+    }
+    return answer;
+}
+
 std::expected<DesktopBackEnd, std::string> chooseBackEnd() {
     return chooseBackEnd([](std::string_view name) -> std::optional<std::string> {
         const char* value = std::getenv(std::string(name).c_str());

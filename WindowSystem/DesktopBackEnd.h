@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WindowSystem/DesktopSession.h"
+#include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/RequestedMove.h"
 #include "model/SystemError.h"
 
@@ -23,7 +24,7 @@
 // 2. Write its move step: moveWindows() carries out the mover's request on the desktop, each
 //    move on the front-most window of the move's application whose frame equals the move's
 //    (as the reader reports it), and waits until the desktop has carried it out; whether each
-//    window was found, or an error text when the desktop cannot be reached.
+//    window was found (FoundWindow), or an error text when the desktop cannot be reached.
 // 3. Define its `<name>::backEnd()` (declared below) in its folder, filling in every field of
 //    DesktopBackEnd; delete the stand-in definition of it from DesktopBackEnd.cpp; add its
 //    sources to the WindowSystem library (WindowSystem/CMakeLists.txt).
@@ -47,11 +48,17 @@ struct DesktopBackEnd {
     // Opens the services for this run of Orvane; the failure when the desktop cannot be reached.
     std::function<std::expected<std::unique_ptr<DesktopSession>, SystemError>()> open;
     // The move step of the mover stand-in (see above).
-    std::function<std::expected<std::vector<bool>, std::string>(const std::vector<RequestedMove>&)>
+    std::function<std::expected<std::vector<FoundWindow>, std::string>(
+        const std::vector<RequestedMove>&)>
         moveWindows;
 
     [[nodiscard]] bool isBuilt() const { return static_cast<bool>(open); }
 };
+
+// The answer of a move step that tells only whether it found each window: `found` or
+// `notFound` for each, or the same error text.
+[[nodiscard]] std::expected<std::vector<FoundWindow>, std::string> foundWindows(
+    const std::expected<std::vector<bool>, std::string>& found);
 
 // The back end of this session. ORVANE_WINDOW_SYSTEM, when set and not empty, names it (for
 // tests, and for a session that is detected wrongly); otherwise the first back end built whose

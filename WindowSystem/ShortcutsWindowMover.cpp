@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/JsonText.h"
 
 #ifndef ORVANE_SHORTCUTS_TOOL
@@ -124,9 +125,9 @@ std::expected<std::string, SystemError> encodedRequest(const std::vector<WindowM
     }
 }
 
-// Checks the response against the moves it answers.
-std::expected<void, MoverError> checkedResponse(const std::string& output,
-                                                const std::vector<WindowMove>& moves) {
+// Checks the response against the moves it answers; what it says of the moves found.
+std::expected<MoverAnswer, MoverError> checkedResponse(const std::string& output,
+                                                       const std::vector<WindowMove>& moves) {
     const std::optional<Json> parsed = parsedJson(output);
     if (!parsed || !parsed->is_object() || !parsed->contains("version") ||
         !parsed->contains("found")) {
@@ -140,19 +141,22 @@ std::expected<void, MoverError> checkedResponse(const std::string& output,
         return std::unexpected(MoverError::unexpectedResponse());
     }
     std::set<std::uint32_t> missing;
+    MoverAnswer answer;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const auto value = integerOf(found[i]);
         if (!value) {
             return std::unexpected(MoverError::unexpectedResponse());
         }
-        if (*value == 0) {
+        if (*value == static_cast<std::int64_t>(FoundWindow::notFound)) {
             missing.insert(moves[i].window.id);
+        } else if (*value == static_cast<std::int64_t>(FoundWindow::madeFloating)) {
+            answer.madeFloating.insert(moves[i].window.id);
         }
     }
     if (!missing.empty()) {
         return std::unexpected(MoverError::windowNotFound(std::move(missing)));
     }
-    return {};
+    return answer;
 }
 
 // What callers of the WindowMover interface receive: a cancellation becomes ECANCELED.
@@ -280,10 +284,10 @@ void ShortcutsWindowMover::install(Completion done) {
     });
 }
 
-void ShortcutsWindowMover::move(std::vector<WindowMove> moves, Completion done) {
+void ShortcutsWindowMover::move(std::vector<WindowMove> moves, MoveCompletion done) {
     enqueue([this, moves = std::move(moves), done = std::move(done)](std::stop_token stop) {
         auto moved = moveNow(moves, stop);
-        done(moved ? std::expected<void, MoverFailure>()
+        done(moved ? std::expected<MoverAnswer, MoverFailure>(std::move(*moved))
                    : std::unexpected(moverFailure(std::move(moved.error()))));
     });
 }
@@ -343,7 +347,7 @@ std::expected<ChildProcess::Result, ChildProcess::Error> ShortcutsWindowMover::r
     return ChildProcess::run(m_tool, runArguments(identifier), input, m_timeout, stop);
 }
 
-std::expected<void, ChildProcess::Error> ShortcutsWindowMover::moveNow(
+std::expected<MoverAnswer, ChildProcess::Error> ShortcutsWindowMover::moveNow(
     const std::vector<WindowMove>& moves, std::stop_token stop) {
     if (moves.empty()) {
         return {};
@@ -403,7 +407,7 @@ std::expected<void, ChildProcess::Error> ShortcutsWindowMover::moveNow(
     if (!checked) {
         return failure(std::move(checked.error()));
     }
-    return {};
+    return std::move(*checked);
 }
 
 std::expected<void, ChildProcess::Error> ShortcutsWindowMover::installNow(std::stop_token stop) {

@@ -27,9 +27,9 @@ namespace orvane {
 //
 // The request is {"version":1,"moves":[{"window":{"app","x","y","width","height"},
 // "frame":{"x","y","width","height"}}]}, frames in global top-left points; the response is
-// {"version":1,"found":[one integer per move, 0 = not found]}. The identifier found by the last
-// listing is cached; a run that fails with a cached identifier that is no longer listed is
-// retried once under the new one.
+// {"version":1,"found":[one integer per move, 0 = not found, 2 = made floating (FoundWindow)]}.
+// The identifier found by the last listing is cached; a run that fails with a cached identifier
+// that is no longer listed is retried once under the new one.
 //
 // Every operation runs on the mover's one worker thread, one at a time in the order called, and
 // completes there (see WindowMover). Each command gets the full `timeout`, counted from its
@@ -75,7 +75,8 @@ public:
     // `unexpectedResponse` (not JSON, version other than 1, wrong number of "found" values),
     // `windowNotFound` (the numbers of the windows reported 0), `timedOut`, or a system error
     // (launch or read error, a request that cannot be encoded as JSON, cancellation).
-    void move(std::vector<WindowMove> moves, Completion done) override;
+    // Its answer names the windows the response reported as made floating.
+    void move(std::vector<WindowMove> moves, MoveCompletion done) override;
 
     // Starts the run command under the cached identifier now, its request to come; the next
     // move run under that identifier takes it instead of starting one. Does nothing with no
@@ -109,8 +110,8 @@ private:
     std::expected<ChildProcess::Result, ChildProcess::Error> run(const std::string& identifier,
                                                                  const std::string& input,
                                                                  std::stop_token stop);
-    std::expected<void, ChildProcess::Error> moveNow(const std::vector<WindowMove>& moves,
-                                                     std::stop_token stop);
+    std::expected<MoverAnswer, ChildProcess::Error> moveNow(const std::vector<WindowMove>& moves,
+                                                            std::stop_token stop);
     std::expected<void, ChildProcess::Error> installNow(std::stop_token stop);
     void prepareNow(std::stop_token stop);
     void dismissPrepared(std::stop_token stop);

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/MoverAnswer.h"
 #include "model/MoverError.h"
 #include "model/MoverStatus.h"
 #include "model/SystemError.h"
@@ -25,6 +26,7 @@ class WindowMover {
 public:
     using StatusCompletion = std::function<void(MoverStatus)>;
     using Completion = std::function<void(std::expected<void, MoverFailure>)>;
+    using MoveCompletion = std::function<void(std::expected<MoverAnswer, MoverFailure>)>;
 
     virtual ~WindowMover() = default;
 
@@ -35,9 +37,10 @@ public:
     // Puts the mover shortcut in place; failure carries the reason.
     virtual void install(Completion done) = 0;
 
-    // Success means the mover shortcut reported every move as done; callers never take the
-    // window's final frame from this call but read the window back.
-    virtual void move(std::vector<WindowMove> moves, Completion done) = 0;
+    // Success means the mover shortcut reported every move as done, with what it said of how
+    // (MoverAnswer); callers never take the window's final frame from this call but read the
+    // window back.
+    virtual void move(std::vector<WindowMove> moves, MoveCompletion done) = 0;
 
     // A hint that a move is likely to follow in a moment: a mover may start getting ready for it
     // now, while the caller works out what to move, so that the move waits less. Nothing comes

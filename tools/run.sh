@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+# Only the programs that run: the tests and benchmarks are the test command's to build.
+cmake --build --preset release -j "$(nproc)" --target orvane orvane-app shortcuts
 orvane=build/release/app/orvane
 shortcuts=build/release/WindowSystem/shortcuts/shortcuts
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then

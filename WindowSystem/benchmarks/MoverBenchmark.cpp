@@ -74,7 +74,7 @@ void BM_MoveThroughMoverAgainstXdotool(benchmark::State& state) {
     desktop->spawn({"xclock", "-geometry", "200x150+40+50"});
     const xcb_window_t window = xclockWindow(*connection);
     ShortcutsWindowMover mover(10s);
-    if (window == XCB_WINDOW_NONE || testing::installNow(mover) != testing::MoveResult() ||
+    if (window == XCB_WINDOW_NONE || testing::installNow(mover) != testing::InstallResult() ||
         testing::statusNow(mover) != MoverStatus::ready) {
         state.SkipWithError("no xclock, or the mover shortcut could not be installed");
         return;

@@ -74,7 +74,7 @@ void GnomeExtensionMover::install(Completion done) {
     });
 }
 
-void GnomeExtensionMover::move(std::vector<WindowMove> moves, Completion done) {
+void GnomeExtensionMover::move(std::vector<WindowMove> moves, MoveCompletion done) {
     m_standIn->move(std::move(moves), std::move(done));
 }
 

@@ -33,7 +33,7 @@ public:
 
     void status(StatusCompletion done) override;
     void install(Completion done) override;
-    void move(std::vector<WindowMove> moves, Completion done) override;
+    void move(std::vector<WindowMove> moves, MoveCompletion done) override;
     void prepare() override;
 
 private:

@@ -160,7 +160,7 @@ DesktopBackEnd backEnd() {
             }
             return std::move(*desktop);
         },
-        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
     };
 }
 

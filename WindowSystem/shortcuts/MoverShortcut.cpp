@@ -61,10 +61,10 @@ std::expected<std::vector<RequestedMove>, std::string> parsedRequest(std::string
     return moves;
 }
 
-std::string response(const std::vector<bool>& found) {
+std::string response(const std::vector<FoundWindow>& found) {
     Json list = Json::array();
-    for (bool f : found) {
-        list.push_back(f ? 1 : 0);
+    for (const FoundWindow f : found) {
+        list.push_back(static_cast<int>(f));
     }
     return Json{{"version", version}, {"found", std::move(list)}}.dump();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/RequestedMove.h"
 
 namespace orvane::MoverShortcut {
@@ -16,8 +17,8 @@ namespace orvane::MoverShortcut {
 [[nodiscard]] std::expected<std::vector<RequestedMove>, std::string> parsedRequest(
     std::string_view json);
 
-// The response {"version":1,"found":[1 or 0 for each move]}.
-[[nodiscard]] std::string response(const std::vector<bool>& found);
+// The response {"version":1,"found":[the FoundWindow number of each move]}.
+[[nodiscard]] std::string response(const std::vector<FoundWindow>& found);
 
 // Carries out a request with the move step of the session's back end (chooseBackEnd(), as
 // orvane chooses it): the response, or an error text when the request is malformed, no back end

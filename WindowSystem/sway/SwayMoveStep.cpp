@@ -59,13 +59,13 @@ std::expected<std::optional<Rect>, SystemError> settle(SwayConnection& sway, std
 }
 
 // Whether the window was still there once it settled.
-std::expected<bool, SystemError> settled(SwayConnection& sway, std::uint32_t id,
-                                         const Rect& before) {
+std::expected<FoundWindow, SystemError> settled(SwayConnection& sway, std::uint32_t id,
+                                                const Rect& before) {
     auto frame = settle(sway, id, before);
     if (!frame) {
         return std::unexpected(frame.error());
     }
-    return frame->has_value();
+    return frame->has_value() ? FoundWindow::found : FoundWindow::notFound;
 }
 
 std::optional<std::string> markOf(const SwayWindow& window) {
@@ -85,8 +85,8 @@ std::string tiledMark(std::uint32_t id, const Rect& tiledFrame) {
            number(tiledFrame.y) + "_" + number(tiledFrame.width) + "_" + number(tiledFrame.height);
 }
 
-std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_view app,
-                                            const Rect& window, const Rect& target) {
+std::expected<FoundWindow, SystemError> moveWindow(SwayConnection& sway, std::string_view app,
+                                                   const Rect& window, const Rect& target) {
     auto all = windows(sway);
     if (!all) {
         return std::unexpected(all.error());
@@ -94,10 +94,10 @@ std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_vi
     const auto found = std::ranges::find_if(
         *all, [&](const SwayWindow& w) { return w.appName == app && w.frame == window; });
     if (found == all->end()) {
-        return false;
+        return FoundWindow::notFound;
     }
     if (window == target) {
-        return true;
+        return FoundWindow::found;
     }
     const std::string criteria = "[con_id=" + std::to_string(found->id) + "] ";
     const auto mark = markOf(*found);
@@ -126,7 +126,7 @@ std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_vi
             return std::unexpected(released.error());
         }
         if (!*released) {
-            return false;
+            return FoundWindow::notFound;
         }
         from = **released;
     }
@@ -146,28 +146,29 @@ std::expected<bool, SystemError> moveWindow(SwayConnection& sway, std::string_vi
             return std::unexpected(frame.error());
         }
         if (!*frame) {
-            return false;
+            return FoundWindow::notFound;
         }
         if (**frame == target || **frame == held) {
             break;
         }
         held = from = **frame;
     }
-    return true;
+    return found->floating ? FoundWindow::found : FoundWindow::madeFloating;
 }
 
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
+std::expected<std::vector<FoundWindow>, std::string> moveWindows(
+    const std::vector<RequestedMove>& moves) {
     auto sway = SwayConnection::open();
     if (!sway) {
         return std::unexpected(sway.error().description);
     }
-    std::vector<bool> found;
+    std::vector<FoundWindow> found;
     for (const RequestedMove& move : moves) {
         auto moved = moveWindow(*sway, move.app, move.window, move.frame);
         if (!moved && !sway->isOpen()) {
             return std::unexpected(moved.error().description);
         }
-        found.push_back(!moved || *moved);
+        found.push_back(moved.value_or(FoundWindow::found));
     }
     return found;
 }

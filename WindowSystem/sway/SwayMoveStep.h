@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/RequestedMove.h"
 
 #include "WindowSystem/sway/SwayConnection.h"
@@ -35,16 +36,18 @@ inline constexpr std::chrono::milliseconds quietAfterAnswer{100};
 // its minimum floating size (75 x 50 unless configured) ends elsewhere than the target; the caller
 // reads the frame back.
 //
-// Returns whether the window was found (and so moved or tried); a SystemError when sway does
-// not answer or refuses a command.
-[[nodiscard]] std::expected<bool, SystemError> moveWindow(SwayConnection& sway,
-                                                          std::string_view app, const Rect& window,
-                                                          const Rect& target);
+// Returns whether the window was found (and so moved or tried): `madeFloating` when it was tiled
+// and made floating to take the target; a SystemError when sway does not answer or refuses a
+// command.
+[[nodiscard]] std::expected<FoundWindow, SystemError> moveWindow(SwayConnection& sway,
+                                                                 std::string_view app,
+                                                                 const Rect& window,
+                                                                 const Rect& target);
 
 // Carries out `moves` in order on the sway that $SWAYSOCK names, each as moveWindow() does.
 // Whether each move's window was found (a command sway refused counts as found: the window was
 // there), or an error text when sway cannot be reached or stops answering.
-[[nodiscard]] std::expected<std::vector<bool>, std::string> moveWindows(
+[[nodiscard]] std::expected<std::vector<FoundWindow>, std::string> moveWindows(
     const std::vector<RequestedMove>& moves);
 
 }  // namespace orvane::sway

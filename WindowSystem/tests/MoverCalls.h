@@ -9,7 +9,8 @@
 
 namespace orvane::testing {
 
-using MoveResult = std::expected<void, MoverFailure>;
+using InstallResult = std::expected<void, MoverFailure>;
+using MoveResult = std::expected<MoverAnswer, MoverFailure>;
 
 inline MoverStatus statusNow(WindowMover& mover) {
     std::promise<MoverStatus> promise;
@@ -18,10 +19,10 @@ inline MoverStatus statusNow(WindowMover& mover) {
     return result.get();
 }
 
-inline MoveResult installNow(WindowMover& mover) {
-    std::promise<MoveResult> promise;
+inline InstallResult installNow(WindowMover& mover) {
+    std::promise<InstallResult> promise;
     auto result = promise.get_future();
-    mover.install([&promise](MoveResult r) { promise.set_value(std::move(r)); });
+    mover.install([&promise](InstallResult r) { promise.set_value(std::move(r)); });
     return result.get();
 }
 
@@ -32,7 +33,7 @@ inline MoveResult moveNow(WindowMover& mover, std::vector<WindowMove> moves) {
     return result.get();
 }
 
-inline MoveResult moverError(MoverError error) {
+inline std::unexpected<MoverFailure> moverError(MoverError error) {
     return std::unexpected(MoverFailure(std::move(error)));
 }
 

@@ -21,6 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using testing::installNow;
+using testing::InstallResult;
 using testing::moveNow;
 using testing::moverError;
 using testing::MoveResult;
@@ -192,6 +193,8 @@ TEST_F(ShortcutsWindowMoverTest, ChecksTheResponse) {
         {R"({"found":[7],"version":1,"more":{"a":1}})", {}},
         {R"({"version":1.0,"found":[-1]})", {}},
         {R"({"version":1,"found":[0]})", moverError(MoverError::windowNotFound({42}))},
+        // 2: the window was tiled and made floating to be placed.
+        {R"({"version":1,"found":[2]})", MoverAnswer{{42}}},
         {R"({"version":2,"found":[1]})", unexpected},
         {R"({"version":1,"found":[1,1]})", unexpected},
         {R"({"version":1,"found":[]})", unexpected},
@@ -216,11 +219,14 @@ TEST_F(ShortcutsWindowMoverTest, ChecksTheResponse) {
     }
 }
 
-TEST_F(ShortcutsWindowMoverTest, ReportsEveryWindowNotFound) {
+TEST_F(ShortcutsWindowMoverTest, ReportsEveryWindowNotFoundOrMadeFloating) {
     fake.setList("Orvane v1 (ID)\n");
     fake.setResponse("ID", R"({"version":1,"found":[0,1,0]})");
     EXPECT_EQ(moveNow(mover, {sampleMove(7), sampleMove(8), sampleMove(9)}),
               moverError(MoverError::windowNotFound({7, 9})));
+    fake.setResponse("ID", R"({"version":1,"found":[2,1,2]})");
+    EXPECT_EQ(moveNow(mover, {sampleMove(7), sampleMove(8), sampleMove(9)}),
+              MoveResult(MoverAnswer{{7, 9}}));
 }
 
 TEST_F(ShortcutsWindowMoverTest, RetriesOnceUnderTheNewIdentifierWhenTheCachedOneIsGone) {
@@ -349,7 +355,7 @@ TEST_F(ShortcutsWindowMoverTest, InstallOpensTheShortcutFileBesideTheTool) {
     EXPECT_TRUE(fake.calls().empty());
 
     fake.write("Orvane v1.shortcut", "{}");
-    EXPECT_EQ(installNow(mover), MoveResult());
+    EXPECT_EQ(installNow(mover), InstallResult());
     EXPECT_EQ(fake.read("opened"), (fake.folder() / "Orvane v1.shortcut").string());
 
     fake.write("opened.status", "4");
@@ -370,7 +376,7 @@ TEST_F(ShortcutsWindowMoverTest, RunsOperationsInOrderOnItsOwnThread) {
     };
     mover.status([&](MoverStatus) { note("status"); });
     mover.move({sampleMove()}, [&](MoveResult) { note("move"); });
-    mover.install([&](MoveResult) {
+    mover.install([&](InstallResult) {
         note("install");
         last.set_value();
     });

@@ -25,6 +25,7 @@ using orvane::testing::TestDesktop;
 using orvane::testing::TestWindow;
 using orvane::testing::waitUntil;
 using testing::installNow;
+using testing::InstallResult;
 using testing::moveNow;
 using testing::moverError;
 using testing::MoveResult;
@@ -104,7 +105,7 @@ protected:
 
     void ensureInstalled() {
         if (statusNow(m_mover) != MoverStatus::ready) {
-            ASSERT_EQ(installNow(m_mover), MoveResult());
+            ASSERT_EQ(installNow(m_mover), InstallResult());
             ASSERT_EQ(statusNow(m_mover), MoverStatus::ready);
         }
     }
@@ -143,10 +144,10 @@ TEST_F(X11ShortcutsWindowMoverTest, InstallMakesTheMoverReady) {
     TemporaryFolder data;
     setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     EXPECT_EQ(statusNow(m_mover), MoverStatus::notInstalled);
-    EXPECT_EQ(installNow(m_mover), MoveResult());
+    EXPECT_EQ(installNow(m_mover), InstallResult());
     EXPECT_EQ(statusNow(m_mover), MoverStatus::ready);
     // Installing again replaces the shortcut under a new identifier; the mover still finds it.
-    EXPECT_EQ(installNow(m_mover), MoveResult());
+    EXPECT_EQ(installNow(m_mover), InstallResult());
     EXPECT_EQ(statusNow(m_mover), MoverStatus::ready);
     const auto listed = toolOutput(ShortcutsWindowMover::defaultTool().string(), {"list"});
     EXPECT_EQ(listed, "Orvane v1\n");

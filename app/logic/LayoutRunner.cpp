@@ -252,7 +252,7 @@ std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job, Done& done) 
     // The completion comes on the mover's worker thread. It only posts to the main thread; the
     // weak pointer is read there, so a runner destroyed meanwhile is never touched.
     QPointer<LayoutRunner> self(this);
-    m_mover.move(std::move(moves), [self](std::expected<void, MoverFailure> moved) {
+    m_mover.move(std::move(moves), [self](std::expected<MoverAnswer, MoverFailure> moved) {
         MainThread::post([self, moved = std::move(moved)] {
             if (self) {
                 self->handleMoveFinished(moved);
@@ -262,7 +262,7 @@ std::optional<LayoutRunner::Outcome> LayoutRunner::perform(Job job, Done& done) 
     return std::nullopt;
 }
 
-void LayoutRunner::handleMoveFinished(const std::expected<void, MoverFailure>& moved) {
+void LayoutRunner::handleMoveFinished(const std::expected<MoverAnswer, MoverFailure>& moved) {
     if (!m_waiting) {
         return;  // a completion called more than once; the first one counted
     }
@@ -274,8 +274,8 @@ void LayoutRunner::handleMoveFinished(const std::expected<void, MoverFailure>& m
     }
 }
 
-LayoutRunner::Outcome LayoutRunner::readBack(const Waiting& waiting,
-                                             const std::expected<void, MoverFailure>& moved) {
+LayoutRunner::Outcome LayoutRunner::readBack(
+    const Waiting& waiting, const std::expected<MoverAnswer, MoverFailure>& moved) {
     const Job& job = waiting.job;
     const Rect before = job.window.frame;
     Failure failure = Failure::unchanged();
@@ -294,13 +294,14 @@ LayoutRunner::Outcome LayoutRunner::readBack(const Waiting& waiting,
     if (moved || now->frame != before) {
         job.record(job.window, now->frame);
     }
+    const bool madeFloating = moved && moved->madeFloating.contains(job.window.id);
     if (now->frame == waiting.target) {
-        return Outcome::placed();
+        return Outcome::placed(madeFloating);
     }
     if (now->frame == before) {
         return Outcome::failed(failure);
     }
-    return Outcome::adjusted(now->frame);
+    return Outcome::adjusted(now->frame, madeFloating);
 }
 
 void LayoutRunner::finish(const std::string& name, const Outcome& outcome, const Done& done) {

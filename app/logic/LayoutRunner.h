@@ -126,13 +126,17 @@ public:
     // What came of a request. A tagged variant in this order: `placed` (the window is at the
     // target frame), `adjusted` (it changed its frame but not to the target; the frame read
     // back), `notPlanned` (the planner refused), `failed`, `noWindow` (nothing to act on),
-    // `nothingToUndo` (no history entry for the frontmost window).
+    // `nothingToUndo` (no history entry for the frontmost window). A placed or adjusted window
+    // was `madeFloating` when the mover said that the desktop made it floating to place it (a
+    // tiled window on sway).
     struct Outcome {
         struct Placed {
+            bool madeFloating = false;
             friend bool operator==(const Placed&, const Placed&) = default;
         };
         struct Adjusted {
             Rect frame;
+            bool madeFloating = false;
             friend bool operator==(const Adjusted&, const Adjusted&) = default;
         };
         struct NotPlanned {
@@ -152,8 +156,12 @@ public:
 
         std::variant<Placed, Adjusted, NotPlanned, Failed, NoWindow, NothingToUndo> value;
 
-        [[nodiscard]] static Outcome placed() { return {Placed{}}; }
-        [[nodiscard]] static Outcome adjusted(const Rect& frame) { return {Adjusted{frame}}; }
+        [[nodiscard]] static Outcome placed(bool madeFloating = false) {
+            return {Placed{madeFloating}};
+        }
+        [[nodiscard]] static Outcome adjusted(const Rect& frame, bool madeFloating = false) {
+            return {Adjusted{frame, madeFloating}};
+        }
         [[nodiscard]] static Outcome notPlanned(PlanningError e) { return {NotPlanned{e}}; }
         [[nodiscard]] static Outcome failed(Failure f) { return {Failed{std::move(f)}}; }
         [[nodiscard]] static Outcome noWindow() { return {NoWindow{}}; }
@@ -278,9 +286,9 @@ private:
     [[nodiscard]] std::optional<Prepared> prepareUndo();
     // The outcome when none needs the mover; otherwise hands the move over and returns none.
     [[nodiscard]] std::optional<Outcome> perform(Job job, Done& done);
-    void handleMoveFinished(const std::expected<void, MoverFailure>& moved);
+    void handleMoveFinished(const std::expected<MoverAnswer, MoverFailure>& moved);
     [[nodiscard]] Outcome readBack(const Waiting& waiting,
-                                   const std::expected<void, MoverFailure>& moved);
+                                   const std::expected<MoverAnswer, MoverFailure>& moved);
     void finish(const std::string& name, const Outcome& outcome, const Done& done);
 
     void remember(const WindowSnapshot& window, const Rect& movedTo);

@@ -127,7 +127,8 @@ public:
     [[nodiscard]] bool isNew() const { return m_isNew; }
     void setIsNew(bool isNew);
     // True while a key recorder captures a combination; no shortcut is registered meanwhile.
-    // Setting it, even to its current value, registers the shortcuts again.
+    // Setting it withdraws the shortcuts or registers them again; the registrar is called only
+    // when what would be registered differs from what was (registerAgain() forces a call).
     [[nodiscard]] bool isRecording() const { return m_isRecording; }
     void setIsRecording(bool isRecording);
     // Registers the shortcuts with the registrar again even when they did not change: the

@@ -673,6 +673,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <source>%1: done, the window settled at %2.</source>
         <translation>%1: done, the window settled at %2.</translation>
     </message>
+    <message id="outcome.adjustedFloating">
+        <source>%1: done, the window was made floating and settled at %2.</source>
+        <translation>%1: done, the window was made floating and settled at %2.</translation>
+    </message>
     <message id="outcome.invalidMeasure">
         <source>The layout's measures don't give a usable window size.</source>
         <translation>The layout's measures don't give a usable window size.</translation>
@@ -700,6 +704,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="outcome.placed">
         <source>%1: done.</source>
         <translation>%1: done.</translation>
+    </message>
+    <message id="outcome.placedFloating">
+        <source>%1: done, the window was made floating.</source>
+        <translation>%1: done, the window was made floating.</translation>
     </message>
     <message id="outcome.spacingDoesNotFit">
         <source>The spacing leaves no room for the window.</source>

@@ -677,6 +677,10 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
         <source>%1: done, the window settled at %2.</source>
         <translation>%1: hecho; la ventana se quedó en %2.</translation>
     </message>
+    <message id="outcome.adjustedFloating">
+        <source>%1: done, the window was made floating and settled at %2.</source>
+        <translation>%1: hecho; la ventana pasó a flotante y se quedó en %2.</translation>
+    </message>
     <message id="outcome.invalidMeasure">
         <source>The layout's measures don't give a usable window size.</source>
         <translation>Las medidas de la disposición no dan un tamaño de ventana válido.</translation>
@@ -704,6 +708,10 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="outcome.placed">
         <source>%1: done.</source>
         <translation>%1: hecho.</translation>
+    </message>
+    <message id="outcome.placedFloating">
+        <source>%1: done, the window was made floating.</source>
+        <translation>%1: hecho; la ventana pasó a flotante.</translation>
     </message>
     <message id="outcome.spacingDoesNotFit">
         <source>The spacing leaves no room for the window.</source>

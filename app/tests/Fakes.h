@@ -162,6 +162,8 @@ public:
         std::optional<MoverFailure> failure;
         std::chrono::milliseconds delay{0};
         bool held = false;
+        // The answer names every window of the call as made floating (a tiled window on sway).
+        bool madeFloating = false;
 
         [[nodiscard]] static Step movesToTarget() { return {}; }
         [[nodiscard]] static Step movesTo(const Rect& frame) { return doing(ToFrame{frame}); }
@@ -180,6 +182,11 @@ public:
         [[nodiscard]] Step after(std::chrono::milliseconds d) const {
             Step s = *this;
             s.delay = d;
+            return s;
+        }
+        [[nodiscard]] Step floating() const {
+            Step s = *this;
+            s.madeFloating = true;
             return s;
         }
         // Waits for release() before it moves and completes.
@@ -269,7 +276,7 @@ public:
         });
     }
 
-    void move(std::vector<WindowMove> moves, Completion done) override {
+    void move(std::vector<WindowMove> moves, MoveCompletion done) override {
         Step step;
         {
             std::lock_guard lock(m_mutex);
@@ -287,9 +294,15 @@ public:
             }
             if (step.failure) {
                 done(std::unexpected(*step.failure));
-            } else {
-                done({});
+                return;
             }
+            MoverAnswer answer;
+            if (step.madeFloating) {
+                for (const auto& move : moves) {
+                    answer.madeFloating.insert(move.window.id);
+                }
+            }
+            done(answer);
         });
     }
 

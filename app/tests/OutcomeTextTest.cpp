@@ -30,6 +30,9 @@ TEST_P(OutcomeTextTest, EveryOutcomeHasItsKeyAndArguments) {
     const Row rows[] = {
         {Outcome::placed(), "outcome.placed", tr("outcome.placed", name)},
         {Outcome::adjusted(frame), "outcome.adjusted", tr("outcome.adjusted", name, size)},
+        {Outcome::placed(true), "outcome.placedFloating", tr("outcome.placedFloating", name)},
+        {Outcome::adjusted(frame, true), "outcome.adjustedFloating",
+         tr("outcome.adjustedFloating", name, size)},
         {Outcome::noWindow(), "window.none", tr("window.none")},
         {Outcome::nothingToUndo(), "outcome.nothingToUndo", tr("outcome.nothingToUndo")},
         {Outcome::notPlanned(PlanningError::noDisplay), "outcome.noDisplay",
@@ -66,6 +69,9 @@ TEST_P(OutcomeTextTest, EveryOutcomeHasItsKeyAndArguments) {
     const QString adjusted = outcomeText({name, Outcome::adjusted(frame)});
     EXPECT_TRUE(adjusted.contains(QStringLiteral("1235"))) << adjusted.toStdString();
     EXPECT_TRUE(adjusted.contains(QStringLiteral("874"))) << adjusted.toStdString();
+    EXPECT_NE(outcomeText({name, Outcome::placed(true)}), outcomeText({name, Outcome::placed()}));
+    EXPECT_TRUE(
+        outcomeText({name, Outcome::adjusted(frame, true)}).contains(QStringLiteral("874")));
     EXPECT_TRUE(outcomeText({name, Outcome::failed(Failure::moverFailed(-7))})
                     .contains(QStringLiteral("-7")));
     EXPECT_TRUE(outcomeText({name, Outcome::failed(Failure::other("Permission denied"))})

@@ -26,7 +26,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_installCalls.push_back(std::move(done));
     }
-    void move(std::vector<WindowMove>, Completion done) override {
+    void move(std::vector<WindowMove>, MoveCompletion done) override {
         std::thread([done = std::move(done)] { done({}); }).join();
     }
 

@@ -47,11 +47,13 @@ QString outcomeText(const LayoutRunner::Result& result) {
         [&](const auto& o) -> QString {
             using O = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<O, Outcome::Placed>) {
-                return tr("outcome.placed", result.name);
+                return o.madeFloating ? tr("outcome.placedFloating", result.name)
+                                      : tr("outcome.placed", result.name);
             } else if constexpr (std::is_same_v<O, Outcome::Adjusted>) {
                 const QString size = tr("unit.size", Measure::number(o.frame.width, 0),
                                         Measure::number(o.frame.height, 0));
-                return tr("outcome.adjusted", result.name, size);
+                return o.madeFloating ? tr("outcome.adjustedFloating", result.name, size)
+                                      : tr("outcome.adjusted", result.name, size);
             } else if constexpr (std::is_same_v<O, Outcome::NotPlanned>) {
                 return text(o.error);
             } else if constexpr (std::is_same_v<O, Outcome::Failed>) {

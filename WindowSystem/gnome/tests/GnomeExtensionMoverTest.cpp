@@ -26,7 +26,7 @@ public:
             done(std::unexpected(MoverFailure(MoverError::failed(3))));
         }
     }
-    void move(std::vector<WindowMove>, Completion done) override { done({}); }
+    void move(std::vector<WindowMove>, MoveCompletion done) override { done({}); }
 };
 
 struct Made {

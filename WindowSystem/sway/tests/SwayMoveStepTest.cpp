@@ -19,12 +19,13 @@ protected:
         startDesktop("for_window [class=\"XTerm\"] floating disable\n");
     }
 
-    // Moves `window` to `target` and returns its frame read back.
-    Rect moved(const SwayWindow& window, const Rect& target) {
+    // Moves `window` to `target`, expects the step to answer `answer`, and returns the frame
+    // read back.
+    Rect moved(const SwayWindow& window, const Rect& target,
+               FoundWindow answer = FoundWindow::found) {
         auto sway = s_desktop->connect();
         const auto found = moveWindow(sway, window.appName, window.frame, target);
-        EXPECT_TRUE(found.has_value() && *found)
-            << (found ? "not found" : found.error().description);
+        EXPECT_EQ(found, answer) << (found ? "" : found.error().description);
         const auto now = s_desktop->window(window.id);
         return now ? now->frame : Rect::null();
     }
@@ -54,7 +55,7 @@ TEST_F(SwayMoveStepTest, ATiledWindowIsMadeFloatingAndTiledAgainOnItsWayBack) {
     ASSERT_FALSE(xterm->floating);
     const Rect tiled = xterm->frame;
     const Rect target{720, 23, 720, 877};
-    EXPECT_EQ(moved(*xterm, target), target);
+    EXPECT_EQ(moved(*xterm, target, FoundWindow::madeFloating), target);
     const auto floating = s_desktop->window(xterm->id);
     ASSERT_TRUE(floating);
     EXPECT_TRUE(floating->floating);
@@ -97,7 +98,7 @@ TEST_F(SwayMoveStepTest, AWindowNotThereIsNotFound) {
     auto sway = s_desktop->connect();
     const auto found = moveWindow(sway, "nothing", {1, 2, 3, 4}, {5, 6, 7, 8});
     ASSERT_TRUE(found.has_value()) << found.error().description;
-    EXPECT_FALSE(*found);
+    EXPECT_EQ(*found, FoundWindow::notFound);
 }
 
 }  // namespace

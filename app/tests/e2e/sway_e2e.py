@@ -141,7 +141,10 @@ class OnSway(unittest.TestCase):
         tiled = window["frame"]
         self.session.focus(window["id"])
         x, y, w, h = self.areas[0][1]
-        self.press("Right")
+        # orvane run prints the outcome the panel shows.
+        status, out, err = self.session.orvane_command("run", "Right Half")
+        self.assertEqual(status, 0, err)
+        self.assertIn("made floating", out)
         self.assertEqual(self.session.wait_for_frame(window["id"], (x + w // 2, y, w // 2, h)),
                          (x + w // 2, y, w // 2, h))
         self.assertTrue(self.session.window(window["id"])["floating"])
