@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -41,6 +42,21 @@
 #include "app/texts/StartupNotices.h"
 
 namespace orvane {
+namespace {
+
+// The tray menu's items, which the desktop's own icon offers too where no tray hosts Orvane's.
+struct MenuEntry {
+    const char* text;
+    const char* shortcut;  // none: nullptr
+    void (AppDelegate::*action)();
+};
+constexpr std::array menuEntries{
+    MenuEntry{"nav.settings.menu", "Ctrl+,", &AppDelegate::openSettings},
+    MenuEntry{"updates.check", nullptr, &AppDelegate::checkForUpdates},
+    MenuEntry{"menu.quit", "Ctrl+Q", &AppDelegate::quit},
+};
+
+}  // namespace
 
 AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* parent)
     : QObject(parent), m_desktop(std::move(desktop)) {
@@ -65,11 +81,24 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
         const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
         return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
     });
+    // A shortcut changed in the desktop's settings becomes the command's own, in the layout file
+    // and the interface, as if recorded in Orvane.
+    m_desktop->setOnShortcutChange(
+        [this](const KeyCommand& command, const std::optional<KeyCombination>& keys) {
+            if (const Uuid* id = command.layoutId()) {
+                m_store->update(*id, [&keys](WindowLayout& layout) { layout.keys = keys; });
+            } else if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+                m_store->setGridKeys(keys);
+            } else {
+                m_store->setUndoKeys(keys);
+            }
+        });
     m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(m_desktop->reader());
     m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
                                            [this] { return m_desktop->watchChanges(); });
+    m_grid->setPanelsManaged(m_desktop->focusesOnlyManagedWindows());
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -202,6 +231,14 @@ void AppDelegate::finishLaunching() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this,
                      [this] { m_store->finishRenaming(); });
 
+    // Without a tray, the icon goes where the desktop keeps a place for it, if it has one.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_hasIndicator = showIndicator();
+        if (m_hasIndicator) {
+            QObject::connect(&Language::shared(), &Language::stringsChanged, this,
+                             [this] { showIndicator(); });
+        }
+    }
     sayWhatTheDesktopLacks();
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
@@ -315,15 +352,40 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
+bool AppDelegate::showIndicator() {
+    DesktopIndicator indicator;
+    for (const MenuEntry& entry : menuEntries) {
+        indicator.menu.push_back(orvane::tr(entry.text).toStdString());
+    }
+    const QPointer<AppDelegate> self(this);
+    indicator.activated = [self](std::optional<std::size_t> item, const Rect& icon) {
+        if (!self) {
+            return;
+        }
+        if (!item) {
+            // A click on the icon, as on a tray icon: the panel opens below it, or closes.
+            self->m_grid->close();
+            Trace::mark(Trace::Point::panelClicked);
+            self->m_panel->toggle(QRect(static_cast<int>(icon.x), static_cast<int>(icon.y),
+                                        static_cast<int>(icon.width),
+                                        static_cast<int>(icon.height)));
+        } else if (*item < menuEntries.size()) {
+            self->m_panel->close();
+            (self.data()->*menuEntries[*item].action)();
+        }
+    };
+    return m_desktop->showIndicator(std::move(indicator));
+}
+
 void AppDelegate::showTrayMenu() {
     delete m_trayMenu;
     m_trayMenu = new TrayMenu;
-    QAction* settings =
-        m_trayMenu->addAction(orvane::tr("nav.settings.menu"), this, &AppDelegate::openSettings);
-    settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
-    m_trayMenu->addAction(orvane::tr("updates.check"), this, &AppDelegate::checkForUpdates);
-    QAction* quitting = m_trayMenu->addAction(orvane::tr("menu.quit"), this, &AppDelegate::quit);
-    quitting->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    for (const MenuEntry& entry : menuEntries) {
+        QAction* action = m_trayMenu->addAction(orvane::tr(entry.text), this, entry.action);
+        if (entry.shortcut != nullptr) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        }
+    }
     // Shown for this click only and then dropped, so the next left click reaches the panel.
     QObject::connect(m_trayMenu, &QMenu::aboutToHide, m_trayMenu, &QObject::deleteLater);
     QObject::connect(m_trayMenu, &QObject::destroyed, this, [this](QObject* menu) {
@@ -376,7 +438,7 @@ void AppDelegate::sayWhatTheDesktopLacks() const {
                                           backEnd ? backEnd->name : std::string_view())) {
         say(*session);
     }
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable() && !m_hasIndicator) {
         say(StartupNotices::trayMissing(*m_store));
     }
     // Shortcuts held by the window manager, told once: at the first start, when the library is

@@ -112,6 +112,9 @@ private:
     void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void showTrayMenu();
+    // Asks the desktop to show Orvane's icon in its own place (no tray hosts it); whether the
+    // desktop has one.
+    bool showIndicator();
     void paintTrayIcon();
     void sayWhatTheDesktopLacks() const;
     void watchScreens();
@@ -136,6 +139,8 @@ private:
     bool m_panelCanUndo = false;
     std::vector<std::unique_ptr<QSocketNotifier>> m_desktopEvents;
     QMenu* m_trayMenu = nullptr;
+    // Whether Orvane's icon is in a place of the desktop's own, without a tray.
+    bool m_hasIndicator = false;
     // Whether the tray icon is drawn for a dark background; none before it is first drawn.
     std::optional<bool> m_trayIconDark;
 };

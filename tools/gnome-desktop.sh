@@ -15,7 +15,8 @@
 # alone: none of the desktop's other services, so nothing such as GNOME's Extensions application
 # is ever started) and a private system bus given as DBUS_SYSTEM_BUS_ADDRESS, so that the shell
 # speaks to no service of the machine. It writes the shell's settings into dconf before the shell
-# starts: animations off, no screen lock, and, with --extension, that extension installed (the
+# starts: animations off, no hot corner (a pointer moved into the top-left corner would open
+# the overview), no screen lock, and, with --extension, that extension installed (the
 # folder is copied under the session's data folder, named by the uuid of its metadata.json) and
 # enabled unless --disabled. It then runs
 # `gnome-shell --headless --wayland --virtual-monitor 1440x900` ("--monitors two" adds a 1920x1080
@@ -219,6 +220,7 @@ welcome-dialog-last-shown-version='999'
 
 [org/gnome/desktop/interface]
 enable-animations=false
+enable-hot-corners=false
 
 [org/gnome/desktop/session]
 idle-delay=uint32 0

@@ -6,6 +6,7 @@
 # shell's windows through the extension, the way the window reader does. Everything it starts
 # is ended by close(), also when a step fails; close() fails when the session tried to reach
 # the network.
+import ast
 import json
 import os
 import re
@@ -29,6 +30,8 @@ except ImportError:  # an interpreter of its own (a virtual environment) beside 
 KEYS = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "left": 105, "right": 106, "up": 103,
         "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1, "tab": 15,
         "space": 57}
+# evdev codes of the pointer's buttons.
+BTN_LEFT, BTN_RIGHT = 0x110, 0x111
 
 
 class GnomeSession(Session):
@@ -102,6 +105,48 @@ class GnomeSession(Session):
         # Session.press does: a client that takes keys through Xwayland may merge presses that
         # come all at once.
         time.sleep(pause)
+
+    def click(self, x, y, button=1):
+        """Clicks at (x, y) in global coordinates, on the shell's own parts (the top bar) as on
+        windows: the pointer is moved by relative motions, first into the top-left corner (the
+        shell holds it within the monitors), then to the point."""
+        self.point_at(x, y)
+        code = dbus.Int32({1: BTN_LEFT, 3: BTN_RIGHT}[button])
+        self.remote.NotifyPointerButton(code, True)
+        self.remote.NotifyPointerButton(code, False)
+        time.sleep(0.05)
+
+    def point_at(self, x, y):
+        self.remote.NotifyPointerMotionRelative(dbus.Double(-100000), dbus.Double(-100000))
+        self.remote.NotifyPointerMotionRelative(dbus.Double(x), dbus.Double(y))
+
+    def shell_eval(self, script):
+        """The value of a JavaScript expression in the shell, read from JSON (the shell in its
+        unsafe mode only)."""
+        out = self.run("gdbus", "call", "--session", "-d", "org.gnome.Shell", "-o",
+                       "/org/gnome/Shell", "-m", "org.gnome.Shell.Eval", script)
+        found = re.match(r"\((true|false), '(.*)'\)$", out.strip(), re.S)
+        if not found or found.group(1) != "true":
+            raise SessionError(f"the shell did not evaluate {script}: {out}")
+        # gdbus prints the answer, itself JSON, as a quoted string with Python's escapes.
+        return json.loads(json.loads(ast.literal_eval(f"'{found.group(2)}'")))
+
+    def indicator(self):
+        """The frame of Orvane's icon in the top bar and those of its menu's items (shown or
+        not), or None while there is no icon (the shell in its unsafe mode only)."""
+        return self.shell_eval(
+            "const b = Main.panel.statusArea.orvane; const f = a => "
+            "[...a.get_transformed_position(), ...a.get_transformed_size()].map(Math.round); "
+            "JSON.stringify(b ? {icon: f(b), items: b.menu._getMenuItems().map(f), "
+            "open: b.menu.isOpen, labels: b.menu._getMenuItems().map(i => i.label.text)} "
+            ": null)")
+
+    def screenshot(self, path):
+        """Saves the whole desktop, the shell's own parts included, as a PNG (the shell in its
+        unsafe mode only: it lets no other program take a picture)."""
+        self.run("gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
+                 "/org/gnome/Shell/Screenshot", "-m", "org.gnome.Shell.Screenshot.Screenshot",
+                 "false", "false", str(path))
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)

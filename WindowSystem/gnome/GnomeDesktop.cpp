@@ -65,7 +65,20 @@ std::expected<std::unique_ptr<GnomeDesktop>, SystemError> GnomeDesktop::open() {
 GnomeDesktop::GnomeDesktop(ShellExtension extension)
     : m_extension(std::move(extension)),
       m_reader(std::make_unique<GnomeWindowReader>(m_extension)),
-      m_registrar(std::make_unique<GnomeKeyRegistrar>(m_extension)) {}
+      m_registrar(std::make_unique<GnomeKeyRegistrar>(m_extension)) {
+    // A new shell (a restart, a new login) or a newly enabled extension knows nothing of what
+    // was asked of the one before: the icon is asked for again, then the application told.
+    if (auto slot = m_extension.onPresence([this](bool present) {
+            if (present && m_indicator) {
+                (void)m_extension.showIndicator(m_indicator->menu);
+            }
+            if (m_onServicesChanged) {
+                m_onServicesChanged();
+            }
+        })) {
+        m_presence = std::move(*slot);
+    }
+}
 
 std::expected<std::unique_ptr<DesktopChanges>, SystemError> GnomeDesktop::watchChanges() {
     auto extension = ShellExtension::open();
@@ -84,14 +97,24 @@ std::unique_ptr<WindowMover> GnomeDesktop::mover(std::unique_ptr<WindowMover> st
 }
 
 void GnomeDesktop::setOnServicesChanged(std::function<void()> handler) {
-    m_presence = {};
-    if (!handler) {
-        return;
+    m_onServicesChanged = std::move(handler);
+}
+
+bool GnomeDesktop::showIndicator(DesktopIndicator indicator) {
+    m_indicator = std::move(indicator);
+    if (!m_indicatorActivations.isActive()) {
+        if (auto slot =
+                m_extension.onIndicator([this](std::optional<std::size_t> item, const Rect& icon) {
+                    if (m_indicator && m_indicator->activated) {
+                        m_indicator->activated(item, icon);
+                    }
+                })) {
+            m_indicatorActivations = std::move(*slot);
+        }
     }
-    if (auto slot = m_extension.onPresence(
-            [handler = std::move(handler)](bool /*present*/) { handler(); })) {
-        m_presence = std::move(*slot);
-    }
+    // While the extension is not on the bus the call fails; it is made again when it appears.
+    (void)m_extension.showIndicator(m_indicator->menu);
+    return true;
 }
 
 DesktopBackEnd backEnd() {

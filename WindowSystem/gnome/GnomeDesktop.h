@@ -3,7 +3,9 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "WindowSystem/DesktopSession.h"
@@ -38,6 +40,8 @@ public:
     [[nodiscard]] std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) override;
     // The extension appeared on the bus or left it (its shell restarted, it was enabled).
     void setOnServicesChanged(std::function<void()> handler) override;
+    // In the top bar, through the extension; shown again whenever the extension appears.
+    bool showIndicator(DesktopIndicator indicator) override;
 
     [[nodiscard]] ShellExtension& extension() { return m_extension; }
 
@@ -45,7 +49,10 @@ private:
     ShellExtension m_extension;
     std::unique_ptr<GnomeWindowReader> m_reader;
     std::unique_ptr<GnomeKeyRegistrar> m_registrar;
+    std::function<void()> m_onServicesChanged;
     bus::BusSlot m_presence;
+    std::optional<DesktopIndicator> m_indicator;
+    bus::BusSlot m_indicatorActivations;
 };
 
 }  // namespace orvane::gnome

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "WindowSystem/ChildProcess.h"
 #include "WindowSystem/gnome/ShellExtension.h"
@@ -14,11 +15,6 @@ namespace orvane::gnome {
 namespace {
 
 constexpr std::chrono::seconds enableTimeout{10};
-
-bool extensionOnBus() {
-    auto extension = ShellExtension::open();
-    return extension && extension->isPresent();
-}
 
 // The first `name` in PATH; the name alone when there is none (its launch then fails).
 std::filesystem::path inPath(const std::string& name) {
@@ -34,17 +30,47 @@ std::filesystem::path inPath(const std::string& name) {
     return name;
 }
 
+GnomeExtensionMover::Presence lookForExtension() {
+    using Presence = GnomeExtensionMover::Presence;
+    if (auto extension = ShellExtension::open(); extension && extension->isPresent()) {
+        return Presence::onBus;
+    }
+    auto enabled =
+        ChildProcess::run(inPath("gsettings"), {"get", "org.gnome.shell", "enabled-extensions"},
+                          std::nullopt, enableTimeout);
+    std::string quoted = "'";
+    quoted += extensionUuid;
+    quoted += '\'';
+    return enabled && enabled->status == 0 && enabled->output.find(quoted) != std::string::npos
+               ? Presence::enabledForNextLogin
+               : Presence::off;
+}
+
 }  // namespace
 
-GnomeExtensionMover::GnomeExtensionMover(std::unique_ptr<WindowMover> standIn, Presence presence,
-                                         std::filesystem::path enabler)
+GnomeExtensionMover::GnomeExtensionMover(std::unique_ptr<WindowMover> standIn,
+                                         PresenceCheck presence, std::filesystem::path enabler)
     : m_standIn(std::move(standIn)),
-      m_presence(presence ? std::move(presence) : Presence(extensionOnBus)),
+      m_presence(presence ? std::move(presence) : PresenceCheck(lookForExtension)),
       m_enabler(enabler.empty() ? inPath("gnome-extensions") : std::move(enabler)) {}
 
 void GnomeExtensionMover::status(StatusCompletion done) {
     m_standIn->status([this, done = std::move(done)](MoverStatus status) {
-        done(status == MoverStatus::ready && !m_presence() ? MoverStatus::notInstalled : status);
+        if (status != MoverStatus::ready) {
+            done(status);
+            return;
+        }
+        switch (m_presence()) {
+            case Presence::onBus:
+                done(MoverStatus::ready);
+                return;
+            case Presence::enabledForNextLogin:
+                done(MoverStatus::awaitingLogin);
+                return;
+            case Presence::off:
+                done(MoverStatus::notInstalled);
+                return;
+        }
     });
 }
 
@@ -69,6 +95,12 @@ void GnomeExtensionMover::install(Completion done) {
         if (enabled->status != 0) {
             done(std::unexpected(MoverFailure(MoverError::failed(enabled->status))));
             return;
+        }
+        // A shell that knew the extension loads it at once: the status read next is then
+        // "ready" rather than a moment of "awaiting login".
+        const auto until = std::chrono::steady_clock::now() + loadWait;
+        while (m_presence() != Presence::onBus && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         done({});
     });

@@ -162,6 +162,39 @@ std::expected<bus::BusSlot, bus::BusError> ShellExtension::onWorkspace(
                      [handler = std::move(handler)](bus::BusMessage&) { handler(); });
 }
 
+std::expected<void, bus::BusError> ShellExtension::showIndicator(
+    const std::vector<std::string>& items) {
+    auto values = call<>("ShowIndicator", bus::BusConnection::defaultDeadline, items);
+    if (!values) {
+        return std::unexpected(values.error());
+    }
+    return {};
+}
+
+std::expected<void, bus::BusError> ShellExtension::hideIndicator() {
+    auto values = call<>("HideIndicator", bus::BusConnection::defaultDeadline);
+    if (!values) {
+        return std::unexpected(values.error());
+    }
+    return {};
+}
+
+std::expected<bus::BusSlot, bus::BusError> ShellExtension::onIndicator(
+    std::function<void(std::optional<std::size_t> item, const Rect& icon)> handler) {
+    using Frame = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+    return subscribe("IndicatorActivated", [handler = std::move(handler)](bus::BusMessage& signal) {
+        auto values = signal.read<std::int32_t, Frame>();
+        if (!values) {
+            return;
+        }
+        const auto& [item, frame] = *values;
+        const auto& [x, y, width, height] = frame;
+        handler(
+            item < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(item)),
+            Rect{double(x), double(y), double(width), double(height)});
+    });
+}
+
 std::expected<bus::BusSlot, bus::BusError> ShellExtension::onPresence(
     std::function<void(bool present)> handler) {
     return m_bus.subscribe({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",

@@ -84,6 +84,15 @@ public:
     // Calls `handler` each time the shell shows another workspace, inside handleEvents().
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onWorkspace(
         std::function<void()> handler);
+    // Puts Orvane's icon in the top bar with a menu of `items` (their labels), in place of the
+    // one shown before; it stays until hideIndicator() or until this connection closes.
+    [[nodiscard]] std::expected<void, bus::BusError> showIndicator(
+        const std::vector<std::string>& items);
+    [[nodiscard]] std::expected<void, bus::BusError> hideIndicator();
+    // Calls `handler` inside handleEvents() for each click on that icon (item none) and each
+    // item chosen from its menu (the item's index), with the icon's frame.
+    [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onIndicator(
+        std::function<void(std::optional<std::size_t> item, const Rect& icon)> handler);
     // Calls `handler` once the extension appears on the bus or leaves it (owner empty).
     [[nodiscard]] std::expected<bus::BusSlot, bus::BusError> onPresence(
         std::function<void(bool present)> handler);

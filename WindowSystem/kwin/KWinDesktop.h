@@ -34,6 +34,13 @@ public:
     void nameCommands(std::function<std::string(const KeyCommand&)> name) override {
         m_registrar->setActionName(std::move(name));
     }
+    // KWin gives the windows of Xwayland that bypass it neither the keyboard focus nor the keys
+    // of an X keyboard grab.
+    [[nodiscard]] bool focusesOnlyManagedWindows() const override { return true; }
+    // The changes made in System Settings' Shortcuts page.
+    void setOnShortcutChange(ShortcutChange handler) override {
+        m_registrar->setOnServiceChange(std::move(handler));
+    }
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
 

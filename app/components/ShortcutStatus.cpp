@@ -64,6 +64,9 @@ void ShortcutStatus::refresh() {
     } else if (*status == MoverStatus::ready) {
         m_status->setText(orvane::tr("shortcut.ready"));
         m_status->setColour({Theme::positive()});
+    } else if (*status == MoverStatus::awaitingLogin) {
+        m_status->setText(orvane::tr("shortcut.awaitingLogin"));
+        m_status->setColour({Theme::secondary()});
     } else {
         m_status->setText(orvane::tr(*status == MoverStatus::notInstalled
                                          ? "shortcut.notInstalled"
@@ -71,10 +74,12 @@ void ShortcutStatus::refresh() {
         m_status->setColour({systemRed()});
     }
     m_install->setText(orvane::tr("shortcut.install"));
-    if (status == MoverStatus::ready || m_setup.isInstalling()) {
+    // Once installed (ready, or waiting for the next login) there is nothing to install.
+    const bool installed = status == MoverStatus::ready || status == MoverStatus::awaitingLogin;
+    if (installed || m_setup.isInstalling()) {
         passFocusOn(*m_install);
     }
-    m_install->setVisible(status != MoverStatus::ready);
+    m_install->setVisible(!installed);
     m_install->setEnabled(!m_setup.isInstalling());
 
     while (QLayoutItem* item = m_notes->takeAt(0)) {
@@ -84,7 +89,9 @@ void ShortcutStatus::refresh() {
     if (status == MoverStatus::unavailable) {
         m_notes->addWidget(new Note(orvane::tr("shortcut.unavailable.detail")));
     }
-    if (status != MoverStatus::ready) {
+    if (status == MoverStatus::awaitingLogin) {
+        m_notes->addWidget(new Note(orvane::tr("shortcut.awaitingLogin.detail")));
+    } else if (status != MoverStatus::ready) {
         m_notes->addWidget(new Note(orvane::tr("shortcut.install.detail")));
     }
     if (const auto& error = m_setup.installError()) {

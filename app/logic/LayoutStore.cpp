@@ -64,8 +64,9 @@ WindowAction defaultAction(ActionKind kind) {
 }
 
 KeyConflict conflictFor(const KeyRegistrationError& error, const KeyCombination& keys) {
-    return error.kind == KeyRegistrationError::Kind::alreadyInUse ? KeyConflict::inUse(keys)
-                                                                  : KeyConflict::failed(error.code);
+    return error.kind == KeyRegistrationError::Kind::alreadyInUse
+               ? KeyConflict::inUse(keys, error.holder)
+               : KeyConflict::failed(error.code);
 }
 
 // The layout with that id in `layouts`; end() when there is none.

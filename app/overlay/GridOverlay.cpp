@@ -127,7 +127,7 @@ void GridOverlay::show() {
         const Display& display = displays[i];
         auto panel = std::make_unique<OverlayPanel>(
             [self](const OverlayKey& pressed) { return self && self->handle(pressed); },
-            translucent);
+            translucent, m_panelsManaged);
         panel->setAccessibleName(orvane::tr("grid.title"));
         const Rect& u = display.usableFrame;
         panel->setGeometry(int(u.x), int(u.y), int(u.width), int(u.height));

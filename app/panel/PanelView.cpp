@@ -559,7 +559,8 @@ void PanelView::rebuild() {
     QLayout* stack = m_head->layout();
     const Content& c = m_content;
 
-    // 1. The mover shortcut is missing, or whether it is there cannot be found out.
+    // 1. The mover shortcut is missing, whether it is there cannot be found out, or it works
+    // only after the next login.
     if (c.shortcutStatus == MoverStatus::notInstalled ||
         c.shortcutStatus == MoverStatus::unavailable) {
         auto* card = new Card;
@@ -571,6 +572,14 @@ void PanelView::rebuild() {
         card->addContent(message);
         card->addContent(
             smallButton(orvane::tr("shortcut.install"), [this] { open(MainSection::welcome()); }));
+        stack->addWidget(card);
+    } else if (c.shortcutStatus == MoverStatus::awaitingLogin) {
+        // Installed, but the desktop takes it up only at the next login: nothing to press.
+        auto* card = new Card;
+        auto* message = new ThemeLabel(orvane::tr("shortcut.awaitingLogin.short"),
+                                       systemFont(13, QFont::DemiBold));
+        message->setWordWrap(true);
+        card->addContent(message);
         stack->addWidget(card);
     }
 

@@ -379,6 +379,10 @@ Files:
         <source>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</source>
         <translation>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</translation>
     </message>
+    <message id="keys.conflict.inUseBy">
+        <source>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</source>
+        <translation>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</translation>
+    </message>
     <message id="keys.conflict.layout">
         <source>“%1” already uses this shortcut.</source>
         <translation>“%1” already uses this shortcut.</translation>
@@ -394,6 +398,10 @@ Files:
     <message id="keys.recording">
         <source>Type a Shortcut…</source>
         <translation>Type a Shortcut…</translation>
+    </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, used by %2</translation>
     </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
@@ -824,6 +832,18 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="settings.login.notInstalled">
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 is not an installed Orvane, so it cannot open at login.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Ready at the next login</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Log out and log in again: GNOME loads Orvane’s extension only at login.</translation>
     </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>

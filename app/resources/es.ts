@@ -383,6 +383,10 @@ Archivos:
         <source>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</source>
         <translation>Otro programa, a menudo el gestor de ventanas, ya usa %1. Cámbialo o quítalo en los atajos de teclado del gestor de ventanas, o graba aquí otro atajo.</translation>
     </message>
+    <message id="keys.conflict.inUseBy">
+        <source>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</source>
+        <translation>%2 ya usa %1. Cámbialo o quítalo en los atajos de %2, o graba aquí otro atajo.</translation>
+    </message>
     <message id="keys.conflict.layout">
         <source>“%1” already uses this shortcut.</source>
         <translation>«%1» ya usa este atajo.</translation>
@@ -398,6 +402,10 @@ Archivos:
     <message id="keys.recording">
         <source>Type a Shortcut…</source>
         <translation>Pulsa un atajo…</translation>
+    </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, usado por %2</translation>
     </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
@@ -828,6 +836,18 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="settings.login.notInstalled">
         <source>%1 is not an installed Orvane, so it cannot open at login.</source>
         <translation>%1 no es un Orvane instalado, así que no puede abrirse al iniciar sesión.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin">
+        <source>Ready at the next login</source>
+        <translation>Listo al volver a iniciar sesión</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.detail">
+        <source>GNOME loads Orvane’s extension only when you log in: log out and log in again, and Orvane can then move windows.</source>
+        <translation>GNOME solo carga la extensión de Orvane al iniciar sesión: cierra la sesión y vuelve a iniciarla, y Orvane podrá mover ventanas.</translation>
+    </message>
+    <message id="shortcut.awaitingLogin.short">
+        <source>Log out and log in again: GNOME loads Orvane’s extension only at login.</source>
+        <translation>Cierra la sesión y vuelve a iniciarla: GNOME solo carga la extensión de Orvane al iniciar sesión.</translation>
     </message>
     <message id="shortcut.check.failed">
         <source>The “Orvane v1” shortcut could not be checked: %1</source>

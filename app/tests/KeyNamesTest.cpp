@@ -148,6 +148,8 @@ TEST(KeyNamesTest, ConflictTexts) {
         {KeyConflict::failed(-9868), orvane::tr("keys.conflict.failed", -9868)},
         {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}),
          orvane::tr("keys.conflict.inUse", QStringLiteral("Ctrl+Alt+→"))},
+        {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}, "KWin"),
+         orvane::tr("keys.conflict.inUseBy", QStringLiteral("Ctrl+Alt+→"), QStringLiteral("KWin"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

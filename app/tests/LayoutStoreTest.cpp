@@ -471,20 +471,27 @@ TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
 TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
     registrar.refuse(keys(1), KeyRegistrationError::alreadyInUse());
     registrar.refuse(keys(2), KeyRegistrationError::failed(-9878));
-    repository.setStored(libraryOf(
-        {layoutNamed("A", keys(1)), layoutNamed("B", keys(2)), layoutNamed("C", keys(3))}));
+    registrar.refuse(keys(3), KeyRegistrationError::alreadyInUse("KWin"));
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2)),
+                                    layoutNamed("C", keys(3)), layoutNamed("D", keys(5))}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     const Uuid b = idOf(store, 1);
-    EXPECT_EQ(registrar.calls().back().size(), 3u);
-    EXPECT_EQ(store.conflicts(),
-              (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse(keys(1))},
-                                      {KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+    const Uuid c = idOf(store, 2);
+    EXPECT_EQ(registrar.calls().back().size(), 4u);
+    // The holder's name, where the system gave one, goes with the conflict.
+    EXPECT_EQ(
+        store.conflicts(),
+        (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse(keys(1))},
+                                {KeyCommand::runLayout(b), KeyConflict::failed(-9878)},
+                                {KeyCommand::runLayout(c), KeyConflict::inUse(keys(3), "KWin")}}));
 
     // A changed shortcut is judged by its new binding, never by the old refusal.
     store.update(a, [](WindowLayout& l) { l.keys = keys(4); });
-    EXPECT_EQ(store.conflicts(),
-              (LayoutStore::Conflicts{{KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+    EXPECT_EQ(
+        store.conflicts(),
+        (LayoutStore::Conflicts{{KeyCommand::runLayout(b), KeyConflict::failed(-9878)},
+                                {KeyCommand::runLayout(c), KeyConflict::inUse(keys(3), "KWin")}}));
 }
 
 TEST_F(LayoutStoreTest, RecordingWithdrawsEveryShortcutAndKeepsTheConflicts) {

@@ -122,6 +122,18 @@ TEST_F(PanelViewTest, AMissingMoverShortcutPutsTheInstallCardFirst) {
                                          MainSection::welcome(), MainSection::general()}));
 }
 
+TEST_F(PanelViewTest, AMoverWaitingForTheNextLoginSaysSoWithNothingToPress) {
+    auto content = basic();
+    content.shortcutStatus = MoverStatus::awaitingLogin;
+    const auto view = make(content);
+    const auto cards = view->findChildren<Card*>();
+    ASSERT_EQ(cards.size(), 1);
+    const auto* message = cards.front()->findChild<ThemeLabel*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), orvane::tr("shortcut.awaitingLogin.short"));
+    EXPECT_EQ(cards.front()->findChild<QPushButton*>(), nullptr);
+}
+
 TEST_F(PanelViewTest, ARowWithALongShortcutKeepsItsName) {
     PanelView::Content content;
     content.layouts = {layout("Left Half", leftHalf(), controlOptionLeft)};

@@ -49,6 +49,18 @@ TEST_F(StartupNoticesTest, TakenShortcutsAreListedInLayoutOrderWithTheirNames) {
                          QStringLiteral("\n  Ctrl+Alt+←  %1\n  Ctrl+Alt+→  %2").arg(left, right)));
 }
 
+TEST_F(StartupNoticesTest, AHolderTheDesktopNamesIsNamedBesideItsShortcut) {
+    registrar.refuse(controlOption(123), KeyRegistrationError::alreadyInUse("KWin"));
+    LayoutStore& store = storeRefusing({controlOption(124)});
+    const QString left = QString::fromStdString(store.layouts()[0].name);
+    const QString right = QString::fromStdString(store.layouts()[1].name);
+    EXPECT_EQ(
+        StartupNotices::takenShortcuts(store),
+        orvane::tr("keys.taken.notice",
+                   QStringLiteral("\n  Ctrl+Alt+←  %1\n  Ctrl+Alt+→  %2")
+                       .arg(orvane::tr("keys.taken.holder", left, QStringLiteral("KWin")), right)));
+}
+
 TEST_F(StartupNoticesTest, NothingToSayWhenNoShortcutIsTaken) {
     EXPECT_EQ(StartupNotices::takenShortcuts(storeRefusing({})), std::nullopt);
 }

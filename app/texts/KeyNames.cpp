@@ -187,8 +187,12 @@ QString text(const KeyConflict& conflict, const LayoutStore& store) {
     if (const auto* failed = std::get_if<KeyConflict::Failed>(&conflict.value)) {
         return orvane::tr("keys.conflict.failed", failed->code);
     }
-    return orvane::tr("keys.conflict.inUse",
-                      name(std::get<KeyConflict::InUse>(conflict.value).keys));
+    const auto& taken = std::get<KeyConflict::InUse>(conflict.value);
+    if (!taken.holder.empty()) {
+        return orvane::tr("keys.conflict.inUseBy", name(taken.keys),
+                          QString::fromStdString(taken.holder));
+    }
+    return orvane::tr("keys.conflict.inUse", name(taken.keys));
 }
 
 }  // namespace orvane::KeyNames

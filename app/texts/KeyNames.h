@@ -63,7 +63,8 @@ void forgetKeyboardLayout();
 // The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the name
 // of the layout that holds the combination (empty when it no longer exists), or the localized
 // "grid.title" or "undo.title"; "keys.conflict.failed" with the system's code;
-// "keys.conflict.inUse" with the name of the combination another program holds.
+// "keys.conflict.inUse" with the name of the combination another program holds, or
+// "keys.conflict.inUseBy" with it and the holder's name where the system named the holder.
 // REQUIRES: the main thread.
 [[nodiscard]] QString text(const KeyConflict& conflict, const LayoutStore& store);
 

@@ -43,7 +43,11 @@ std::optional<QString> takenShortcuts(const LayoutStore& store) {
             continue;
         }
         if (const auto* taken = std::get_if<KeyConflict::InUse>(&found->second.value)) {
-            lines += shortcutLine(taken->keys, what);
+            lines += shortcutLine(
+                taken->keys,
+                taken->holder.empty()
+                    ? what
+                    : orvane::tr("keys.taken.holder", what, QString::fromStdString(taken->holder)));
         }
     }
     if (lines.isEmpty()) {

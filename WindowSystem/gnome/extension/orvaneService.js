@@ -14,11 +14,13 @@ var QUIET_MS = 100;
 var ORVANE_PROGRAMS = ['orvane', 'orvane-app', 'shortcuts'];
 
 var ShellService = class {
-    // shell: {Gio, GLib, Meta, Shell, Main, interfaceXml, interfaceName, busName, objectPath}
+    // shell: {Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, PopupMenu, path,
+    //         interfaceXml, interfaceName, busName, objectPath}; path is the extension's folder.
     constructor(shell) {
         this._s = shell;
         this._allowed = new Map();     // unique bus name -> name watch id
         this._grabs = new Map();       // accelerator action -> unique bus name
+        this._indicator = null;        // {button, owner}: the top-bar icon and who asked for it
         this._signals = [];
         this._ownId = 0;
         this._exported = null;
@@ -53,6 +55,7 @@ var ShellService = class {
         for (const action of this._grabs.keys())
             global.display.ungrab_accelerator(action);
         this._grabs.clear();
+        this._hideIndicator();
         for (const watch of this._allowed.values())
             Gio.bus_unwatch_name(watch);
         this._allowed.clear();
@@ -131,6 +134,21 @@ var ShellService = class {
         });
     }
 
+    ShowIndicatorAsync([items], invocation) {
+        this._answer(invocation, () => {
+            this._showIndicator(items, invocation.get_sender());
+            return [];
+        });
+    }
+
+    HideIndicatorAsync(params, invocation) {
+        this._answer(invocation, () => {
+            if (this._indicator?.owner === invocation.get_sender())
+                this._hideIndicator();
+            return [];
+        });
+    }
+
     // --- callers ---
 
     // Runs `then` when the caller is a process of the shell's own user running one of Orvane's
@@ -140,7 +158,12 @@ var ShellService = class {
     _admit(invocation, then) {
         const {Gio, GLib} = this._s;
         const sender = invocation.get_sender();
-        if (this._allowed.has(sender) || global.context.unsafe_mode) {
+        if (this._allowed.has(sender)) {
+            this._run(invocation, then);
+            return;
+        }
+        if (global.context.unsafe_mode) {
+            this._allow(sender);
             this._run(invocation, then);
             return;
         }
@@ -160,12 +183,18 @@ var ShellService = class {
                         `Orvane's extension answers Orvane alone: ${verdict}`);
                     return;
                 }
-                if (!this._allowed.has(sender)) {
-                    this._allowed.set(sender, Gio.bus_watch_name(Gio.BusType.SESSION, sender,
-                        Gio.BusNameWatcherFlags.NONE, null, () => this._left(sender)));
-                }
+                this._allow(sender);
                 this._run(invocation, then);
             });
+    }
+
+    // Remembers a caller let through, until it leaves the bus.
+    _allow(sender) {
+        const {Gio} = this._s;
+        if (!this._allowed.has(sender)) {
+            this._allowed.set(sender, Gio.bus_watch_name(Gio.BusType.SESSION, sender,
+                Gio.BusNameWatcherFlags.NONE, null, () => this._left(sender)));
+        }
     }
 
     // null when the caller with these credentials is let through, else why not.
@@ -198,6 +227,8 @@ var ShellService = class {
                 this._grabs.delete(action);
             }
         }
+        if (this._indicator?.owner === sender)
+            this._hideIndicator();
     }
 
     _answer(invocation, compute) {
@@ -228,6 +259,56 @@ var ShellService = class {
         // To the connection that took the combination alone: no other program learns of it.
         this._s.Gio.DBus.session.emit_signal(owner, this._s.objectPath, this._s.interfaceName,
             'AcceleratorActivated', new GLib.Variant('(u)', [action]));
+    }
+
+    // --- the top-bar icon ---
+
+    // Puts Orvane's icon in the top bar, in place of any shown before, with a menu of `items`.
+    // A primary click on the icon is told to `owner` as item -1 (Orvane opens its panel beside
+    // the icon, as a click on a tray icon does); another button, a touch or the keyboard opens
+    // the menu, and a chosen item is told by its index. The icon goes when `owner` leaves.
+    _showIndicator(items, owner) {
+        const {Gio, St, Clutter, Main, PanelMenu, PopupMenu} = this._s;
+        this._hideIndicator();
+        const button = new PanelMenu.Button(0.5, 'Orvane', false);
+        button.add_child(new St.Icon({
+            gicon: Gio.icon_new_for_string(`${this._s.path}/orvane-symbolic.svg`),
+            style_class: 'system-status-icon',
+        }));
+        items.forEach((label, index) => {
+            const item = new PopupMenu.PopupMenuItem(label);
+            item.connect('activate', () => this._indicatorActivated(index));
+            button.menu.addMenuItem(item);
+        });
+        // Handlers run before the button's own, which opens the menu on any press.
+        button.connect('event', (actor, event) => {
+            if (event.type() === Clutter.EventType.BUTTON_PRESS &&
+                event.get_button() === Clutter.BUTTON_PRIMARY) {
+                this._indicatorActivated(-1);
+                return Clutter.EVENT_STOP;
+            }
+            return Clutter.EVENT_PROPAGATE;
+        });
+        Main.panel.addToStatusArea('orvane', button);
+        this._indicator = {button, owner};
+    }
+
+    _hideIndicator() {
+        this._indicator?.button.destroy();
+        this._indicator = null;
+    }
+
+    _indicatorActivated(item) {
+        const {GLib} = this._s;
+        if (!this._indicator)
+            return;
+        const {button, owner} = this._indicator;
+        const [x, y] = button.get_transformed_position();
+        const [width, height] = button.get_transformed_size();
+        const icon = [x, y, width, height].map(Math.round);
+        // To the connection that asked for the icon alone.
+        this._s.Gio.DBus.session.emit_signal(owner, this._s.objectPath, this._s.interfaceName,
+            'IndicatorActivated', new GLib.Variant('(i(iiii))', [item, icon]));
     }
 
     // --- windows ---

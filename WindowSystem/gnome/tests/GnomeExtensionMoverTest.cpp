@@ -34,11 +34,13 @@ struct Made {
     std::unique_ptr<GnomeExtensionMover> mover;
 };
 
-Made made(bool present, const char* enabler = "/bin/true") {
+using Presence = GnomeExtensionMover::Presence;
+
+Made made(Presence presence, const char* enabler = "/bin/true") {
     auto standIn = std::make_unique<ImmediateMover>();
     auto* raw = standIn.get();
     return {raw, std::make_unique<GnomeExtensionMover>(
-                     std::move(standIn), [present] { return present; }, enabler)};
+                     std::move(standIn), [presence] { return presence; }, enabler)};
 }
 
 std::optional<MoverStatus> statusOf(WindowMover& mover) {
@@ -49,18 +51,21 @@ std::optional<MoverStatus> statusOf(WindowMover& mover) {
 
 TEST(GnomeExtensionMover, IsReadyOnlyWhileTheExtensionIsOnTheBusAndTheStandInIsReady) {
     struct Case {
-        bool present;
+        Presence presence;
         MoverStatus standIn;
         MoverStatus expected;
     };
     const Case cases[] = {
-        {true, MoverStatus::ready, MoverStatus::ready},
-        {false, MoverStatus::ready, MoverStatus::notInstalled},
-        {true, MoverStatus::notInstalled, MoverStatus::notInstalled},
-        {false, MoverStatus::unavailable, MoverStatus::unavailable},
+        {Presence::onBus, MoverStatus::ready, MoverStatus::ready},
+        {Presence::off, MoverStatus::ready, MoverStatus::notInstalled},
+        // Enabled since the login: the shell loads it at the next one.
+        {Presence::enabledForNextLogin, MoverStatus::ready, MoverStatus::awaitingLogin},
+        {Presence::onBus, MoverStatus::notInstalled, MoverStatus::notInstalled},
+        {Presence::enabledForNextLogin, MoverStatus::notInstalled, MoverStatus::notInstalled},
+        {Presence::off, MoverStatus::unavailable, MoverStatus::unavailable},
     };
     for (const Case& c : cases) {
-        auto [standIn, mover] = made(c.present);
+        auto [standIn, mover] = made(c.presence);
         standIn->statusAnswer = c.standIn;
         EXPECT_EQ(statusOf(*mover), c.expected);
     }
@@ -70,7 +75,7 @@ TEST(GnomeExtensionMover, InstallEnablesTheExtensionAfterTheStandInAndReportsARe
     std::optional<std::expected<void, MoverFailure>> result;
     auto capture = [&](std::expected<void, MoverFailure> r) { result = std::move(r); };
 
-    auto [standIn, mover] = made(false, "/bin/true");
+    auto [standIn, mover] = made(Presence::onBus, "/bin/true");
     mover->install(capture);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->has_value());
@@ -78,7 +83,7 @@ TEST(GnomeExtensionMover, InstallEnablesTheExtensionAfterTheStandInAndReportsARe
 
     // The enabling program refuses: the install fails with its status.
     result.reset();
-    auto refused = made(false, "/bin/false");
+    auto refused = made(Presence::off, "/bin/false");
     refused.mover->install(capture);
     ASSERT_TRUE(result);
     ASSERT_FALSE(result->has_value());
@@ -86,7 +91,7 @@ TEST(GnomeExtensionMover, InstallEnablesTheExtensionAfterTheStandInAndReportsARe
 
     // A program that is not there is the launch's error.
     result.reset();
-    auto missing = made(false, "/nonexistent/gnome-extensions");
+    auto missing = made(Presence::off, "/nonexistent/gnome-extensions");
     missing.mover->install(capture);
     ASSERT_TRUE(result);
     ASSERT_FALSE(result->has_value());
@@ -94,7 +99,7 @@ TEST(GnomeExtensionMover, InstallEnablesTheExtensionAfterTheStandInAndReportsARe
 
     // The stand-in's failure stops the install before anything is enabled.
     result.reset();
-    auto failing = made(true, "/nonexistent/gnome-extensions");
+    auto failing = made(Presence::onBus, "/nonexistent/gnome-extensions");
     failing.standIn->installs = false;
     failing.mover->install(capture);
     ASSERT_TRUE(result);

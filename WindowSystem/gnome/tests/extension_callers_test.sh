@@ -19,6 +19,9 @@ done
 if output=$(call gdbus GrabAccelerator '<Control><Alt>0x36' 2>&1); then
     fail "gdbus grabbed a combination: $output"
 fi
+if output=$(call gdbus ShowIndicator "['Quit']" 2>&1); then
+    fail "gdbus put an icon in the top bar: $output"
+fi
 
 # The check is by the caller's program: the same client under the name of Orvane's mover
 # stand-in is answered.
@@ -32,6 +35,6 @@ grep -q '1440, 900' <<<"$output" || fail "the monitors are not the session's: $o
 xml=$(gdbus introspect --session --xml -d org.orvane.ShellExtension -o /org/orvane/ShellExtension)
 methods=$(grep -o '<method name="[A-Za-z]*"' <<<"$(sed -n '/org.orvane.ShellExtension/,/<\/interface>/p' <<<"$xml")" |
     sed 's/.*name="\(.*\)"/\1/' | sort | tr '\n' ' ')
-[ "$methods" = "FocusedWindow GrabAccelerator Monitors MoveResizeFrame UngrabAccelerator Window Windows " ] ||
+[ "$methods" = "FocusedWindow GrabAccelerator HideIndicator Monitors MoveResizeFrame ShowIndicator UngrabAccelerator Window Windows " ] ||
     fail "the interface offers: $methods"
 echo "PASS"

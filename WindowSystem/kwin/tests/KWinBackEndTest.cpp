@@ -252,7 +252,8 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
     auto keyboard = x11::KeyboardLayout::fromDefaults();
     ASSERT_TRUE(keyboard);
     auto registrar = KGlobalAccelKeyRegistrar::open(
-        *m_bus, [&](std::uint32_t keycode) { return keyboard->baseKeysym(keycode); });
+        *m_bus, [&](std::uint32_t keycode) { return keyboard->baseKeysym(keycode); },
+        [&](std::uint32_t keysym) { return keyboard->keycodeGiving(keysym); });
     ASSERT_TRUE(registrar.has_value()) << registrar.error().message;
     using M = KeyCombination::Modifiers;
     const KeyCommand left =
@@ -268,8 +269,7 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
                                 {undo, {123, M{M::control(), M::option()}}},
                             });
     EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors.at(grid), KeyRegistrationError::alreadyInUse());
-    EXPECT_EQ((*registrar)->holder(grid), "KWin");
+    EXPECT_EQ(errors.at(grid), KeyRegistrationError::alreadyInUse("KWin"));
     EXPECT_EQ(errors.at(undo), KeyRegistrationError::alreadyInUse());
 
     std::vector<KeyCommand> pressed;
@@ -288,6 +288,36 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
     ASSERT_EQ(std::system(KWIN_INPUT " key ctrl+alt+Left key ctrl+alt+Right key ctrl+alt+Down"), 0);
     EXPECT_TRUE(waitFor([&] { return pressed.size() >= 2; }));
     EXPECT_EQ(pressed, (std::vector<KeyCommand>{left, undo}));
+
+    // System Settings changes a shortcut with setForeignShortcutKeys: the registrar hears of
+    // the new combination, of a shortcut removed there as none, and not of a sequence of two
+    // combinations, which Orvane cannot hold.
+    using Change = std::pair<KeyCommand, std::optional<KeyCombination>>;
+    std::vector<Change> changes;
+    (*registrar)
+        ->setOnServiceChange(
+            [&](const KeyCommand& command, const std::optional<KeyCombination>& keys) {
+                changes.emplace_back(command, keys);
+            });
+    using Sequences = std::vector<std::tuple<std::vector<std::int32_t>>>;
+    const auto change = [&](const KeyCommand& command, const Sequences& sequences) {
+        const std::string name = KGlobalAccelKeyRegistrar::actionUniqueName(command);
+        return m_bus
+            ->call({"org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel",
+                    "setForeignShortcutKeys"},
+                   bus::BusConnection::defaultDeadline,
+                   std::vector<std::string>{"orvane", name, "Orvane", name}, sequences)
+            .has_value();
+    };
+    constexpr std::int32_t ctrlAlt = 0x04000000 | 0x08000000;
+    constexpr std::int32_t up = 0x01000013;
+    ASSERT_TRUE(change(undo, {{{ctrlAlt | 'A', ctrlAlt | 'B', 0, 0}}}));
+    ASSERT_TRUE(change(left, {{{ctrlAlt | up, 0, 0, 0}}}));
+    ASSERT_TRUE(change(undo, {}));
+    EXPECT_TRUE(waitFor([&] { return changes.size() >= 2; }));
+    EXPECT_EQ(changes,
+              (std::vector<Change>{{left, KeyCombination{126, M{M::control(), M::option()}}},
+                                   {undo, std::nullopt}}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // extension.js: the entry point GNOME Shell 43 and 44 load, through their legacy imports.
 /* exported init */
-const {Gio, GLib, Meta, Shell} = imports.gi;
+const {Clutter, Gio, GLib, Meta, Shell, St} = imports.gi;
 const Main = imports.ui.main;
+const PanelMenu = imports.ui.panelMenu;
+const PopupMenu = imports.ui.popupMenu;
 const Me = imports.misc.extensionUtils.getCurrentExtension();
 
 const NAME = 'org.orvane.ShellExtension';
@@ -9,7 +11,8 @@ const NAME = 'org.orvane.ShellExtension';
 function init() {
     const [, xml] = Me.dir.get_child(`${NAME}.xml`).load_contents(null);
     return new Me.imports.orvaneService.ShellService({
-        Gio, GLib, Meta, Shell, Main,
+        Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, PopupMenu,
+        path: Me.path,
         interfaceXml: new TextDecoder().decode(xml),
         interfaceName: NAME,
         busName: NAME,

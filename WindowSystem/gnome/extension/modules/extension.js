@@ -1,9 +1,13 @@
 // extension.js: the entry point GNOME Shell 45 and later load, as an ES module.
+import Clutter from 'gi://Clutter';
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import Meta from 'gi://Meta';
 import Shell from 'gi://Shell';
+import St from 'gi://St';
 import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import * as PanelMenu from 'resource:///org/gnome/shell/ui/panelMenu.js';
+import * as PopupMenu from 'resource:///org/gnome/shell/ui/popupMenu.js';
 import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 
 const NAME = 'org.orvane.ShellExtension';
@@ -16,7 +20,8 @@ export default class OrvaneExtension extends Extension {
         imports.searchPath.shift();
         const [, xml] = this.dir.get_child(`${NAME}.xml`).load_contents(null);
         this._service = new ShellService({
-            Gio, GLib, Meta, Shell, Main,
+            Gio, GLib, Meta, Shell, St, Clutter, Main, PanelMenu, PopupMenu,
+            path: this.path,
             interfaceXml: new TextDecoder().decode(xml),
             interfaceName: NAME,
             busName: NAME,
