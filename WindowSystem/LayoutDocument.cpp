@@ -234,7 +234,7 @@ std::optional<Document> decodeDocument(const json& value) {
     if (!header || !layouts || !layouts->is_array()) {
         return std::nullopt;
     }
-    Document document{header->version, {}, {}, {}, {}, {}};
+    Document document{header->version, {}, {}, {}, {}, {}, {}};
     document.layouts.reserve(layouts->size());
     for (const auto& entry : *layouts) {
         auto layout = decodeLayout(entry);
@@ -246,13 +246,16 @@ std::optional<Document> decodeDocument(const json& value) {
     auto spacing = decodeOptional<StoredSpacing>(value, "spacing", decodeSpacing);
     auto grid = decodeOptional<StoredGrid>(value, "grid", decodeGrid);
     auto undoKeys = decodeOptional<StoredKeys>(value, "undoKeys", decodeKeys);
+    auto panelKeys = decodeOptional<StoredKeys>(value, "panelKeys", decodeKeys);
     const json* repeatResizes = member(value, "repeatResizes");
-    if (!spacing || !grid || !undoKeys || (repeatResizes && !repeatResizes->is_boolean())) {
+    if (!spacing || !grid || !undoKeys || !panelKeys ||
+        (repeatResizes && !repeatResizes->is_boolean())) {
         return std::nullopt;
     }
     document.spacing = *spacing;
     document.grid = std::move(*grid);
     document.undoKeys = std::move(*undoKeys);
+    document.panelKeys = std::move(*panelKeys);
     if (repeatResizes) {
         document.repeatResizes = repeatResizes->get<bool>();
     }
@@ -314,6 +317,9 @@ json encode(const Document& document) {
     }
     if (document.repeatResizes) {
         object["repeatResizes"] = *document.repeatResizes;
+    }
+    if (document.panelKeys) {
+        object["panelKeys"] = encode(*document.panelKeys);
     }
     return object;
 }
@@ -407,6 +413,7 @@ Document Document::from(const LayoutLibrary& library) {
         StoredGrid{library.grid.columns(), library.grid.rows(), mapped(library.gridKeys)};
     document.undoKeys = mapped(library.undoKeys);
     document.repeatResizes = library.repeatResizes;
+    document.panelKeys = mapped(library.panelKeys);
     return document;
 }
 
@@ -443,6 +450,7 @@ std::optional<LayoutLibrary> Document::library() const {
     library.gridKeys = grid ? modelKeys(grid->keys) : std::nullopt;
     library.undoKeys = modelKeys(undoKeys);
     library.repeatResizes = repeatResizes.value_or(true);
+    library.panelKeys = modelKeys(panelKeys);
     return library;
 }
 

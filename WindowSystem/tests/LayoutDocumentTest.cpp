@@ -125,7 +125,12 @@ TEST(LayoutDocumentTest, LeavesOutUnsetShortcutsInsteadOfWritingNull) {
     const json written = json::parse(*LayoutDocument::write(library));
     EXPECT_EQ(written["grid"], json({{"columns", 6}, {"rows", 4}}));
     EXPECT_FALSE(written.contains("undoKeys"));
+    EXPECT_FALSE(written.contains("panelKeys"));
     EXPECT_FALSE(written["layouts"][1].contains("keys"));
+
+    library.panelKeys = KeyCombination{35, controlOption};
+    EXPECT_EQ(json::parse(*LayoutDocument::write(library))["panelKeys"],
+              json({{"keyCode", 35}, {"modifiers", {"control", "option"}}}));
 }
 
 TEST(LayoutDocumentTest, WritesModifiersOnceEachInTheirOrder) {
@@ -186,6 +191,7 @@ TEST(LayoutDocumentTest, ReadsTheMembersEachVersionHas) {
 
     const auto v4 = readJson(validDocument());
     ASSERT_TRUE(v4.has_value());
+    EXPECT_FALSE(v4->panelKeys.has_value());  // a file from before the panel had a shortcut
     json off = validDocument();
     off["repeatResizes"] = false;
     EXPECT_FALSE(readJson(off)->repeatResizes);
@@ -208,6 +214,16 @@ TEST(LayoutDocumentTest, AcceptsWhatTheFormatAllows) {
          [](const LayoutLibrary& l) {
              EXPECT_EQ(l.undoKeys, (KeyCombination{6, KeyCombination::Modifiers::command()}));
          }},
+        {"panel keys in a version-2 document",
+         [](json& d) {
+             d = {{"version", 2},
+                  {"layouts", json::array()},
+                  {"spacing", {{"points", 0}, {"screenEdges", true}}},
+                  {"panelKeys", {{"keyCode", 35}, {"modifiers", {"option"}}}}};
+         },
+         [](const LayoutLibrary& l) {
+             EXPECT_EQ(l.panelKeys, (KeyCombination{35, KeyCombination::Modifiers::option()}));
+         }},
         {"an id in lower case",
          [](json& d) { d["layouts"][1]["id"] = "e621e1f8-c36c-495a-93fc-0c247a3e6e5f"; },
          [](const LayoutLibrary& l) { EXPECT_EQ(l.layouts[1].id, secondId); }},
@@ -217,10 +233,12 @@ TEST(LayoutDocumentTest, AcceptsWhatTheFormatAllows) {
          [](json& d) {
              d["layouts"][0]["keys"] = nullptr;
              d["undoKeys"] = nullptr;
+             d["panelKeys"] = nullptr;
          },
          [](const LayoutLibrary& l) {
              EXPECT_FALSE(l.layouts[0].keys.has_value());
              EXPECT_FALSE(l.undoKeys.has_value());
+             EXPECT_FALSE(l.panelKeys.has_value());
          }},
         {"members the format does not know",
          [](json& d) {
@@ -358,6 +376,8 @@ TEST(LayoutDocumentTest, RejectsEveryFault) {
          [](json& d) {
              d["undoKeys"] = {{"modifiers", json::array()}};
          },
+         unreadable},
+        {"panel keys that are a list", [](json& d) { d["panelKeys"] = json::array({35}); },
          unreadable},
         {"version 4 without repeatResizes", [](json& d) { d.erase("repeatResizes"); }, unreadable},
         {"version 4 with repeatResizes null", [](json& d) { d["repeatResizes"] = nullptr; },

@@ -285,9 +285,7 @@ void MainView::orderFocus() {
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {
     const LayoutStore& store = services.store;
-    const auto document =
-        LayoutDocument::write({store.layouts(), store.spacing(), store.grid(), store.gridKeys(),
-                               store.undoKeys(), store.repeatResizes()});
+    const auto document = LayoutDocument::write(store.library());
     const auto status = services.setup.status();
     QString displays;
     for (const Display& display : services.state.displays()) {

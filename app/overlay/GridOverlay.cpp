@@ -199,6 +199,9 @@ std::optional<KeyCommand> GridOverlay::command(const KeyCombination& keys,
     if (store.undoKeys() == keys && live(KeyCommand::undo())) {
         return KeyCommand::undo();
     }
+    if (store.panelKeys() == keys && live(KeyCommand::openPanel())) {
+        return KeyCommand::openPanel();
+    }
     for (const WindowLayout& layout : store.layouts()) {
         if (layout.keys == keys && live(KeyCommand::runLayout(layout.id))) {
             return KeyCommand::runLayout(layout.id);

@@ -3,8 +3,10 @@
 // install on a fake mover, the update confirmation; and screenshots of every page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,7 +135,7 @@ TEST_F(SettingsPagesTest, TheDisabledCardsLookDisabledInBothAppearances) {
         general.show();
         QCoreApplication::processEvents();
         // Each label and the key recorder, drawn while the card is on and while it is off.
-        QList<QWidget*> parts{general.keys()->recorder()};
+        QList<QWidget*> parts{general.keys()->undoRecorder(), general.keys()->panelRecorder()};
         for (ThemeLabel* label : general.keys()->findChildren<ThemeLabel*>()) {
             parts.append(label);
         }
@@ -201,18 +203,56 @@ TEST_F(SettingsPagesTest, TheNextStartOffersTheRecoveryCopy) {
     EXPECT_TRUE(card.isHidden());
 }
 
-TEST_F(SettingsPagesTest, KeysCardShowsTheUndoConflictAndStoresRepeat) {
-    const KeyCombination taken{
-        6, {KeyCombination::Modifiers::control(), KeyCombination::Modifiers::option()}};
+TEST_F(SettingsPagesTest, KeysCardRecordsBothShortcutsShowsTheirConflictsAndStoresRepeat) {
+    using M = KeyCombination::Modifiers;
+    const KeyCombination taken{6, {M::control(), M::option()}};
     KeysCard card(store());
-    EXPECT_TRUE(card.conflictNote()->isHidden());
-    storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
-    store().setUndoKeys(taken);
-    EXPECT_FALSE(card.conflictNote()->isHidden());
-    EXPECT_EQ(card.recorder()->keys(), taken);
-    EXPECT_FALSE(card.conflictNote()->text().isEmpty());
-    store().setUndoKeys(std::nullopt);
-    EXPECT_TRUE(card.conflictNote()->isHidden());
+    struct Case {
+        const char* what;
+        KeyRecorder* recorder;
+        ConflictNote* conflict;
+        std::optional<KeyCombination> (*stored)(const LayoutStore&);
+        void (LayoutStore::*set)(const std::optional<KeyCombination>&);
+    };
+    const Case cases[] = {
+        {"undo", card.undoRecorder(), card.undoConflict(),
+         [](const LayoutStore& s) { return s.undoKeys(); }, &LayoutStore::setUndoKeys},
+        {"panel", card.panelRecorder(), card.panelConflict(),
+         [](const LayoutStore& s) { return s.panelKeys(); }, &LayoutStore::setPanelKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.stored(store()), std::nullopt);  // off until the user records one
+        EXPECT_TRUE(c.conflict->isHidden());
+
+        // Recorded with a key press: Ctrl+Super+P (the X keycode 33).
+        c.recorder->toggleRecording();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::MetaModifier, 33,
+                        0x70, 0);
+        QApplication::sendEvent(c.recorder, &press);
+        const KeyCombination recorded{35, {M::control(), M::command()}};
+        EXPECT_EQ(c.stored(store()), recorded);
+        EXPECT_EQ(c.recorder->keys(), recorded);
+        EXPECT_TRUE(c.conflict->isHidden());
+
+        // Refused by the desktop, the note says so; cleared, it goes.
+        storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
+        (store().*c.set)(taken);
+        EXPECT_FALSE(c.conflict->isHidden());
+        EXPECT_EQ(c.recorder->keys(), taken);
+        EXPECT_FALSE(c.conflict->text().isEmpty());
+        c.recorder->clear();
+        EXPECT_EQ(c.stored(store()), std::nullopt);
+        EXPECT_TRUE(c.conflict->isHidden());
+    }
+
+    // The undo shortcut comes first: the panel's, on the same keys, is the one that gives way.
+    const KeyCombination same{35, {M::control(), M::option()}};
+    store().setUndoKeys(same);
+    store().setPanelKeys(same);
+    EXPECT_TRUE(card.undoConflict()->isHidden());
+    EXPECT_EQ(card.panelConflict()->text(),
+              orvane::tr("keys.conflict.layout", orvane::tr("undo.title")));
 
     const bool repeating = store().repeatResizes();
     card.repeatRow()->toggle()->click();
