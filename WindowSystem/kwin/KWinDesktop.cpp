@@ -11,6 +11,7 @@
 #include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/FileDescriptor.h"
 #include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/kwin/KWinScriptMover.h"
 #include "WindowSystem/x11/KeyboardLayout.h"
 #include "WindowSystem/x11/XConnection.h"
 
@@ -121,6 +122,11 @@ KWinDesktop::~KWinDesktop() {
     // The registrar and the reader talk to KWin as they go; the bus goes last.
     m_registrar.reset();
     m_reader.reset();
+}
+
+std::unique_ptr<WindowMover> KWinDesktop::mover(std::unique_ptr<WindowMover> standIn) {
+    return std::make_unique<KWinScriptMover>(
+        std::move(standIn), [reader = m_reader.get()] { return reader->takeScriptFailure(); });
 }
 
 std::vector<int> KWinDesktop::fileDescriptors() const {

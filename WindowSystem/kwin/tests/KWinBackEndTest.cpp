@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "WindowSystem/bus/BusConnection.h"
 #include "WindowSystem/kwin/KGlobalAccelKeyRegistrar.h"
 #include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/kwin/KWinScriptMover.h"
 #include "WindowSystem/kwin/KWinWindowReader.h"
 #include "WindowSystem/x11/KeyboardLayout.h"
 
@@ -246,6 +248,52 @@ TEST_F(KWinBackEndTest, WhileAnOwnWindowIsActiveTheOneBeforeItCounts) {
     const auto front = (*own)->frontmostWindow();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->appName, "linguist");
+}
+
+// A stand-in's mover that moves nothing and counts the moves it is given.
+class CountingMover final : public WindowMover {
+public:
+    void status(StatusCompletion done) override { done(MoverStatus::ready); }
+    void install(Completion done) override { done({}); }
+    void move(std::vector<WindowMove>, MoveCompletion done) override {
+        ++moves;
+        done(MoverAnswer{});
+    }
+    int moves = 0;
+};
+
+// The resident script reports a handler that threw with a Failed push from inside KWin (sent
+// here by a script of the test's own, as the resident one sends it): the next move fails with
+// that error without reaching the stand-in, once.
+TEST_F(KWinBackEndTest, AScriptFailureAfterLoadingIsTheOutcomeOfTheNextMove) {
+    std::vector<std::string> heard;
+    m_reader->setOnScriptError([&](const std::string& text) { heard.push_back(text); });
+    const std::string script = "callDBus('" + m_bus->uniqueName() + "', '" +
+                               KWinWindowReader::objectPath + "', '" +
+                               KWinWindowReader::interfaceName +
+                               "', 'Failed', 'TypeError: client is null'); report('sent');";
+    const std::string probe =
+        "bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh probe " + state + " \"" + script + "\"";
+    ASSERT_NE(output(probe).find("sent"), std::string::npos);
+    ASSERT_TRUE(waitFor([&] { return !heard.empty(); }));
+
+    auto standIn = std::make_unique<CountingMover>();
+    CountingMover& counted = *standIn;
+    KWinScriptMover mover(std::move(standIn), [&] { return m_reader->takeScriptFailure(); });
+    std::vector<std::expected<MoverAnswer, MoverFailure>> outcomes;
+    const auto record = [&](std::expected<MoverAnswer, MoverFailure> moved) {
+        outcomes.push_back(std::move(moved));
+    };
+    const std::vector<WindowMove> moves{WindowMove{WindowSnapshot{}, Rect{0, 0, 100, 100}}};
+    mover.move(moves, record);
+    mover.move(moves, record);
+    ASSERT_EQ(outcomes.size(), 2u);
+    ASSERT_FALSE(outcomes[0].has_value());
+    EXPECT_EQ(
+        outcomes[0].error(),
+        MoverFailure(SystemError{0, "Orvane's KWin script failed: TypeError: client is null"}));
+    EXPECT_TRUE(outcomes[1].has_value());
+    EXPECT_EQ(counted.moves, 1);
 }
 
 TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {

@@ -1,6 +1,7 @@
 # kwin_e2e.py: Orvane on a headless KDE Plasma (KWin 5.27 on Wayland, tools/kwin-desktop.sh):
-# the halves, Full Screen and Center pressed with real keys (KWin's fake input)
-# land on a Wayland Qt window (Qt Linguist) and an Xwayland xterm on both screens; a repeated
+# the halves, Full Screen, Center and Next Display pressed with real keys (KWin's fake input)
+# land on a Wayland Qt window (Qt Linguist), a Wayland GTK 4 window and an Xwayland xterm on
+# both screens; a repeated
 # press steps; undo puts the window back; `orvane run` and `orvane list` drive it; a shortcut
 # KWin holds (Ctrl+Alt+↩, given to KWin's Maximize Window before Orvane's first start) is named
 # as taken at the first start, and its layout runs from the command line instead; the grid
@@ -11,7 +12,6 @@
 #   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
 import json
 import math
-import re
 import sys
 import unittest
 from pathlib import Path
@@ -26,7 +26,9 @@ LEFT = "ctrl+alt+Left"
 RIGHT = "ctrl+alt+Right"
 FULL = "ctrl+alt+Return"
 CENTER = "ctrl+alt+c"
-NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center"}
+NEXT = "ctrl+alt+n"
+NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center",
+         NEXT: "Next Display"}
 # Ctrl+Alt+Return in the shortcut service's numbering (Qt's CTRL | ALT | Key_Return).
 FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
 
@@ -35,8 +37,21 @@ FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
 CLIENTS = [
     ("Qt (Wayland)", ["env", "QT_QPA_PLATFORM=wayland", "/usr/lib/qt6/bin/linguist"],
      "linguist", True),
+    ("GTK 4 (Wayland)", ["env", "GDK_BACKEND=wayland", "gtk4-demo-application"],
+     "org.gtk.Demo4.App", True),
     ("xterm (Xwayland)", ["env", "-u", "WAYLAND_DISPLAY", "xterm"], "xterm", False),
 ]
+
+# A layout the initial ones lack, imported after Orvane's first start: Next Display on Ctrl+Alt+N.
+NEXT_DISPLAY = {
+    "version": 4,
+    "layouts": [{"id": "5D0C3A2B-7E4F-4A1B-8C9D-0E1F2A3B4C5D", "name": "Next Display",
+                 "action": {"type": "moveToDisplay", "target": "next"},
+                 "keys": {"keyCode": 45, "modifiers": ["control", "option"]}}],
+    "spacing": {"points": 0, "screenEdges": True},
+    "grid": {"columns": 6, "rows": 4},
+    "repeatResizes": True,
+}
 
 
 def rounded(value):
@@ -53,8 +68,18 @@ def screen_of(screens, frame):
     return max(screens, key=overlap)
 
 
-def target(keys, frame, usable):
+def target(keys, frame, usable, other):
+    """Where `keys` put a window of `frame` on the screen with usable area `usable`; `other`
+    is the other screen's, for Next Display."""
     x, y, w, h = usable
+    if keys == NEXT:
+        # The same place on the other screen, in fractions of each usable area.
+        ox, oy, ow, oh = other
+        left = ox + (frame[0] - x) / w * ow
+        top = oy + (frame[1] - y) / h * oh
+        right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
+        return (rounded(left), rounded(top), rounded(right) - rounded(left),
+                rounded(bottom) - rounded(top))
     if keys == FULL:
         return usable
     if keys == LEFT:
@@ -83,6 +108,11 @@ class KWinEndToEnd(unittest.TestCase):
         try:
             cls.session.kwin_holds(FULL_KEY)
             cls.session.start_orvane()
+            library = cls.session.home / "next-display.json"
+            library.write_text(json.dumps(NEXT_DISPLAY))
+            status, out, err = cls.session.orvane_command("import", str(library))
+            if status != 0:
+                raise SessionError(f"orvane import: {err}{out}")
         except BaseException:
             cls.session.close()
             raise
@@ -104,8 +134,10 @@ class KWinEndToEnd(unittest.TestCase):
         """Runs a layout on the active window (its key, or `orvane run`) and checks the frame."""
         s = self.session
         before = s.frame(app)
-        frame_screen, usable = screen_of(s.screens(), before)
-        wanted = target(keys, before, usable)
+        screens = s.screens()
+        frame_screen, usable = screen_of(screens, before)
+        other = next(area for _, area in screens if area != usable)
+        wanted = target(keys, before, usable, other)
         if keys == FULL:
             how = "run"  # KWin holds its shortcut
         if how == "key":
@@ -138,7 +170,7 @@ class KWinEndToEnd(unittest.TestCase):
                         s.put(app, (frame[0] + 100, frame[1] + 100, 600, 400))
                         wait_until(f"{app} on the screen at {frame}", lambda: (
                             lambda f: f and screen_of(screens, f)[0] == frame)(s.frame(app)))
-                        for keys in (LEFT, RIGHT, FULL, CENTER):
+                        for keys in (LEFT, RIGHT, FULL, CENTER, NEXT):
                             self.place(kind, app, exact, keys)
                 finally:
                     process.terminate()
@@ -320,7 +352,7 @@ class KWinEndToEnd(unittest.TestCase):
                        lambda: layout("Center").get("keys") ==
                        {"keyCode": 126, "modifiers": ["control", "option"]})
             s.press("key", "ctrl+alt+Up")
-            s.wait_for_frame("linguist", target(CENTER, (0, 0, 600, 400), usable))
+            s.wait_for_frame("linguist", target(CENTER, (0, 0, 600, 400), usable, None))
             self.table.append(["Qt (Wayland)      ", "Center     ", f"{str(usable):17}",
                                "placed by Ctrl+Alt+↑ set in System Settings"])
         finally:
