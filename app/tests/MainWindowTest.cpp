@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <set>
 
 #include "app/components/ReturnPresses.h"
 #include "app/components/Segmented.h"
@@ -283,6 +286,48 @@ TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
     Language::shared().setCode(q("es"));
     settle();
     EXPECT_EQ(Warnings::seen(), QStringList());
+}
+
+// A user without a mouse sees where the focus is: every control that Tab reaches on a page
+// draws itself otherwise while it has the focus.
+TEST_F(MainWindowTest, EveryControlTabReachesShowsTheKeyboardFocus) {
+    using M = KeyCombination::Modifiers;
+    store().setUndoKeys(KeyCombination{6, {M::control(), M::option()}});
+    store().setPanelKeys(KeyCombination{35, {M::control(), M::option()}});
+    MainView view(services());
+    view.resize(760, 2000);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (const MainSection& section :
+         {MainSection::general(), MainSection::grid(), MainSection::welcome(),
+          MainSection::layout(store().layouts().front().id)}) {
+        state.setSection(section);
+        settle();
+        std::set<QWidget*> seen;
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (!seen.insert(focused).second) {
+                break;  // round the chain once
+            }
+            const QImage withFocus = focused->grab().toImage();
+            QTest::keyClick(focused, Qt::Key_Tab);
+            settle();
+            if (QApplication::focusWidget() == focused) {
+                continue;  // a control that takes Tab itself
+            }
+            EXPECT_NE(focused->grab().toImage(), withFocus)
+                << focused->metaObject()->className() << " \""
+                << focused->accessibleName().toStdString() << "\"";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), focused);
+        }
+        EXPECT_GT(seen.size(), 5U);
+    }
 }
 
 TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
