@@ -22,6 +22,7 @@
 
 #include "app/components/ReturnPresses.h"
 #include "app/components/Segmented.h"
+#include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/editors/NameField.h"
@@ -328,6 +329,34 @@ TEST_F(MainWindowTest, EveryControlTabReachesShowsTheKeyboardFocus) {
         }
         EXPECT_GT(seen.size(), 5U);
     }
+}
+
+// The selected row is filled with the accent, the colour of the focus ring elsewhere: its own
+// ring must show on that fill, in both appearances.
+TEST_F(MainWindowTest, TheSelectedSidebarRowShowsTheKeyboardFocusOnItsFill) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        preferences.setAppearance(appearance);
+        MainView view(services());
+        state.setSection(MainSection::general());
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        settle();
+        QWidget* row = view.sidebar()->pageRows()[1];
+        view.setFocus();
+        const QImage unfocused = row->grab().toImage();
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->hasFocus());
+        const QImage focused = row->grab().toImage();
+        // Just inside the left edge, halfway down: the fill without the focus, the ring with it.
+        const QPoint inside(static_cast<int>(2 * focused.devicePixelRatio()), focused.height() / 2);
+        const QColor before = unfocused.pixelColor(inside);
+        const QColor after = focused.pixelColor(inside);
+        EXPECT_EQ(before.rgb(), Theme::accentFill().rgb());
+        EXPECT_GT(after.lightness(), before.lightness() + 80) << after.name().toStdString();
+    }
+    preferences.setAppearance(Appearance::system);
 }
 
 TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {
