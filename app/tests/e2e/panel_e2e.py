@@ -164,9 +164,12 @@ class Trace(unittest.TestCase):
                       if line.startswith("orvane-trace: 1 ")]
             names = [p[2] for p in points]
             times = [float(p[3]) for p in points]
-            # The first move also lists the shortcuts (spawned, exited) before running one.
-            self.assertEqual(names[:2], ["pressed", "planned"], names)
-            self.assertEqual(names[-4:], ["spawned", "exited", "readBack", "published"], names)
+            # The mover's run starts at the press, so it may have started before the plan is
+            # ready or after; a first move that lists the shortcuts runs two commands.
+            self.assertEqual(names[0], "pressed", names)
+            self.assertIn("planned", names)
+            self.assertEqual(names[-3:], ["exited", "readBack", "published"], names)
+            self.assertIn("spawned", names[:-3], names)
             self.assertEqual(times, sorted(times))
 
 
