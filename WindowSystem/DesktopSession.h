@@ -10,6 +10,7 @@
 
 #include "WindowSystem/DesktopChanges.h"
 #include "WindowSystem/DesktopIndicator.h"
+#include "model/Geometry.h"
 #include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
@@ -75,6 +76,11 @@ public:
     // windows and made active; by default false, where an X keyboard grab on windows outside the
     // window manager's care works.
     [[nodiscard]] virtual bool focusesOnlyManagedWindows() const { return false; }
+
+    // Where the pointer is, for a desktop that knows it better than Orvane's own windows do
+    // (Xwayland knows it only while it is over one of its windows); none by default, and the
+    // application asks Qt.
+    [[nodiscard]] virtual std::optional<Point> pointerPosition() { return std::nullopt; }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

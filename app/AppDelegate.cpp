@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -339,10 +340,28 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
     m_grid->close();
     paintTrayIcon();  // the tray may have changed its background since
     switch (reason) {
-        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::Trigger: {
             Trace::mark(Trace::Point::panelClicked);
-            m_panel->toggle(m_tray->geometry());
+            QRect icon = m_tray->geometry();
+            // A tray that does not tell where the icon is (a StatusNotifierItem host) leaves the
+            // panel at the pointer, which the desktop may know better than Qt. The pointer is
+            // then on the desktop's panel, outside the usable area: the panel opens from the
+            // usable area's nearest point, clear of the desktop's panel.
+            if (icon.isEmpty()) {
+                if (std::optional<Point> pointer = m_desktop->pointerPosition()) {
+                    for (const Display& display : m_desktop->reader().displays()) {
+                        const Rect& usable = display.usableFrame;
+                        if (display.frame.contains(*pointer) && !usable.isNull()) {
+                            pointer->x = std::clamp(pointer->x, usable.minX(), usable.maxX() - 1);
+                            pointer->y = std::clamp(pointer->y, usable.minY(), usable.maxY() - 1);
+                        }
+                    }
+                    icon = QRect(QPoint(int(pointer->x), int(pointer->y)), QSize(1, 1));
+                }
+            }
+            m_panel->toggle(icon);
             break;
+        }
         case QSystemTrayIcon::Context:
             m_panel->close();
             showTrayMenu();
