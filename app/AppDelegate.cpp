@@ -71,16 +71,9 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
         std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
     // Where the desktop lists the shortcuts, each is named as Orvane names its command.
     m_desktop->nameCommands([this](const KeyCommand& command) -> std::string {
-        if (const Uuid* id = command.layoutId()) {
-            for (const WindowLayout& layout : m_store->layouts()) {
-                if (layout.id == *id) {
-                    return layout.name;
-                }
-            }
-            return id->string();
-        }
-        const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
-        return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
+        const QString name = KeyNames::commandName(command, *m_store);
+        const Uuid* id = command.layoutId();
+        return name.isEmpty() && id ? id->string() : name.toStdString();
     });
     // A shortcut changed in the desktop's settings becomes the command's own, in the layout file
     // and the interface, as if recorded in Orvane.
@@ -90,6 +83,8 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
                 m_store->update(*id, [&keys](WindowLayout& layout) { layout.keys = keys; });
             } else if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
                 m_store->setGridKeys(keys);
+            } else if (std::holds_alternative<KeyCommand::OpenPanel>(command.value)) {
+                m_store->setPanelKeys(keys);
             } else {
                 m_store->setUndoKeys(keys);
             }
@@ -202,7 +197,7 @@ void AppDelegate::finishLaunching() {
     // While the grid overlay shows, the main window is invisible and lets clicks through.
     m_grid->setOnVisibilityChange([self](bool shown) {
         if (self) {
-            self->m_mainWindow->setOverlayShowing(shown);
+            self->m_mainWindow->setOverlayShowing(shown, self->m_grid->isTranslucent());
         }
     });
 
@@ -333,6 +328,10 @@ void AppDelegate::dispatch(const KeyCommand& command) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
         m_runner->run(LayoutRunner::Request::undo());
+    } else if (m_panel->isOpen()) {
+        m_panel->close();  // the panel's shortcut, like the tray icon, opens and closes it
+    } else {
+        showPanel();
     }
 }
 

@@ -188,7 +188,10 @@ std::string KGlobalAccelKeyRegistrar::actionUniqueName(const KeyCommand& command
     if (const Uuid* id = command.layoutId()) {
         return "layout-" + id->string();
     }
-    return std::holds_alternative<KeyCommand::OpenGrid>(command.value) ? "grid" : "undo";
+    if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+        return "grid";
+    }
+    return std::holds_alternative<KeyCommand::OpenPanel>(command.value) ? "panel" : "undo";
 }
 
 std::vector<std::string> KGlobalAccelKeyRegistrar::actionId(const KeyCommand& command) const {

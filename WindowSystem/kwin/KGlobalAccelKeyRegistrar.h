@@ -77,7 +77,7 @@ public:
     void setActionName(ActionName name);
     void setOnServiceChange(ServiceChange handler) { m_onServiceChange = std::move(handler); }
 
-    // The service's name for a command's action ("layout-<id>", "grid", "undo").
+    // The service's name for a command's action ("layout-<id>", "grid", "undo", "panel").
     [[nodiscard]] static std::string actionUniqueName(const KeyCommand& command);
 
 private:

@@ -18,6 +18,10 @@ void KWinScriptMover::install(Completion done) {
     m_standIn->install(std::move(done));
 }
 
+void KWinScriptMover::prepare() {
+    m_standIn->prepare();
+}
+
 void KWinScriptMover::move(std::vector<WindowMove> moves, MoveCompletion done) {
     auto failure = m_takeFailure ? m_takeFailure() : std::nullopt;
     if (!failure) {

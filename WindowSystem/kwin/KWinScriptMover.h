@@ -15,7 +15,7 @@ namespace orvane::kwin {
 // Wraps the stand-in's mover. The resident script (KWinWindowReader) may fail after it loaded
 // (a handler of it that threw), and the facts Orvane plans from may then be wrong: the next move
 // is not made and fails with the script's error instead ("Orvane's KWin script failed: …"), once;
-// the moves after it go to the stand-in again. status and install are the stand-in's.
+// the moves after it go to the stand-in again. status, install and prepare are the stand-in's.
 // Completions run on the stand-in's worker thread, as WindowMover asks.
 class KWinScriptMover final : public WindowMover {
 public:
@@ -28,6 +28,7 @@ public:
     void status(StatusCompletion done) override;
     void install(Completion done) override;
     void move(std::vector<WindowMove> moves, MoveCompletion done) override;
+    void prepare() override;
 
 private:
     std::unique_ptr<WindowMover> m_standIn;

@@ -409,6 +409,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <translation>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
 Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</translation>
     </message>
+    <message id="keys.title">
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
+    </message>
     <message id="kind.center">
         <source>Center</source>
         <translation>Center</translation>
@@ -740,6 +744,14 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="outcome.windowNotFound">
         <source>The “Orvane v1” shortcut couldn't find the window.</source>
         <translation>The “Orvane v1” shortcut couldn't find the window.</translation>
+    </message>
+    <message id="panel.detail">
+        <source>Panel shortcut</source>
+        <translation>Panel shortcut</translation>
+    </message>
+    <message id="panel.title">
+        <source>Open Panel</source>
+        <translation>Open Panel</translation>
     </message>
     <message id="placement.capture">
         <source>Use Front Window</source>

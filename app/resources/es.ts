@@ -413,6 +413,10 @@ Change or remove them in the window manager’s keyboard settings, or record oth
         <translation>Orvane: otro programa, a menudo el gestor de ventanas, ya usa estos atajos, así que no hacen nada en Orvane:%1
 Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba otros atajos en los ajustes de Orvane.</translation>
     </message>
+    <message id="keys.title">
+        <source>Shortcuts</source>
+        <translation>Atajos</translation>
+    </message>
     <message id="kind.center">
         <source>Center</source>
         <translation>Centrar</translation>
@@ -744,6 +748,14 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="outcome.windowNotFound">
         <source>The “Orvane v1” shortcut couldn't find the window.</source>
         <translation>El atajo «Orvane v1» no ha encontrado la ventana.</translation>
+    </message>
+    <message id="panel.detail">
+        <source>Panel shortcut</source>
+        <translation>Atajo del panel</translation>
+    </message>
+    <message id="panel.title">
+        <source>Open Panel</source>
+        <translation>Abrir el panel</translation>
     </message>
     <message id="placement.capture">
         <source>Use Front Window</source>

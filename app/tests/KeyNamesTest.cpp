@@ -145,6 +145,8 @@ TEST(KeyNamesTest, ConflictTexts) {
          orvane::tr("keys.conflict.layout", orvane::tr("grid.title"))},
         {KeyConflict::command(KeyCommand::undo()),
          orvane::tr("keys.conflict.layout", orvane::tr("undo.title"))},
+        {KeyConflict::command(KeyCommand::openPanel()),
+         orvane::tr("keys.conflict.layout", orvane::tr("panel.title"))},
         {KeyConflict::failed(-9868), orvane::tr("keys.conflict.failed", -9868)},
         {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}),
          orvane::tr("keys.conflict.inUse", QStringLiteral("Ctrl+Alt+→"))},
