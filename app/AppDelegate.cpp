@@ -196,7 +196,7 @@ void AppDelegate::finishLaunching() {
     // While the grid overlay shows, the main window is invisible and lets clicks through.
     m_grid->setOnVisibilityChange([self](bool shown) {
         if (self) {
-            self->m_mainWindow->setOverlayShowing(shown);
+            self->m_mainWindow->setOverlayShowing(shown, self->m_grid->isTranslucent());
         }
     });
 
