@@ -1,6 +1,7 @@
 // DesktopSession.h: the services one desktop back end gives Orvane for a run.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -77,10 +78,18 @@ public:
     // window manager's care works.
     [[nodiscard]] virtual bool focusesOnlyManagedWindows() const { return false; }
 
-    // Where the pointer is, for a desktop that knows it better than Orvane's own windows do
-    // (Xwayland knows it only while it is over one of its windows); none by default, and the
-    // application asks Qt.
-    [[nodiscard]] virtual std::optional<Point> pointerPosition() { return std::nullopt; }
+    // Whether the desktop places the windows it manages itself, whatever place they ask for
+    // (sway centres a floating window at every change of size); by default not.
+    [[nodiscard]] virtual bool placesOwnWindows() const { return false; }
+    // Where it does: puts one of Orvane's own windows (`x11Window`, its X11 window number) with
+    // its top-left corner at `topLeft`. True once the desktop has done so; false where the
+    // window places itself (by default) or the desktop does not have the window yet (just
+    // shown: try again shortly).
+    virtual bool placeOwnWindow(std::uint32_t x11Window, Point topLeft) {
+        static_cast<void>(x11Window);
+        static_cast<void>(topLeft);
+        return false;
+    }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -163,6 +162,14 @@ void AppDelegate::finishLaunching() {
     };
     m_panel = std::make_unique<TrayPanel>(
         [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
+    if (m_desktop->placesOwnWindows()) {
+        m_panel->setPlaceWindow([self](QWidget& window, QPoint topLeft) {
+            return self &&
+                   self->m_desktop->placeOwnWindow(
+                       static_cast<std::uint32_t>(window.winId()),
+                       Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
+        });
+    }
     m_panel->setOnShow([self] {
         if (self) {
             self->m_store->finishRenaming();
@@ -238,6 +245,11 @@ void AppDelegate::finishLaunching() {
     sayWhatTheDesktopLacks();
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
+    // A status notifier host tells where it was clicked in its call to the icon, which Qt's
+    // icon drops: heard on the bus from the icon's first click on.
+    if (auto clicks = bus::TrayClicks::watch()) {
+        m_trayClicks = std::move(*clicks);
+    }
     // Once the tray has placed the icon, its background beside the icon can be seen.
     QTimer::singleShot(std::chrono::seconds(1), this, &AppDelegate::paintTrayIcon);
 
@@ -339,28 +351,10 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
     m_grid->close();
     paintTrayIcon();  // the tray may have changed its background since
     switch (reason) {
-        case QSystemTrayIcon::Trigger: {
+        case QSystemTrayIcon::Trigger:
             Trace::mark(Trace::Point::panelClicked);
-            QRect icon = m_tray->geometry();
-            // A tray that does not tell where the icon is (a StatusNotifierItem host) leaves the
-            // panel at the pointer, which the desktop may know better than Qt. The pointer is
-            // then on the desktop's panel, outside the usable area: the panel opens from the
-            // usable area's nearest point, clear of the desktop's panel.
-            if (icon.isEmpty()) {
-                if (std::optional<Point> pointer = m_desktop->pointerPosition()) {
-                    for (const Display& display : m_desktop->reader().displays()) {
-                        const Rect& usable = display.usableFrame;
-                        if (display.frame.contains(*pointer) && !usable.isNull()) {
-                            pointer->x = std::clamp(pointer->x, usable.minX(), usable.maxX() - 1);
-                            pointer->y = std::clamp(pointer->y, usable.minY(), usable.maxY() - 1);
-                        }
-                    }
-                    icon = QRect(QPoint(int(pointer->x), int(pointer->y)), QSize(1, 1));
-                }
-            }
-            m_panel->toggle(icon);
+            m_panel->toggle(trayIconPlace(true));
             break;
-        }
         case QSystemTrayIcon::Context:
             m_panel->close();
             showTrayMenu();
@@ -411,7 +405,22 @@ void AppDelegate::showTrayMenu() {
             m_trayMenu = nullptr;
         }
     });
-    m_trayMenu->popup(QCursor::pos());
+    m_trayMenu->popup(trayIconPlace(true).bottomLeft());
+}
+
+QRect AppDelegate::trayIconPlace(bool clicked) {
+    const QRect geometry = m_tray->geometry();
+    if (!geometry.isEmpty()) {
+        return geometry;
+    }
+    // The host's call reaches the icon and the watch separately; 100 ms is ample for the other.
+    constexpr std::chrono::milliseconds callLag{100};
+    std::optional<bus::TrayPoint> point;
+    if (clicked && m_trayClicks) {
+        point = m_trayClicks->take(callLag);
+    }
+    const QPoint at = point ? QPoint(point->x, point->y) : QCursor::pos();
+    return TrayPanel::iconAt(at, m_state->displays());
 }
 
 void AppDelegate::paintTrayIcon() {
@@ -528,7 +537,7 @@ void AppDelegate::showGrid() {
 void AppDelegate::showPanel() {
     m_grid->close();
     if (!m_panel->isOpen()) {
-        m_panel->toggle(m_tray->isVisible() ? m_tray->geometry() : QRect());
+        m_panel->toggle(m_tray->isVisible() ? trayIconPlace(false) : QRect());
     }
     if (m_panelView && !m_panelView->rows().isEmpty()) {
         m_panelView->rows().front()->setFocus(Qt::TabFocusReason);

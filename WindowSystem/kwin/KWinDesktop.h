@@ -37,8 +37,6 @@ public:
     // The stand-in's mover, with the resident script's failures as the outcome of the next move
     // (KWinScriptMover).
     [[nodiscard]] std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) override;
-    // KWin's own idea of the pointer (KWinWindowReader::pointer).
-    [[nodiscard]] std::optional<Point> pointerPosition() override { return m_reader->pointer(); }
     // KWin gives the windows of Xwayland that bypass it neither the keyboard focus nor the keys
     // of an X keyboard grab.
     [[nodiscard]] bool focusesOnlyManagedWindows() const override { return true; }

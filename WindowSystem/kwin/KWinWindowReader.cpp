@@ -34,7 +34,7 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
     reader->m_kwinPeer = *peer;
     std::vector<bus::BusMethod> methods;
     for (const char* method :
-         {"Ready", "Screens", "Window", "Active", "Closed", "Desktop", "Failed", "Pointer"}) {
+         {"Ready", "Screens", "Window", "Active", "Closed", "Desktop", "Failed"}) {
         methods.push_back(
             {method, "s", "",
              [raw = reader.get(), name = std::string(method)](
@@ -61,19 +61,23 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
     // never unload each other's script.
     const Json config{
         {"service", bus.uniqueName()}, {"path", objectPath}, {"interface", interfaceName}};
-    reader->m_prelude = "var orvane = " + config.dump(-1, ' ', true) + ";";
-    auto script = KWinScript::start(bus, "orvane-reader-" + bus.uniqueName(), reader->m_prelude,
-                                    scripts::reader);
+    auto script =
+        KWinScript::start(bus, "orvane-reader-" + bus.uniqueName(),
+                          "var orvane = " + config.dump(-1, ' ', true) + ";", scripts::reader);
     if (!script) {
         return std::unexpected(script.error());
     }
     reader->m_script = std::move(*script);
+    const auto until = Clock::now() + deadline;
     std::optional<std::string> failure;
     reader->m_onScriptError = [&failure](const std::string& text) { failure = text; };
-    if (auto waited = reader->waitUntil(Clock::now() + deadline,
-                                        [&] { return reader->m_ready || failure.has_value(); });
-        !waited) {
-        return std::unexpected(waited.error());
+    while (!reader->m_ready && !failure && Clock::now() < until) {
+        if (auto waited = bus.wait(until - Clock::now()); !waited) {
+            return std::unexpected(waited.error());
+        }
+        if (auto processed = bus.process(); !processed) {
+            return std::unexpected(processed.error());
+        }
     }
     if (failure) {
         return std::unexpected(
@@ -91,30 +95,6 @@ std::expected<std::unique_ptr<KWinWindowReader>, BusError> KWinWindowReader::sta
 }
 
 KWinWindowReader::~KWinWindowReader() = default;
-
-std::expected<void, BusError> KWinWindowReader::waitUntil(Clock::time_point until,
-                                                          const std::function<bool()>& done) {
-    while (!done() && Clock::now() < until) {
-        if (auto waited = m_bus.wait(until - Clock::now()); !waited) {
-            return std::unexpected(waited.error());
-        }
-        if (auto processed = m_bus.process(); !processed) {
-            return std::unexpected(processed.error());
-        }
-    }
-    return {};
-}
-
-std::optional<Point> KWinWindowReader::pointer(std::chrono::milliseconds deadline) {
-    // A script of its own for one answer; it is unloaded as it goes out of scope.
-    m_pointer.reset();
-    auto script = KWinScript::start(m_bus, "orvane-pointer-" + m_bus.uniqueName(), m_prelude,
-                                    scripts::pointer);
-    if (!script || !waitUntil(Clock::now() + deadline, [&] { return m_pointer.has_value(); })) {
-        return std::nullopt;
-    }
-    return std::exchange(m_pointer, std::nullopt);
-}
 
 std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& method,
                                                            const std::string& text) {
@@ -166,16 +146,6 @@ std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& me
         }
         return {};
     };
-    if (method == "Pointer") {
-        const auto number = [&](const char* key) {
-            return json->is_object() && json->contains(key) && (*json)[key].is_number();
-        };
-        if (!number("x") || !number("y")) {
-            return std::unexpected(malformed("a pointer position that is no point"));
-        }
-        m_pointer = Point{(*json)["x"].get<double>(), (*json)["y"].get<double>()};
-        return {};
-    }
     if (method == "Desktop") {
         if (!json->is_number_integer()) {
             return std::unexpected(malformed("a desktop that is not a number"));

@@ -68,12 +68,6 @@ public:
     // The virtual desktop shown, by KWin's number.
     [[nodiscard]] int currentDesktop() const { return m_desktop; }
 
-    // Where KWin has the pointer now (workspace.cursorPos, in the coordinates of the frames),
-    // asked with a one-off script; none when KWin does not answer within `deadline`. Xwayland
-    // knows the pointer only while it is over one of its windows, so this is the way to it.
-    [[nodiscard]] std::optional<Point> pointer(
-        std::chrono::milliseconds deadline = std::chrono::milliseconds(2000));
-
     // KWin's id of the window with this number; none when the number is unknown.
     [[nodiscard]] std::optional<std::string> kwinId(std::uint32_t number) const;
 
@@ -92,9 +86,6 @@ private:
 
     [[nodiscard]] std::expected<void, bus::BusError> handlePush(const std::string& method,
                                                                 const std::string& json);
-    // Processes the bus until `done` holds or `until` passes; an error when the bus breaks.
-    [[nodiscard]] std::expected<void, bus::BusError> waitUntil(
-        std::chrono::steady_clock::time_point until, const std::function<bool()>& done);
     // Records a window's state; its number.
     std::uint32_t updated(KWinWindow window);
     void takePushes();
@@ -106,9 +97,6 @@ private:
     bool m_ready = false;
     std::function<void(const std::string&)> m_onScriptError;
     std::optional<std::string> m_scriptFailure;
-    // `var orvane = {…};`, which tells a script where to push.
-    std::string m_prelude;
-    std::optional<Point> m_pointer;
 
     std::vector<DesktopMonitor> m_monitors;
     // Open windows by number, and their numbers front to back.
