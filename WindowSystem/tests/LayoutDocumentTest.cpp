@@ -119,6 +119,62 @@ TEST(LayoutDocumentTest, WritingThenReadingGivesTheSameLibrary) {
     }
 }
 
+TEST(LayoutDocumentTest, WritesTheTextOfTheWholeDocumentsDump) {
+    // The layouts are written one at a time; the text must be the one dump() gives for the
+    // whole document, byte for byte, also with names that need escaping or are not UTF-8.
+    LayoutLibrary awkward = exampleLibrary();
+    awkward.layouts[0].name = "Two\nlines, a \"quote\", a tab\t and a bad byte \xff";
+    awkward.layouts[1].name = "{\"layouts\": []}";
+    for (const LayoutLibrary& library :
+         {LayoutLibrary{}, awkward, testing::sampleLibrary(1), testing::sampleLibrary(40, 3)}) {
+        const auto text = LayoutDocument::write(library);
+        ASSERT_TRUE(text.has_value());
+        const std::string whole =
+            json::parse(*text).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        EXPECT_EQ(*text, whole);
+    }
+}
+
+TEST(LayoutDocumentTest, ReadsTheLayoutsArrayAsTheWholeDocumentHasIt) {
+    // The layouts are decoded as the parser reads them; what counts is still the document's
+    // one top-level "layouts" member, its last value when it is repeated.
+    const std::string layout =
+        R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "name": "A", "action": {"type": "center"}})";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::expected<std::size_t, LayoutRepositoryError> expected;
+    };
+    const auto unreadable = std::unexpected(LayoutRepositoryError::unreadable());
+    const Case cases[] = {
+        {"layouts before the version", R"({"layouts": [)" + layout + R"(], "version": 1})", 1},
+        {"a newer version with layouts this one cannot read", R"({"layouts": [5], "version": 9})",
+         std::unexpected(LayoutRepositoryError::newerVersion(9))},
+        {"a number among the layouts", R"({"version": 1, "layouts": [)" + layout + ", 5]}",
+         unreadable},
+        {"an array among the layouts", R"({"version": 1, "layouts": [[)" + layout + "]]}",
+         unreadable},
+        {"repeated, the last one good",
+         R"({"version": 1, "layouts": [5], "layouts": [)" + layout + "]}", 1},
+        {"repeated, the last one bad",
+         R"({"version": 1, "layouts": [)" + layout + R"(], "layouts": [5]})", unreadable},
+        {"repeated, the last one no array",
+         R"({"version": 1, "layouts": [)" + layout + R"(], "layouts": {}})", unreadable},
+        {"a member of that name deeper down",
+         R"({"version": 1, "layouts": [], "x": {"layouts": [5, [)" + layout + "]]}}", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto library = LayoutDocument::read(c.text);
+        ASSERT_EQ(library.has_value(), c.expected.has_value());
+        if (library) {
+            EXPECT_EQ(library->layouts.size(), *c.expected);
+        } else {
+            EXPECT_EQ(library.error(), c.expected.error());
+        }
+    }
+}
+
 TEST(LayoutDocumentTest, LeavesOutUnsetShortcutsInsteadOfWritingNull) {
     LayoutLibrary library = exampleLibrary();
     library.gridKeys.reset();

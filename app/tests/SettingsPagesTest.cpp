@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
 #include "app/components/KeyRecorder.h"
 #include "app/components/Note.h"
+#include "app/components/RowList.h"
 #include "app/components/Segmented.h"
 #include "app/components/ShortcutStatus.h"
 #include "app/components/Theme.h"
@@ -355,18 +358,37 @@ TEST_F(SettingsPagesTest, AConfirmationAskedBeforeTheCardExistsIsShown) {
     EXPECT_NE(card.confirmation(), nullptr);
 }
 
-TEST_F(SettingsPagesTest, AWelcomePageMeasuredUpToAHeightListsEnoughToOutgrowIt) {
-    for (int i = 0; i < 300; ++i) {
+TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
+    for (int i = 0; i < 1000; ++i) {
         store().add(WindowAction::center(), "Centre " + std::to_string(i));
     }
-    const WelcomeView all(store(), setup, {});
-    ASSERT_EQ(all.listedLayouts().size(), 304);
-    constexpr int screen = 900;
-    const WelcomeView measured(store(), setup, {}, nullptr, screen);
-    EXPECT_LT(measured.listedLayouts().size(), 304);
-    EXPECT_GT(measured.fittingHeight(600), screen);
-    EXPECT_EQ(measured.listedLayouts(),
-              all.listedLayouts().mid(0, measured.listedLayouts().size()));
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* page = new WelcomeView(store(), setup, {});
+    area.setWidget(page);
+    area.resize(600, 500);
+    area.show();
+    QCoreApplication::processEvents();
+    // Every layout has its row's room, so the page is as tall as the whole list at once.
+    EXPECT_GT(page->fittingHeight(600), 1004 * page->layoutList()->row(0)->height());
+    const auto atFirst = page->listedLayouts();
+    EXPECT_GT(atFirst.size(), 4);
+    EXPECT_LT(atFirst.size(), 400);
+    EXPECT_EQ(atFirst[0].first, QString::fromStdString(store().layouts()[0].name));
+    EXPECT_FALSE(atFirst[0].second.isEmpty());
+    EXPECT_EQ(atFirst[5].first, QStringLiteral("Centre 1"));
+
+    // Scrolled to the end, the last layout's row is made, and the ones between are not.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const auto scrolled = page->listedLayouts();
+    EXPECT_EQ(scrolled.back().first, QStringLiteral("Centre 999"));
+    EXPECT_LT(scrolled.size(), 800);
+
+    // An edit lists the library anew.
+    store().deleteLayout(store().layouts().back().id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->layoutList()->count(), 1003u);
 }
 
 TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {
