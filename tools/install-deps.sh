@@ -17,6 +17,8 @@ packages=(
   libxcb-res0-dev
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
+  # the grid overlay's picture of the desktop, through shared memory (MIT-SHM)
+  libxcb-shm0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
   # the D-Bus layer of the window system (sd-bus)
   libsystemd-dev
