@@ -55,22 +55,15 @@ bool SwayDesktop::placeOwnWindow(std::uint32_t x11Window, Point topLeft) {
 }
 
 DesktopBackEnd backEnd() {
-    return {
-        "sway",
-        "xcb",
-        [](const Environment& environment) {
-            const auto socket = environment("SWAYSOCK");
-            return socket && !socket->empty();
-        },
-        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
-            auto desktop = SwayDesktop::open();
-            if (!desktop) {
-                return std::unexpected(desktop.error());
-            }
-            return std::move(*desktop);
-        },
-        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+    DesktopBackEnd backEnd = moveStep();
+    backEnd.open = []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+        auto desktop = SwayDesktop::open();
+        if (!desktop) {
+            return std::unexpected(desktop.error());
+        }
+        return std::move(*desktop);
     };
+    return backEnd;
 }
 
 }  // namespace orvane::sway

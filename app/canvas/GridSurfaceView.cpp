@@ -208,27 +208,25 @@ void GridSurfaceView::drawFixed() {
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
 
     // What lies below, the background, the lines and the outline. A picture of the desktop at
-    // the view's size is read once, dimmed as it is copied.
+    // the view's size is read once, dimmed as it is copied; over nothing, the overlay's dimming
+    // is a plain fill and the card starts clear.
     const QColor dim = black(0.28);
-    const bool dimmedPicture =
-        overlay && m_underlay.size() == pixels && m_underlay.format() == QImage::Format_RGB32;
-    if (dimmedPicture) {
-        m_plain = QPixmap::fromImage(dimmed(m_underlay, dim.alpha()));
-    } else {
-        m_plain = QPixmap(pixels);
-    }
+    const bool underlay = !m_underlay.isNull();
+    const bool dimmedCopy = overlay && underlay && m_underlay.size() == pixels &&
+                            m_underlay.format() == QImage::Format_RGB32;
+    m_plain = dimmedCopy ? QPixmap::fromImage(dimmed(m_underlay, dim.alpha())) : QPixmap(pixels);
     m_plain.setDevicePixelRatio(ratio);
-    if (m_underlay.isNull()) {
-        m_plain.fill(Qt::transparent);
+    if (!underlay) {
+        m_plain.fill(overlay ? dim : QColor(Qt::transparent));
     }
     QPainter painter(&m_plain);
-    if (!m_underlay.isNull() && !dimmedPicture) {
+    if (underlay && !dimmedCopy) {
         painter.drawImage(bounds(), m_underlay, QRectF(m_underlay.rect()));
+        if (overlay) {
+            painter.fillRect(bounds(), dim);
+        }
     }
-    if (overlay && !dimmedPicture) {
-        // Whole points: a plain fill, no antialiasing needed.
-        painter.fillRect(bounds(), dim);
-    } else if (!overlay) {
+    if (!overlay) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(fixed.background, Theme::track().resolved(colours));
     }

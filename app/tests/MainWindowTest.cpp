@@ -306,8 +306,13 @@ TEST_F(MainWindowTest, EveryControlTabReachesShowsTheKeyboardFocus) {
         state.setSection(section);
         settle();
         std::set<QWidget*> seen;
+        // Keys go where a user's would: to the focused control, or to the window without one.
+        const auto focusedOrWindow = [&view]() -> QWidget* {
+            QWidget* focused = QApplication::focusWidget();
+            return focused ? focused : &view;
+        };
         for (int i = 0; i < 100; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(focusedOrWindow(), Qt::Key_Tab);
             settle();
             QWidget* focused = QApplication::focusWidget();
             ASSERT_NE(focused, nullptr);
@@ -323,7 +328,7 @@ TEST_F(MainWindowTest, EveryControlTabReachesShowsTheKeyboardFocus) {
             EXPECT_NE(focused->grab().toImage(), withFocus)
                 << focused->metaObject()->className() << " \""
                 << focused->accessibleName().toStdString() << "\"";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(focusedOrWindow(), Qt::Key_Backtab);
             settle();
             ASSERT_EQ(QApplication::focusWidget(), focused);
         }

@@ -3,6 +3,8 @@
 // install on a fake mover, the update confirmation; and screenshots of every page.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -223,6 +225,15 @@ TEST_F(SettingsPagesTest, KeysCardRecordsBothShortcutsShowsTheirConflictsAndStor
         {"panel", card.panelRecorder(), card.panelConflict(),
          [](const LayoutStore& s) { return s.panelKeys(); }, &LayoutStore::setPanelKeys},
     };
+    // Each chip is announced by its row's label.
+    QStringList names;
+    for (const Case& c : cases) {
+        auto* chip = c.recorder->findChild<QAbstractButton*>();
+        ASSERT_NE(chip, nullptr);
+        names << QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{orvane::tr("undo.detail"), orvane::tr("panel.detail")}));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.stored(store()), std::nullopt);  // off until the user records one
@@ -362,12 +373,15 @@ TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
     for (int i = 0; i < 1000; ++i) {
         store().add(WindowAction::center(), "Centre " + std::to_string(i));
     }
-    QScrollArea area;
-    area.setWidgetResizable(true);
+    // In a scroll area inside a window, as the main window holds its pages.
+    QWidget window;
+    auto* area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
     auto* page = new WelcomeView(store(), setup, {});
-    area.setWidget(page);
-    area.resize(600, 500);
-    area.show();
+    area->setWidget(page);
+    area->resize(600, 500);
+    window.resize(600, 500);
+    window.show();
     QCoreApplication::processEvents();
     // Every layout has its row's room, so the page is as tall as the whole list at once.
     EXPECT_GT(page->fittingHeight(600), 1004 * page->layoutList()->row(0)->height());
@@ -379,7 +393,7 @@ TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
     EXPECT_EQ(atFirst[5].first, QStringLiteral("Centre 1"));
 
     // Scrolled to the end, the last layout's row is made, and the ones between are not.
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const auto scrolled = page->listedLayouts();
     EXPECT_EQ(scrolled.back().first, QStringLiteral("Centre 999"));
