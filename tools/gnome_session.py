@@ -28,8 +28,8 @@ except ImportError:  # an interpreter of its own (a virtual environment) beside 
 
 # evdev key codes of the keys the tests press.
 KEYS = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "left": 105, "right": 106, "up": 103,
-        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1, "tab": 15,
-        "space": 57}
+        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "n": 49, "escape": 1,
+        "tab": 15, "space": 57}
 # evdev codes of the pointer's buttons.
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
 
@@ -92,6 +92,7 @@ class GnomeSession(Session):
         self.remote = dbus.Interface(self.bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
                                      "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote.Start()
+        self.pointer = None  # where the pointer is, once it has been put somewhere
 
     def press(self, combination, pause=0.05):
         """Presses a combination such as "ctrl+alt+left": the modifiers held in order, the key,
@@ -108,8 +109,7 @@ class GnomeSession(Session):
 
     def click(self, x, y, button=1):
         """Clicks at (x, y) in global coordinates, on the shell's own parts (the top bar) as on
-        windows: the pointer is moved by relative motions, first into the top-left corner (the
-        shell holds it within the monitors), then to the point."""
+        windows."""
         self.point_at(x, y)
         code = dbus.Int32({1: BTN_LEFT, 3: BTN_RIGHT}[button])
         self.remote.NotifyPointerButton(code, True)
@@ -117,8 +117,26 @@ class GnomeSession(Session):
         time.sleep(0.05)
 
     def point_at(self, x, y):
-        self.remote.NotifyPointerMotionRelative(dbus.Double(-100000), dbus.Double(-100000))
-        self.remote.NotifyPointerMotionRelative(dbus.Double(x), dbus.Double(y))
+        """Moves the pointer to (x, y) by relative motions (the remote desktop's absolute ones
+        need a screen cast): the first time into the top-left corner, where the shell holds it,
+        then on from where it was. (Through the top bar it would pass over the other buttons,
+        and an open menu of the top bar gives way to the button under the pointer.)"""
+        if self.pointer is None:
+            self.remote.NotifyPointerMotionRelative(dbus.Double(-100000), dbus.Double(-100000))
+            self.pointer = (0, 0)
+        self.remote.NotifyPointerMotionRelative(dbus.Double(x - self.pointer[0]),
+                                                dbus.Double(y - self.pointer[1]))
+        self.pointer = (x, y)
+
+    def drag(self, start, end):
+        """Drags with the left button from `start` to `end` through their midpoint."""
+        self.point_at(*start)
+        self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), True)
+        for point in (((start[0] + end[0]) // 2, (start[1] + end[1]) // 2), end):
+            time.sleep(0.05)
+            self.point_at(*point)
+        time.sleep(0.05)
+        self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), False)
 
     def shell_eval(self, script):
         """The value of a JavaScript expression in the shell, read from JSON (the shell in its
@@ -146,7 +164,7 @@ class GnomeSession(Session):
         unsafe mode only: it lets no other program take a picture)."""
         self.run("gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
                  "/org/gnome/Shell/Screenshot", "-m", "org.gnome.Shell.Screenshot.Screenshot",
-                 "false", "false", str(path))
+                 "false", "false", str(Path(path).resolve()))
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
