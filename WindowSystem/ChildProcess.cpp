@@ -53,32 +53,41 @@ std::int32_t statusOf(const siginfo_t& info) {
     return info.si_status;
 }
 
-// Writes `input` to `fd` and closes it. Linux has no per-descriptor "no SIGPIPE" flag for
-// pipes, so this thread blocks SIGPIPE in its own signal mask: a write to a pipe whose reader
-// has gone then fails with EPIPE, and the SIGPIPE it raised (directed at this thread) is taken
-// off the pending set with sigtimedwait instead of killing the process. Errors end the writing
-// and are otherwise ignored: the child closing its input early is its own business.
-void writeInput(FileDescriptor fd, std::string input) {
+// One write() to a pipe, which cannot raise SIGPIPE. Linux has no per-descriptor "no SIGPIPE"
+// flag for pipes, so the signal is blocked in the calling thread's mask meanwhile: a write to a
+// pipe whose reader has gone then fails with EPIPE, and the SIGPIPE it raised (directed at this
+// thread) is taken off the pending set with sigtimedwait instead of killing the process.
+ssize_t writeToPipe(int fd, const char* data, std::size_t size) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    ssize_t n = 0;
+    do {
+        n = ::write(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    const int error = errno;
+    if (n < 0 && error == EPIPE) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return n;
+}
 
+// Writes `input` to `fd` and closes it. Errors end the writing and are otherwise ignored: the
+// child closing its input early is its own business.
+void writeInput(FileDescriptor fd, std::string input) {
     std::size_t written = 0;
     while (written < input.size()) {
-        const ssize_t n = ::write(fd.get(), input.data() + written, input.size() - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            if (n < 0 && errno == EPIPE) {
-                const timespec now{0, 0};
-                while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-                }
-            }
+        const ssize_t n = writeToPipe(fd.get(), input.data() + written, input.size() - written);
+        if (n <= 0) {
             break;
         }
+        written += static_cast<std::size_t>(n);
     }
 }
 
@@ -210,10 +219,38 @@ std::chrono::steady_clock::time_point deadlineAfter(std::chrono::nanoseconds tim
 
 }  // namespace
 
-std::expected<Result, Error> run(const std::filesystem::path& executable,
-                                 const std::vector<std::string>& arguments,
-                                 std::optional<std::string> input, std::chrono::nanoseconds timeout,
-                                 std::stop_token stop) {
+Started::Started(Started&& other) noexcept
+    : m_pid(std::exchange(other.m_pid, 0)),
+      m_pidfd(std::move(other.m_pidfd)),
+      m_output(std::move(other.m_output)),
+      m_input(std::move(other.m_input)),
+      m_deadline(other.m_deadline) {}
+
+Started& Started::operator=(Started&& other) noexcept {
+    if (this != &other) {
+        end();
+        m_pid = std::exchange(other.m_pid, 0);
+        m_pidfd = std::move(other.m_pidfd);
+        m_output = std::move(other.m_output);
+        m_input = std::move(other.m_input);
+        m_deadline = other.m_deadline;
+    }
+    return *this;
+}
+
+Started::~Started() {
+    end();
+}
+
+void Started::end() {
+    if (m_pid != 0) {
+        terminate(m_pidfd.get(), std::exchange(m_pid, 0));
+    }
+}
+
+std::expected<Started, Error> start(const std::filesystem::path& executable,
+                                    const std::vector<std::string>& arguments, bool takesInput,
+                                    std::chrono::nanoseconds timeout, std::stop_token stop) {
     if (stop.stop_requested()) {
         return std::unexpected(Cancelled{});
     }
@@ -223,16 +260,12 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         return std::unexpected(output.error());
     }
     std::optional<Pipe> inputPipe;
-    if (input) {
+    if (takesInput) {
         auto made = makePipe();
         if (!made) {
             return std::unexpected(made.error());
         }
         inputPipe = std::move(*made);
-    }
-    FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wake.isOpen()) {
-        return std::unexpected(SystemError::fromErrno(errno));
     }
 
     SpawnSetup setup;
@@ -272,8 +305,8 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         return std::unexpected(SystemError::fromErrno(failed));
     }
     Trace::mark(Trace::Point::spawned);
-    const auto deadline = deadlineAfter(timeout);
-    output->write.reset();
+    Started child;
+    child.m_deadline = deadlineAfter(timeout);
     FileDescriptor pidfd(::pidfd_open(pid, 0));
     if (!pidfd.isOpen()) {
         const int error = errno;
@@ -282,35 +315,70 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         reap(pid);
         return std::unexpected(SystemError::fromErrno(error));
     }
-
+    child.m_pid = pid;
+    child.m_pidfd = std::move(pidfd);
+    child.m_output = std::move(output->read);
     if (inputPipe) {
-        inputPipe->read.reset();
-        try {
-            std::thread(writeInput, std::move(inputPipe->write), std::move(*input)).detach();
-        } catch (const std::system_error& e) {
-            terminate(pidfd.get(), pid);
-            return std::unexpected(SystemError{e.code().value(), e.what()});
+        child.m_input = std::move(inputPipe->write);
+    }
+    return child;
+}
+
+std::expected<Result, Error> finish(Started child, std::string input, std::stop_token stop) {
+    const int pidfd = child.m_pidfd.get();
+    const pid_t pid = child.m_pid;
+    // Every way out below waits for the child itself.
+    const auto ended = [&child] { child.m_pid = 0; };
+
+    if (child.m_input.isOpen()) {
+        // A request of a few hundred bytes fits the pipe at once; only more needs the writer.
+        const int flags = ::fcntl(child.m_input.get(), F_GETFL);
+        ::fcntl(child.m_input.get(), F_SETFL, flags | O_NONBLOCK);
+        const ssize_t n =
+            input.empty() ? 0 : writeToPipe(child.m_input.get(), input.data(), input.size());
+        const std::size_t written = n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (written == input.size() || (n < 0 && errno == EPIPE)) {
+            child.m_input.reset();
+        } else {
+            ::fcntl(child.m_input.get(), F_SETFL, flags);
+            try {
+                std::thread(writeInput, std::move(child.m_input), input.substr(written)).detach();
+            } catch (const std::system_error& e) {
+                terminate(pidfd, pid);
+                ended();
+                return std::unexpected(SystemError{e.code().value(), e.what()});
+            }
         }
     }
 
+    FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake.isOpen()) {
+        const int error = errno;
+        terminate(pidfd, pid);
+        ended();
+        return std::unexpected(SystemError::fromErrno(error));
+    }
     std::stop_callback wakeOnStop(stop, [fd = wake.get()] {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = ::write(fd, &one, sizeof one);
     });
 
-    FileDescriptor reader = std::move(output->read);
+    const auto deadline = child.m_deadline;
+    FileDescriptor reader = std::move(child.m_output);
     std::string collected;
     std::optional<int> readError;
     std::optional<std::int32_t> status;
     std::string chunk(chunkSize, '\0');
     while (reader.isOpen() || !status) {
         if (stop.stop_requested()) {
-            terminate(pidfd.get(), pid);
+            terminate(pidfd, pid);
+            ended();
             return std::unexpected(Cancelled{});
         }
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::nanoseconds::zero()) {
-            terminate(pidfd.get(), pid);
+            terminate(pidfd, pid);
+            ended();
             return std::unexpected(MoverError::timedOut());
         }
 
@@ -319,7 +387,7 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
         entries[count++] = {wake.get(), POLLIN, 0};
         const nfds_t exitEntry = status ? 0 : count;
         if (!status) {
-            entries[count++] = {pidfd.get(), POLLIN, 0};
+            entries[count++] = {pidfd, POLLIN, 0};
         }
         const nfds_t outputEntry = reader.isOpen() ? count : 0;
         if (reader.isOpen()) {
@@ -332,7 +400,8 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
                 continue;
             }
             const int error = errno;
-            terminate(pidfd.get(), pid);
+            terminate(pidfd, pid);
+            ended();
             return std::unexpected(SystemError::fromErrno(error));
         }
 
@@ -348,7 +417,8 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
             const ssize_t n = ::read(reader.get(), chunk.data(), chunk.size());
             if (n > 0) {
                 if (collected.size() + static_cast<std::size_t>(n) > outputLimit) {
-                    terminate(pidfd.get(), pid);
+                    terminate(pidfd, pid);
+                    ended();
                     return std::unexpected(outputTooLong());
                 }
                 collected.append(chunk.data(), static_cast<std::size_t>(n));
@@ -362,11 +432,23 @@ std::expected<Result, Error> run(const std::filesystem::path& executable,
     }
 
     reap(pid);
+    ended();
     Trace::mark(Trace::Point::exited);
     if (readError) {
         return std::unexpected(SystemError::fromErrno(*readError));
     }
     return Result{*status, std::move(collected)};
+}
+
+std::expected<Result, Error> run(const std::filesystem::path& executable,
+                                 const std::vector<std::string>& arguments,
+                                 std::optional<std::string> input, std::chrono::nanoseconds timeout,
+                                 std::stop_token stop) {
+    auto child = start(executable, arguments, input.has_value(), timeout, stop);
+    if (!child) {
+        return std::unexpected(std::move(child.error()));
+    }
+    return finish(std::move(*child), std::move(input).value_or(std::string{}), stop);
 }
 
 }  // namespace orvane::ChildProcess

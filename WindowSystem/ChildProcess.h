@@ -1,6 +1,7 @@
 // ChildProcess.h: the only way the program starts another process, under a deadline.
 #pragma once
 
+#include <sys/types.h>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "WindowSystem/FileDescriptor.h"
 #include "model/MoverError.h"
 #include "model/SystemError.h"
 
@@ -47,11 +49,13 @@ inline constexpr std::size_t outputLimit = 4 * 1024 * 1024;
 
 // Runs `executable` with `arguments` (not including the program name) to completion, on the
 // calling thread, and returns its status and standard output. The program is started directly
-// with posix_spawn, never through a shell, with the caller's environment.
+// with posix_spawn, never through a shell, with the caller's environment. The same as start()
+// followed by finish().
 //
-// - `input`: bytes written to the child's standard input by a detached thread, which closes the
-//   pipe afterwards; with none, standard input is the null device. A child that closes its
-//   standard input early costs nothing: the writer stops with EPIPE instead of a SIGPIPE.
+// - `input`: bytes written to the child's standard input, which is closed afterwards; with none,
+//   standard input is the null device. What the pipe cannot take at once is written by a
+//   detached thread. A child that closes its standard input early costs nothing: the writer
+//   stops with EPIPE instead of a SIGPIPE.
 // - Standard error goes to the null device. Standard output is read as it arrives, in chunks of
 //   at most 64 KiB, so the child never blocks on a full pipe. Output beyond `outputLimit` ends
 //   the run: the child's process group is terminated as on a time-out, and the run fails with a
@@ -72,5 +76,53 @@ inline constexpr std::size_t outputLimit = 4 * 1024 * 1024;
                                                std::optional<std::string> input,
                                                std::chrono::nanoseconds timeout,
                                                std::stop_token stop = {});
+
+// A child that start() launched and finish() has yet to complete: it runs meanwhile, and when
+// it takes input it waits for it. Movable, not copyable. One dropped unfinished is ended as on a
+// time-out (its process group is sent SIGTERM, then SIGKILL after `terminationGrace`) and
+// waited for.
+class Started {
+public:
+    Started(Started&& other) noexcept;
+    Started& operator=(Started&& other) noexcept;
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+    ~Started();
+
+    // When its `timeout` ends, counted from the launch.
+    [[nodiscard]] std::chrono::steady_clock::time_point deadline() const { return m_deadline; }
+
+private:
+    friend std::expected<Started, Error> start(const std::filesystem::path&,
+                                               const std::vector<std::string>&, bool,
+                                               std::chrono::nanoseconds, std::stop_token);
+    friend std::expected<Result, Error> finish(Started, std::string, std::stop_token);
+
+    Started() = default;
+    void end();
+
+    // 0 once the child has been reaped (or the object moved from).
+    pid_t m_pid = 0;
+    FileDescriptor m_pidfd;
+    FileDescriptor m_output;
+    // The write end of its standard input; none when it takes none.
+    FileDescriptor m_input;
+    std::chrono::steady_clock::time_point m_deadline;
+};
+
+// The first half of run(): launches the child, as run() does, and returns as soon as it runs,
+// so that the caller can work out the input meanwhile. With `takesInput` its standard input is
+// a pipe that finish() fills, and the child waits for it; otherwise the null device. The
+// deadline counts from now. Fails as run() fails before its child runs.
+[[nodiscard]] std::expected<Started, Error> start(const std::filesystem::path& executable,
+                                                  const std::vector<std::string>& arguments,
+                                                  bool takesInput, std::chrono::nanoseconds timeout,
+                                                  std::stop_token stop = {});
+
+// The second half of run(): writes `input` to a child that takes input (and closes its standard
+// input, so an empty `input` is an empty file), then reads its output and waits for it under
+// the deadline start() set, as run() does.
+[[nodiscard]] std::expected<Result, Error> finish(Started child, std::string input,
+                                                  std::stop_token stop = {});
 
 }  // namespace orvane::ChildProcess

@@ -4,11 +4,13 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
 #include "WindowSystem/DesktopIndicator.h"
+#include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
 #include "model/SystemError.h"
@@ -59,6 +61,20 @@ public:
     virtual void nameCommands(std::function<std::string(const KeyCommand&)> name) {
         static_cast<void>(name);
     }
+
+    // A shortcut of Orvane's changed in the desktop's own settings (KDE's System Settings lets
+    // the user change them there): the command and its new combination, none when removed.
+    using ShortcutChange =
+        std::function<void(const KeyCommand&, const std::optional<KeyCombination>&)>;
+    // Calls `handler` inside handleEvents() for each such change, so that the application keeps
+    // it as its own; a desktop whose settings cannot change Orvane's shortcuts ignores it.
+    virtual void setOnShortcutChange(ShortcutChange handler) { static_cast<void>(handler); }
+
+    // Whether the desktop gives the keyboard only to windows its window manager manages, so
+    // that Orvane's own windows that must take the keys (the grid overlay's) are shown as managed
+    // windows and made active; by default false, where an X keyboard grab on windows outside the
+    // window manager's care works.
+    [[nodiscard]] virtual bool focusesOnlyManagedWindows() const { return false; }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

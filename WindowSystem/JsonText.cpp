@@ -3,11 +3,12 @@
 
 namespace orvane {
 
-std::optional<nlohmann::json> parsedJson(std::string_view text) {
+std::optional<nlohmann::json> parsedJson(std::string_view text,
+                                         const nlohmann::json::parser_callback_t& callback) {
     if (text.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json value = nlohmann::json::parse(text, callback, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         return std::nullopt;
     }

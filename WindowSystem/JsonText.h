@@ -14,6 +14,11 @@ namespace orvane {
 //
 //   const auto value = parsedJson(bytes);
 //   if (!value || !value->is_object()) { /* not a document */ }
-[[nodiscard]] std::optional<nlohmann::json> parsedJson(std::string_view text);
+//
+// `callback`, when given, sees each value as it is read and may leave it out of the result
+// (nlohmann's parser callback): a reader that takes the parts of a large document as they come
+// need not keep the whole tree.
+[[nodiscard]] std::optional<nlohmann::json> parsedJson(
+    std::string_view text, const nlohmann::json::parser_callback_t& callback = nullptr);
 
 }  // namespace orvane

@@ -228,31 +228,77 @@ std::optional<Header> decodeHeader(const json& value) {
     return Header{*version};
 }
 
-std::optional<Document> decodeDocument(const json& value) {
-    const auto header = decodeHeader(value);
-    const json* layouts = member(value, "layouts");
-    if (!header || !layouts || !layouts->is_array()) {
-        return std::nullopt;
+// The layouts of the top-level "layouts" array, decoded one by one as the parser finishes each
+// and then left out of the parsed tree, which keeps the rest of the document. A repeated
+// "layouts" member counts with its last value, as in the tree.
+class LayoutsReader {
+public:
+    bool see(int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (m_inArray && depth == 2 &&
+            (event == Event::object_end || event == Event::array_end || event == Event::value)) {
+            if (auto layout = decodeLayout(parsed)) {
+                m_layouts.push_back(std::move(*layout));
+            } else {
+                m_malformed = true;
+            }
+            return false;
+        }
+        if (depth == 1) {
+            if (event == Event::key) {
+                m_named = parsed == "layouts";
+            } else if (event == Event::array_start && m_named) {
+                m_inArray = true;
+                m_layouts.clear();
+                m_malformed = false;
+            } else if (event == Event::array_end) {
+                m_inArray = false;
+            }
+            if (event != Event::key) {
+                m_named = false;
+            }
+        }
+        return true;
     }
-    Document document{header->version, {}, {}, {}, {}, {}};
-    document.layouts.reserve(layouts->size());
-    for (const auto& entry : *layouts) {
-        auto layout = decodeLayout(entry);
-        if (!layout) {
+
+    // None when one of them was malformed.
+    [[nodiscard]] std::optional<std::vector<StoredLayout>> take() {
+        if (m_malformed) {
             return std::nullopt;
         }
-        document.layouts.push_back(std::move(*layout));
+        return std::move(m_layouts);
     }
+
+private:
+    std::vector<StoredLayout> m_layouts;
+    bool m_named = false;
+    bool m_inArray = false;
+    bool m_malformed = false;
+};
+
+// The document of the top-level object `value`, whose "layouts" array the LayoutsReader
+// emptied into `layouts`.
+std::optional<Document> decodeDocument(const json& value,
+                                       std::optional<std::vector<StoredLayout>> layouts) {
+    const auto header = decodeHeader(value);
+    const json* array = member(value, "layouts");
+    if (!header || !array || !array->is_array() || !layouts) {
+        return std::nullopt;
+    }
+    Document document{header->version, std::move(*layouts), {}, {}, {}, {}, {}};
     auto spacing = decodeOptional<StoredSpacing>(value, "spacing", decodeSpacing);
     auto grid = decodeOptional<StoredGrid>(value, "grid", decodeGrid);
     auto undoKeys = decodeOptional<StoredKeys>(value, "undoKeys", decodeKeys);
+    auto panelKeys = decodeOptional<StoredKeys>(value, "panelKeys", decodeKeys);
     const json* repeatResizes = member(value, "repeatResizes");
-    if (!spacing || !grid || !undoKeys || (repeatResizes && !repeatResizes->is_boolean())) {
+    if (!spacing || !grid || !undoKeys || !panelKeys ||
+        (repeatResizes && !repeatResizes->is_boolean())) {
         return std::nullopt;
     }
     document.spacing = *spacing;
     document.grid = std::move(*grid);
     document.undoKeys = std::move(*undoKeys);
+    document.panelKeys = std::move(*panelKeys);
     if (repeatResizes) {
         document.repeatResizes = repeatResizes->get<bool>();
     }
@@ -287,17 +333,18 @@ json encode(const StoredKeys& keys) {
     return {{"keyCode", keys.keyCode}, {"modifiers", std::move(names)}};
 }
 
-json encode(const Document& document) {
-    json layouts = json::array();
-    for (const auto& layout : document.layouts) {
-        json object{
-            {"id", layout.id.string()}, {"name", layout.name}, {"action", encode(layout.action)}};
-        if (layout.keys) {
-            object["keys"] = encode(*layout.keys);
-        }
-        layouts.push_back(std::move(object));
+json encode(const StoredLayout& layout) {
+    json object{
+        {"id", layout.id.string()}, {"name", layout.name}, {"action", encode(layout.action)}};
+    if (layout.keys) {
+        object["keys"] = encode(*layout.keys);
     }
-    json object{{"version", document.version}, {"layouts", std::move(layouts)}};
+    return object;
+}
+
+// The document without its layouts: "layouts" is an empty array, which write() fills.
+json encodeSettings(const Document& document) {
+    json object{{"version", document.version}, {"layouts", json::array()}};
     if (document.spacing) {
         object["spacing"] = {{"points", document.spacing->points},
                              {"screenEdges", document.spacing->screenEdges}};
@@ -315,7 +362,15 @@ json encode(const Document& document) {
     if (document.repeatResizes) {
         object["repeatResizes"] = *document.repeatResizes;
     }
+    if (document.panelKeys) {
+        object["panelKeys"] = encode(*document.panelKeys);
+    }
     return object;
+}
+
+// The indented text of a value, as dump() gives it.
+std::string text(const json& value) {
+    return value.dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
 }
 
 // ---- between the stored types and the model ----
@@ -387,6 +442,23 @@ std::optional<KeyCombination> modelKeys(const std::optional<StoredKeys>& keys) {
     return keys ? std::optional{model(*keys)} : std::nullopt;
 }
 
+StoredLayout stored(const WindowLayout& layout) {
+    return {layout.id, layout.name, stored(layout.action), mapped(layout.keys)};
+}
+
+// The version-4 document of the library's settings, without its layouts.
+Document settingsOf(const LayoutLibrary& library) {
+    Document document;
+    document.version = currentVersion;
+    document.spacing = StoredSpacing{library.spacing.points, library.spacing.includesScreenEdges};
+    document.grid =
+        StoredGrid{library.grid.columns(), library.grid.rows(), mapped(library.gridKeys)};
+    document.undoKeys = mapped(library.undoKeys);
+    document.repeatResizes = library.repeatResizes;
+    document.panelKeys = mapped(library.panelKeys);
+    return document;
+}
+
 bool isFinite(const Placement& p) {
     return std::isfinite(p.x.value()) && std::isfinite(p.y.value()) &&
            std::isfinite(p.width.value()) && std::isfinite(p.height.value());
@@ -395,18 +467,11 @@ bool isFinite(const Placement& p) {
 }  // namespace
 
 Document Document::from(const LayoutLibrary& library) {
-    Document document;
-    document.version = currentVersion;
+    Document document = settingsOf(library);
     document.layouts.reserve(library.layouts.size());
     for (const auto& layout : library.layouts) {
-        document.layouts.push_back(
-            {layout.id, layout.name, stored(layout.action), mapped(layout.keys)});
+        document.layouts.push_back(stored(layout));
     }
-    document.spacing = StoredSpacing{library.spacing.points, library.spacing.includesScreenEdges};
-    document.grid =
-        StoredGrid{library.grid.columns(), library.grid.rows(), mapped(library.gridKeys)};
-    document.undoKeys = mapped(library.undoKeys);
-    document.repeatResizes = library.repeatResizes;
     return document;
 }
 
@@ -443,11 +508,16 @@ std::optional<LayoutLibrary> Document::library() const {
     library.gridKeys = grid ? modelKeys(grid->keys) : std::nullopt;
     library.undoKeys = modelKeys(undoKeys);
     library.repeatResizes = repeatResizes.value_or(true);
+    library.panelKeys = modelKeys(panelKeys);
     return library;
 }
 
 std::expected<LayoutLibrary, LayoutRepositoryError> read(std::string_view bytes) {
-    const std::optional<json> value = parsedJson(bytes);
+    LayoutsReader layouts;
+    const std::optional<json> value =
+        parsedJson(bytes, [&layouts](int depth, json::parse_event_t event, json& parsed) {
+            return layouts.see(depth, event, parsed);
+        });
     if (!value) {
         return std::unexpected(LayoutRepositoryError::unreadable());
     }
@@ -461,7 +531,7 @@ std::expected<LayoutLibrary, LayoutRepositoryError> read(std::string_view bytes)
     if (header->version < 1) {
         return std::unexpected(LayoutRepositoryError::unreadable());
     }
-    const auto document = decodeDocument(*value);
+    const auto document = decodeDocument(*value, layouts.take());
     auto library = document ? document->library() : std::nullopt;
     if (!library) {
         return std::unexpected(LayoutRepositoryError::unreadable());
@@ -478,10 +548,33 @@ std::expected<std::string, SystemError> write(const LayoutLibrary& library) {
                 "The layout \"" + layout.name + "\" has a size that is not a finite number"});
         }
     }
-    std::string text = encode(Document::from(library))
-                           .dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
-    text.push_back('\n');
-    return text;
+    // The layouts are encoded one at a time into the text of the settings, where the empty
+    // array stands: a library of any size never has its whole tree of JSON values in memory.
+    // Each is indented as the whole document's dump would indent it, two levels down, so the
+    // text is the one dump() gives for the whole document. No text of the user's is in the
+    // settings, so the empty array is found only where it stands.
+    const std::string settings = text(encodeSettings(settingsOf(library)));
+    constexpr std::string_view empty = "\"layouts\": []";
+    const std::size_t at = settings.find(empty);
+    std::string written(settings, 0, at + empty.size() - 2);
+    const char* separator = "[\n    ";
+    for (const auto& layout : library.layouts) {
+        written.append(separator);
+        separator = ",\n    ";
+        const std::string element = text(encode(stored(layout)));
+        // A value's text has line breaks only between its members (inside strings they are
+        // escaped).
+        for (const char c : element) {
+            written.push_back(c);
+            if (c == '\n') {
+                written.append("    ");
+            }
+        }
+    }
+    written.append(library.layouts.empty() ? "[]" : "\n  ]");
+    written.append(settings, at + empty.size());
+    written.push_back('\n');
+    return written;
 }
 
 }  // namespace orvane::LayoutDocument

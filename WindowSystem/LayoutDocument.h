@@ -111,7 +111,9 @@ struct Header {
 };
 
 // The top-level object. Which optional members must be present depends on the version:
-// "spacing" from 2, "grid" from 3, "repeatResizes" from 4; "undoKeys" is optional in all.
+// "spacing" from 2, "grid" from 3, "repeatResizes" from 4; "undoKeys" and "panelKeys" are
+// optional in all (a file of an Orvane that had no panel shortcut has no "panelKeys", and such
+// an Orvane ignores it, as it ignores every member it does not know).
 struct Document {
     int version = currentVersion;
     std::vector<StoredLayout> layouts;
@@ -119,6 +121,7 @@ struct Document {
     std::optional<StoredGrid> grid;
     std::optional<StoredKeys> undoKeys;
     std::optional<bool> repeatResizes;
+    std::optional<StoredKeys> panelKeys;
 
     // The version-4 document of a library: every member present except the unset shortcuts.
     [[nodiscard]] static Document from(const LayoutLibrary& library);

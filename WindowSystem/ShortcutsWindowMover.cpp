@@ -173,6 +173,11 @@ MoverFailure moverFailure(ChildProcess::Error error) {
         std::move(error));
 }
 
+// The run command's arguments after the tool.
+std::vector<std::string> runArguments(const std::string& identifier) {
+    return {"run", identifier, "--input-path", "-", "--output-path", "-"};
+}
+
 template <typename E>
 std::unexpected<ChildProcess::Error> failure(E error) {
     return std::unexpected(ChildProcess::Error(std::move(error)));
@@ -213,16 +218,50 @@ void ShortcutsWindowMover::work(std::stop_token stop) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, stop, [this] { return !m_queue.empty(); });
+            const auto queued = [this] { return !m_queue.empty(); };
+            if (m_prepared) {
+                m_wake.wait_until(lock, stop, m_prepared->dismissal, queued);
+            } else {
+                m_wake.wait(lock, stop, queued);
+            }
             // Once stopped, what is left still runs, each job seeing the stop at once, so that
             // every completion is called.
             if (m_queue.empty()) {
-                return;
+                if (stop.stop_requested()) {
+                    break;
+                }
+                lock.unlock();
+                dismissPrepared(stop);
+                continue;
             }
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
         job(stop);
+    }
+    dismissPrepared(stop);
+}
+
+void ShortcutsWindowMover::prepare() {
+    enqueue([this](std::stop_token stop) { prepareNow(stop); });
+}
+
+void ShortcutsWindowMover::prepareNow(std::stop_token stop) {
+    if (m_prepared || !m_identifier) {
+        return;
+    }
+    auto child = ChildProcess::start(m_tool, runArguments(*m_identifier), true, m_timeout, stop);
+    if (child) {
+        m_prepared = Prepared{*m_identifier, std::move(*child),
+                              std::chrono::steady_clock::now() + preparedLifetime};
+    }
+}
+
+void ShortcutsWindowMover::dismissPrepared(std::stop_token stop) {
+    if (m_prepared) {
+        auto child = std::move(m_prepared->child);
+        m_prepared.reset();
+        (void)ChildProcess::finish(std::move(child), std::string{}, stop);
     }
 }
 
@@ -300,8 +339,12 @@ std::optional<std::string> ShortcutsWindowMover::lookUp(const std::vector<Shortc
 
 std::expected<ChildProcess::Result, ChildProcess::Error> ShortcutsWindowMover::run(
     const std::string& identifier, const std::string& input, std::stop_token stop) {
-    return ChildProcess::run(m_tool, {"run", identifier, "--input-path", "-", "--output-path", "-"},
-                             input, m_timeout, stop);
+    if (m_prepared && m_prepared->identifier == identifier) {
+        auto child = std::move(m_prepared->child);
+        m_prepared.reset();
+        return ChildProcess::finish(std::move(child), input, stop);
+    }
+    return ChildProcess::run(m_tool, runArguments(identifier), input, m_timeout, stop);
 }
 
 std::expected<MoverAnswer, ChildProcess::Error> ShortcutsWindowMover::moveNow(

@@ -32,8 +32,11 @@ namespace orvane {
 // that is no longer listed is retried once under the new one.
 //
 // Every operation runs on the mover's one worker thread, one at a time in the order called, and
-// completes there (see WindowMover). Each command gets the full `timeout`; a move runs at most
-// three (run, list, run again). Completions must not throw.
+// completes there (see WindowMover). Each command gets the full `timeout`, counted from its
+// launch; a move runs at most three (run, list, run again). Completions must not throw.
+//
+// prepare() starts the run command ahead of its move, so that the stand-in starts while the
+// caller plans: the move then writes its request to the child that is already running.
 class ShortcutsWindowMover final : public WindowMover {
 public:
     // The mover shortcut's name: "Orvane v" followed by its version, 1.
@@ -75,12 +78,29 @@ public:
     // Its answer names the windows the response reported as made floating.
     void move(std::vector<WindowMove> moves, MoveCompletion done) override;
 
+    // Starts the run command under the cached identifier now, its request to come; the next
+    // move run under that identifier takes it instead of starting one. Does nothing with no
+    // identifier cached or one started already, and leaves a failed start to the move. One
+    // that no move has taken after `preparedLifetime` is given an empty request, which it
+    // refuses, and waited for.
+    void prepare() override;
+
+    // How long a run command started by prepare() waits for its move. Well within any
+    // `timeout` of a run, which counts from the launch.
+    static constexpr std::chrono::seconds preparedLifetime{2};
+
 private:
     struct Shortcut {
         std::string name;
         std::string identifier;
     };
     using Job = std::function<void(std::stop_token)>;
+    // A run command started ahead of its move.
+    struct Prepared {
+        std::string identifier;
+        ChildProcess::Started child;
+        std::chrono::steady_clock::time_point dismissal;
+    };
 
     void enqueue(Job job);
     void work(std::stop_token stop);
@@ -93,11 +113,14 @@ private:
     std::expected<MoverAnswer, ChildProcess::Error> moveNow(const std::vector<WindowMove>& moves,
                                                             std::stop_token stop);
     std::expected<void, ChildProcess::Error> installNow(std::stop_token stop);
+    void prepareNow(std::stop_token stop);
+    void dismissPrepared(std::stop_token stop);
 
     const std::chrono::nanoseconds m_timeout;
     const std::filesystem::path m_tool;
     // Touched only on the worker thread.
     std::optional<std::string> m_identifier;
+    std::optional<Prepared> m_prepared;
 
     std::mutex m_mutex;
     std::condition_variable_any m_wake;

@@ -70,22 +70,30 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
         std::make_unique<LayoutStore>(*m_repository, m_desktop->registrar(), m_saveThread.get());
     // Where the desktop lists the shortcuts, each is named as Orvane names its command.
     m_desktop->nameCommands([this](const KeyCommand& command) -> std::string {
-        if (const Uuid* id = command.layoutId()) {
-            for (const WindowLayout& layout : m_store->layouts()) {
-                if (layout.id == *id) {
-                    return layout.name;
-                }
-            }
-            return id->string();
-        }
-        const bool grid = std::holds_alternative<KeyCommand::OpenGrid>(command.value);
-        return tr(grid ? textKey("grid.title") : textKey("undo.title")).toStdString();
+        const QString name = KeyNames::commandName(command, *m_store);
+        const Uuid* id = command.layoutId();
+        return name.isEmpty() && id ? id->string() : name.toStdString();
     });
+    // A shortcut changed in the desktop's settings becomes the command's own, in the layout file
+    // and the interface, as if recorded in Orvane.
+    m_desktop->setOnShortcutChange(
+        [this](const KeyCommand& command, const std::optional<KeyCombination>& keys) {
+            if (const Uuid* id = command.layoutId()) {
+                m_store->update(*id, [&keys](WindowLayout& layout) { layout.keys = keys; });
+            } else if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+                m_store->setGridKeys(keys);
+            } else if (std::holds_alternative<KeyCommand::OpenPanel>(command.value)) {
+                m_store->setPanelKeys(keys);
+            } else {
+                m_store->setUndoKeys(keys);
+            }
+        });
     m_runner = std::make_unique<LayoutRunner>(*m_store, m_desktop->reader(), *m_mover);
     m_setup = std::make_unique<ShortcutSetup>(*m_mover);
     m_state = std::make_unique<AppState>(m_desktop->reader());
     m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
                                            [this] { return m_desktop->watchChanges(); });
+    m_grid->setPanelsManaged(m_desktop->focusesOnlyManagedWindows());
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -319,6 +327,10 @@ void AppDelegate::dispatch(const KeyCommand& command) {
         m_runner->run(LayoutRunner::Request::layout(*id, true));
     } else if (std::holds_alternative<KeyCommand::Undo>(command.value)) {
         m_runner->run(LayoutRunner::Request::undo());
+    } else if (m_panel->isOpen()) {
+        m_panel->close();  // the panel's shortcut, like the tray icon, opens and closes it
+    } else {
+        showPanel();
     }
 }
 

@@ -11,6 +11,9 @@ KeyAssignment::KeyAssignment(const LayoutLibrary& library) {
     if (library.undoKeys) {
         candidates.push_back({KeyCommand::undo(), *library.undoKeys});
     }
+    if (library.panelKeys) {
+        candidates.push_back({KeyCommand::openPanel(), *library.panelKeys});
+    }
     for (const auto& layout : library.layouts) {
         if (layout.keys) {
             candidates.push_back({KeyCommand::runLayout(layout.id), *layout.keys});

@@ -12,10 +12,10 @@
 namespace orvane {
 
 // Resolves a library's shortcuts. Candidates in order of precedence: the grid shortcut, the
-// undo shortcut, then each layout with keys in library order. The first candidate with a
-// combination owns it; every later candidate with the same combination (compared exactly,
-// key code and all modifier bits) is shadowed by that first owner. A command is in `owners`
-// or a key of `shadowed`, never both; a command without a shortcut is in neither.
+// undo shortcut, the panel shortcut, then each layout with keys in library order. The first
+// candidate with a combination owns it; every later candidate with the same combination (compared
+// exactly, key code and all modifier bits) is shadowed by that first owner. A command is in
+// `owners` or a key of `shadowed`, never both; a command without a shortcut is in neither.
 struct KeyAssignment {
     KeyAssignment() = default;
     explicit KeyAssignment(const LayoutLibrary& library);

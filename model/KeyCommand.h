@@ -9,7 +9,8 @@
 
 namespace orvane {
 
-// A tagged variant in this order: `runLayout` with the layout's id, `openGrid`, `undo`.
+// A tagged variant in this order: `runLayout` with the layout's id, `openGrid`, `undo`,
+// `openPanel`.
 // Used as a map key throughout (registration results, shadowed commands, conflicts).
 struct KeyCommand {
     struct RunLayout {
@@ -22,12 +23,16 @@ struct KeyCommand {
     struct Undo {
         friend bool operator==(const Undo&, const Undo&) = default;
     };
+    struct OpenPanel {
+        friend bool operator==(const OpenPanel&, const OpenPanel&) = default;
+    };
 
-    std::variant<RunLayout, OpenGrid, Undo> value;
+    std::variant<RunLayout, OpenGrid, Undo, OpenPanel> value;
 
     [[nodiscard]] static KeyCommand runLayout(const Uuid& id) { return {RunLayout{id}}; }
     [[nodiscard]] static KeyCommand openGrid() { return {OpenGrid{}}; }
     [[nodiscard]] static KeyCommand undo() { return {Undo{}}; }
+    [[nodiscard]] static KeyCommand openPanel() { return {OpenPanel{}}; }
 
     // The layout id of a `runLayout` command; nullptr for the others.
     [[nodiscard]] const Uuid* layoutId() const {

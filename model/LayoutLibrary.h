@@ -19,6 +19,8 @@ struct LayoutLibrary {
     WindowGrid grid = WindowGrid::standard();
     std::optional<KeyCombination> gridKeys;
     std::optional<KeyCombination> undoKeys;
+    // The shortcut that opens the tray's panel for the keyboard.
+    std::optional<KeyCombination> panelKeys;
     // Whether pressing a layout's shortcut again cycles the window through further sizes.
     bool repeatResizes = true;
 
@@ -38,6 +40,7 @@ struct std::hash<orvane::LayoutLibrary> {
         orvane::hashCombine(seed, l.grid);
         orvane::hashCombine(seed, l.gridKeys);
         orvane::hashCombine(seed, l.undoKeys);
+        orvane::hashCombine(seed, l.panelKeys);
         orvane::hashCombine(seed, l.repeatResizes);
         return seed;
     }

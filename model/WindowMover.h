@@ -41,6 +41,11 @@ public:
     // (MoverAnswer); callers never take the window's final frame from this call but read the
     // window back.
     virtual void move(std::vector<WindowMove> moves, MoveCompletion done) = 0;
+
+    // A hint that a move is likely to follow in a moment: a mover may start getting ready for it
+    // now, while the caller works out what to move, so that the move waits less. Nothing comes
+    // of it on its own, and it may be given without a move following. This one ignores it.
+    virtual void prepare() {}
 };
 
 }  // namespace orvane

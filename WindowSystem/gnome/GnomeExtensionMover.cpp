@@ -110,4 +110,8 @@ void GnomeExtensionMover::move(std::vector<WindowMove> moves, MoveCompletion don
     m_standIn->move(std::move(moves), std::move(done));
 }
 
+void GnomeExtensionMover::prepare() {
+    m_standIn->prepare();
+}
+
 }  // namespace orvane::gnome

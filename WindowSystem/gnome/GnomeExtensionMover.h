@@ -21,7 +21,7 @@ namespace orvane::gnome {
 //   when the running shell does not know the extension yet (it is then loaded at the next
 //   login); it completes once the shell has loaded the extension, or after `loadWait` without
 //   it;
-// - move: the stand-in's.
+// - move and prepare: the stand-in's.
 // Completions run on the stand-in's worker thread, as WindowMover asks.
 class GnomeExtensionMover final : public WindowMover {
 public:
@@ -41,6 +41,7 @@ public:
     void status(StatusCompletion done) override;
     void install(Completion done) override;
     void move(std::vector<WindowMove> moves, MoveCompletion done) override;
+    void prepare() override;
 
 private:
     std::unique_ptr<WindowMover> m_standIn;

@@ -80,7 +80,54 @@ std::optional<std::int32_t> qtKey(std::uint32_t keysym) {
     return std::nullopt;
 }
 
+// The X keysym of a Qt key, the reverse of qtKey: a letter as its small letter, as the key's
+// first level gives it.
+std::optional<std::uint32_t> keysymOfQtKey(std::int32_t key) {
+    if (key >= 'A' && key <= 'Z') {
+        return static_cast<std::uint32_t>(key - 'A' + 'a');
+    }
+    if (key >= 0xc0 && key <= 0xde && key != 0xd7) {
+        return static_cast<std::uint32_t>(key + 0x20);
+    }
+    if ((key >= 0x20 && key <= 0x7e) || (key >= 0xa0 && key <= 0xff)) {
+        return static_cast<std::uint32_t>(key);
+    }
+    if (key >= 0x01000030 && key <= 0x01000052) {  // F1 … F35
+        return static_cast<std::uint32_t>(0xffbe + (key - 0x01000030));
+    }
+    for (const auto& special : specialKeys) {
+        if (special.qtKey == key) {
+            return special.keysym;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<KeyCombination> combinationOf(
+    std::int32_t serviceKey,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t)>& keycodeOf) {
+    constexpr std::int32_t modifierBits = qtShift | qtControl | qtAlt | qtMeta;
+    const auto keysym = keysymOfQtKey(serviceKey & ~modifierBits);
+    const auto xKeycode = keysym ? keycodeOf(*keysym) : std::nullopt;
+    const auto keyCode = xKeycode ? KeyCodes::keyCode(*xKeycode) : std::nullopt;
+    if (!keyCode) {
+        return std::nullopt;
+    }
+    using M = KeyCombination::Modifiers;
+    M modifiers;
+    const auto add = [&](std::int32_t bit, M modifier) {
+        if ((serviceKey & bit) != 0) {
+            modifiers.insert(modifier);
+        }
+    };
+    add(qtShift, M::shift());
+    add(qtControl, M::control());
+    add(qtAlt, M::option());
+    add(qtMeta, M::command());
+    return KeyCombination{*keyCode, modifiers};
+}
 
 std::optional<std::int32_t> serviceKey(
     const KeyCombination& keys,
@@ -101,9 +148,9 @@ std::optional<std::int32_t> serviceKey(
 }
 
 std::expected<std::unique_ptr<KGlobalAccelKeyRegistrar>, BusError> KGlobalAccelKeyRegistrar::open(
-    bus::BusConnection& bus, KeysymOf keysymOf) {
+    bus::BusConnection& bus, KeysymOf keysymOf, KeycodeOf keycodeOf) {
     std::unique_ptr<KGlobalAccelKeyRegistrar> registrar(
-        new KGlobalAccelKeyRegistrar(bus, std::move(keysymOf)));
+        new KGlobalAccelKeyRegistrar(bus, std::move(keysymOf), std::move(keycodeOf)));
     auto pressed = bus.subscribe(
         {service, componentPath, "org.kde.kglobalaccel.Component", "globalShortcutPressed"},
         [raw = registrar.get()](bus::BusMessage& signal) { raw->handlePressed(signal); });
@@ -112,7 +159,7 @@ std::expected<std::unique_ptr<KGlobalAccelKeyRegistrar>, BusError> KGlobalAccelK
     }
     registrar->m_pressed = std::move(*pressed);
     auto changed = bus.subscribe(
-        {service, "/kglobalaccel", "org.kde.KGlobalAccel", "yourShortcutGotChanged"},
+        {service, "/kglobalaccel", "org.kde.KGlobalAccel", "yourShortcutsChanged"},
         [raw = registrar.get()](bus::BusMessage& signal) { raw->handleChanged(signal); });
     if (!changed) {
         return std::unexpected(changed.error());
@@ -141,7 +188,10 @@ std::string KGlobalAccelKeyRegistrar::actionUniqueName(const KeyCommand& command
     if (const Uuid* id = command.layoutId()) {
         return "layout-" + id->string();
     }
-    return std::holds_alternative<KeyCommand::OpenGrid>(command.value) ? "grid" : "undo";
+    if (std::holds_alternative<KeyCommand::OpenGrid>(command.value)) {
+        return "grid";
+    }
+    return std::holds_alternative<KeyCommand::OpenPanel>(command.value) ? "panel" : "undo";
 }
 
 std::vector<std::string> KGlobalAccelKeyRegistrar::actionId(const KeyCommand& command) const {
@@ -150,14 +200,14 @@ std::vector<std::string> KGlobalAccelKeyRegistrar::actionId(const KeyCommand& co
             m_actionName ? m_actionName(command) : actionUniqueName(command)};
 }
 
-std::optional<std::string> KGlobalAccelKeyRegistrar::holderOf(std::int32_t key) {
+std::string KGlobalAccelKeyRegistrar::holderOf(std::int32_t key) {
     using Info = std::tuple<std::string, std::string, std::string, std::string, std::string,
                             std::string, std::vector<std::int32_t>, std::vector<std::int32_t>>;
     auto reply =
         m_bus.call(accel("getGlobalShortcutsByKey"), bus::BusConnection::defaultDeadline, key);
     auto holders = reply ? reply->read<std::vector<Info>>() : std::unexpected(reply.error());
     if (!holders) {
-        return std::nullopt;
+        return {};
     }
     // Each entry: the action's unique and friendly names, the component's, the context's.
     for (const auto& info : std::get<0>(*holders)) {
@@ -165,13 +215,12 @@ std::optional<std::string> KGlobalAccelKeyRegistrar::holderOf(std::int32_t key) 
             return std::get<3>(info).empty() ? std::get<2>(info) : std::get<3>(info);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 std::unordered_map<KeyCommand, KeyRegistrationError> KGlobalAccelKeyRegistrar::registerBindings(
     const std::vector<KeyBinding>& bindings) {
     std::unordered_map<KeyCommand, KeyRegistrationError> result;
-    m_holders.clear();
     if (!m_bus.nameOwner(service)) {
         for (const KeyBinding& binding : bindings) {
             result.insert_or_assign(binding.command, KeyRegistrationError::failed(ENOTCONN));
@@ -206,10 +255,8 @@ std::unordered_map<KeyCommand, KeyRegistrationError> KGlobalAccelKeyRegistrar::r
         // as none (0) or not at all.
         const auto& given = std::get<0>(*keys);
         if (given.empty() || given.front() != *key) {
-            result.insert_or_assign(binding.command, KeyRegistrationError::alreadyInUse());
-            if (auto name = holderOf(*key)) {
-                m_holders.insert_or_assign(binding.command, std::move(*name));
-            }
+            result.insert_or_assign(binding.command,
+                                    KeyRegistrationError::alreadyInUse(holderOf(*key)));
             continue;
         }
         held.push_back(*key);
@@ -222,11 +269,6 @@ std::unordered_map<KeyCommand, KeyRegistrationError> KGlobalAccelKeyRegistrar::r
     }
     m_actions = std::move(registered);
     return result;
-}
-
-std::optional<std::string> KGlobalAccelKeyRegistrar::holder(const KeyCommand& command) const {
-    const auto found = m_holders.find(command);
-    return found == m_holders.end() ? std::nullopt : std::optional(found->second);
 }
 
 void KGlobalAccelKeyRegistrar::handlePressed(bus::BusMessage& signal) {
@@ -245,16 +287,38 @@ void KGlobalAccelKeyRegistrar::handlePressed(bus::BusMessage& signal) {
 }
 
 void KGlobalAccelKeyRegistrar::handleChanged(bus::BusMessage& signal) {
-    auto args = signal.read<std::vector<std::string>, std::vector<std::int32_t>>();
+    // The action and its key sequences, each up to four keys pressed one after another, 0 for
+    // none.
+    using Sequence = std::tuple<std::vector<std::int32_t>>;
+    auto args = signal.read<std::vector<std::string>, std::vector<Sequence>>();
     if (!args || std::get<0>(*args).size() < 2 || std::get<0>(*args)[0] != component) {
         return;
     }
     const auto found = m_actions.find(std::get<0>(*args)[1]);
-    if (found != m_actions.end() && m_onServiceChange) {
-        std::vector<std::int32_t> keys;
-        std::ranges::copy_if(std::get<1>(*args), std::back_inserter(keys),
+    if (found == m_actions.end() || !m_onServiceChange) {
+        return;
+    }
+    const KeyCommand command = found->second;
+    const ServiceChange handler = m_onServiceChange;
+    std::vector<std::int32_t> keys;
+    for (const auto& [sequence] : std::get<1>(*args)) {
+        std::ranges::copy_if(sequence, std::back_inserter(keys),
                              [](std::int32_t key) { return key != 0; });
-        m_onServiceChange(found->second, std::move(keys));
+        if (!keys.empty()) {
+            break;
+        }
+    }
+    if (keys.empty()) {
+        handler(command, std::nullopt);
+        return;
+    }
+    // Orvane's shortcuts are single combinations: a sequence of several, or a key Orvane cannot
+    // record (one its key table lacks), is not taken, and the next registration gives the
+    // service Orvane's own again.
+    const auto combination =
+        keys.size() == 1 ? combinationOf(keys.front(), m_keycodeOf) : std::nullopt;
+    if (combination) {
+        handler(command, *combination);
     }
 }
 

@@ -26,15 +26,25 @@ namespace orvane::kwin {
     const KeyCombination& keys,
     const std::function<std::optional<std::uint32_t>(std::uint32_t)>& keysymOf);
 
+// The combination of a key in the service's numbering, the reverse of serviceKey: its keysym,
+// the physical key that gives it in the active layout by `keycodeOf` (X keycode), that key in
+// the table (KeyCodes). None when a step finds nothing.
+[[nodiscard]] std::optional<KeyCombination> combinationOf(
+    std::int32_t serviceKey,
+    const std::function<std::optional<std::uint32_t>(std::uint32_t)>& keycodeOf);
+
 // Registers each command as an action of the component "orvane" ("Orvane" in System Settings'
 // Shortcuts page) and gives it its combination, Orvane's choice winning over one saved in the
 // service. The rules are the other back ends': bindings are registered in order; a combination
 // the service gives to another component (it answers with no key) or that an earlier binding
-// holds is `alreadyInUse`, and the holder's name is kept (holder()); a key without a service
+// holds is `alreadyInUse`, with the holder's name as the service gives it ("KWin"; empty when
+// it names none or an earlier binding holds the combination); a key without a service
 // key is `failed` (EINVAL); while the service is not on the bus every command is `failed`
 // (ENOTCONN), and the next registration tries again. An action no binding names any more is
 // taken off the service. A press (globalShortcutPressed) calls onPress with its command; a
-// change made in System Settings (yourShortcutGotChanged) calls onServiceChange.
+// change made in System Settings (yourShortcutsChanged) calls onServiceChange with the new
+// combination, none when the shortcut was removed there (a key sequence of several keys, or a
+// key the table lacks, is ignored).
 //
 // Main thread only; presses arrive while the bus is processed (see BusConnection). Destroying
 // the registrar marks its actions inactive, as KDE's own applications do when they quit: they
@@ -43,14 +53,17 @@ class KGlobalAccelKeyRegistrar final : public KeyRegistrar {
 public:
     // The keysym a physical key (X keycode) gives in the active layout, none when it gives none.
     using KeysymOf = std::function<std::optional<std::uint32_t>(std::uint32_t xKeycode)>;
+    // The physical key (X keycode) that gives a keysym in the active layout, none when none does.
+    using KeycodeOf = std::function<std::optional<std::uint32_t>(std::uint32_t keysym)>;
     // The name System Settings shows for a command's action.
     using ActionName = std::function<std::string(const KeyCommand&)>;
-    // The service's new keys for a command (none: the user removed its shortcut).
-    using ServiceChange = std::function<void(const KeyCommand&, std::vector<std::int32_t> keys)>;
+    // A command's new combination as the user set it in the service (none: removed there).
+    using ServiceChange =
+        std::function<void(const KeyCommand&, const std::optional<KeyCombination>& keys)>;
 
     // Subscribes to the service's signals. An error when the bus refuses the subscriptions.
     [[nodiscard]] static std::expected<std::unique_ptr<KGlobalAccelKeyRegistrar>, bus::BusError>
-    open(bus::BusConnection& bus, KeysymOf keysymOf);
+    open(bus::BusConnection& bus, KeysymOf keysymOf, KeycodeOf keycodeOf);
     ~KGlobalAccelKeyRegistrar() override;
     KGlobalAccelKeyRegistrar(const KGlobalAccelKeyRegistrar&) = delete;
     KGlobalAccelKeyRegistrar& operator=(const KGlobalAccelKeyRegistrar&) = delete;
@@ -64,24 +77,22 @@ public:
     void setActionName(ActionName name);
     void setOnServiceChange(ServiceChange handler) { m_onServiceChange = std::move(handler); }
 
-    // The name of the component that holds the combination refused to `command` at the last
-    // registration, as the service names it ("KWin"); none when the service named none.
-    [[nodiscard]] std::optional<std::string> holder(const KeyCommand& command) const;
-
-    // The service's name for a command's action ("layout-<id>", "grid", "undo").
+    // The service's name for a command's action ("layout-<id>", "grid", "undo", "panel").
     [[nodiscard]] static std::string actionUniqueName(const KeyCommand& command);
 
 private:
-    KGlobalAccelKeyRegistrar(bus::BusConnection& bus, KeysymOf keysymOf)
-        : m_bus(bus), m_keysymOf(std::move(keysymOf)) {}
+    KGlobalAccelKeyRegistrar(bus::BusConnection& bus, KeysymOf keysymOf, KeycodeOf keycodeOf)
+        : m_bus(bus), m_keysymOf(std::move(keysymOf)), m_keycodeOf(std::move(keycodeOf)) {}
 
     [[nodiscard]] std::vector<std::string> actionId(const KeyCommand& command) const;
-    [[nodiscard]] std::optional<std::string> holderOf(std::int32_t key);
+    // The friendly name of the other component holding `key`; empty when the service names none.
+    [[nodiscard]] std::string holderOf(std::int32_t key);
     void handlePressed(bus::BusMessage& signal);
     void handleChanged(bus::BusMessage& signal);
 
     bus::BusConnection& m_bus;
     KeysymOf m_keysymOf;
+    KeycodeOf m_keycodeOf;
     ActionName m_actionName;
     PressHandler m_onPress;
     ServiceChange m_onServiceChange;
@@ -89,7 +100,6 @@ private:
     bus::BusSlot m_changed;
     // The registered actions by their unique names.
     std::map<std::string, KeyCommand> m_actions;
-    std::unordered_map<KeyCommand, std::string> m_holders;
 };
 
 }  // namespace orvane::kwin

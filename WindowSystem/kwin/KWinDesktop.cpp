@@ -11,6 +11,7 @@
 #include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/FileDescriptor.h"
 #include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/kwin/KWinScriptMover.h"
 #include "WindowSystem/x11/KeyboardLayout.h"
 #include "WindowSystem/x11/XConnection.h"
 
@@ -65,9 +66,9 @@ private:
     std::shared_ptr<KWinDesktop::Watch> m_watch;
 };
 
-// The keysym each physical key gives: Xwayland's keymap, which follows KWin's; xkbcommon's
-// default one without it.
-KGlobalAccelKeyRegistrar::KeysymOf keysyms() {
+// The keyboard layout the service's keys are read in: Xwayland's keymap, which follows KWin's;
+// xkbcommon's default one without it. None when neither can be read.
+std::shared_ptr<const std::optional<x11::KeyboardLayout>> keyboardLayout() {
     std::optional<x11::KeyboardLayout> layout;
     if (auto connection = x11::XConnection::open()) {
         layout = x11::KeyboardLayout::fromServer(connection->get());
@@ -75,10 +76,7 @@ KGlobalAccelKeyRegistrar::KeysymOf keysyms() {
     if (!layout) {
         layout = x11::KeyboardLayout::fromDefaults();
     }
-    auto shared = std::make_shared<std::optional<x11::KeyboardLayout>>(std::move(layout));
-    return [shared](std::uint32_t keycode) -> std::optional<std::uint32_t> {
-        return *shared ? (*shared)->baseKeysym(keycode) : std::nullopt;
-    };
+    return std::make_shared<const std::optional<x11::KeyboardLayout>>(std::move(layout));
 }
 
 }  // namespace
@@ -95,7 +93,15 @@ std::expected<std::unique_ptr<KWinDesktop>, SystemError> KWinDesktop::open() {
         return std::unexpected(failure(reader.error()));
     }
     desktop->m_reader = std::move(*reader);
-    auto registrar = KGlobalAccelKeyRegistrar::open(*desktop->m_bus, keysyms());
+    const auto layout = keyboardLayout();
+    auto registrar = KGlobalAccelKeyRegistrar::open(
+        *desktop->m_bus,
+        [layout](std::uint32_t keycode) -> std::optional<std::uint32_t> {
+            return *layout ? (*layout)->baseKeysym(keycode) : std::nullopt;
+        },
+        [layout](std::uint32_t keysym) -> std::optional<std::uint32_t> {
+            return *layout ? (*layout)->keycodeGiving(keysym) : std::nullopt;
+        });
     if (!registrar) {
         return std::unexpected(failure(registrar.error()));
     }
@@ -116,6 +122,11 @@ KWinDesktop::~KWinDesktop() {
     // The registrar and the reader talk to KWin as they go; the bus goes last.
     m_registrar.reset();
     m_reader.reset();
+}
+
+std::unique_ptr<WindowMover> KWinDesktop::mover(std::unique_ptr<WindowMover> standIn) {
+    return std::make_unique<KWinScriptMover>(
+        std::move(standIn), [reader = m_reader.get()] { return reader->takeScriptFailure(); });
 }
 
 std::vector<int> KWinDesktop::fileDescriptors() const {

@@ -34,6 +34,16 @@ public:
     void nameCommands(std::function<std::string(const KeyCommand&)> name) override {
         m_registrar->setActionName(std::move(name));
     }
+    // The stand-in's mover, with the resident script's failures as the outcome of the next move
+    // (KWinScriptMover).
+    [[nodiscard]] std::unique_ptr<WindowMover> mover(std::unique_ptr<WindowMover> standIn) override;
+    // KWin gives the windows of Xwayland that bypass it neither the keyboard focus nor the keys
+    // of an X keyboard grab.
+    [[nodiscard]] bool focusesOnlyManagedWindows() const override { return true; }
+    // The changes made in System Settings' Shortcuts page.
+    void setOnShortcutChange(ShortcutChange handler) override {
+        m_registrar->setOnServiceChange(std::move(handler));
+    }
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
 

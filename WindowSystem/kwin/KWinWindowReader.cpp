@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "WindowSystem/JsonText.h"
 #include "WindowSystem/kwin/KWinScripts.h"
@@ -98,6 +99,9 @@ KWinWindowReader::~KWinWindowReader() = default;
 std::expected<void, BusError> KWinWindowReader::handlePush(const std::string& method,
                                                            const std::string& text) {
     if (method == "Failed") {
+        if (m_ready) {
+            m_scriptFailure = text;
+        }
         if (m_onScriptError) {
             m_onScriptError(text);
         }
@@ -249,6 +253,11 @@ std::optional<std::int32_t> KWinWindowReader::activeProcess() {
         return std::nullopt;
     }
     return m_windows[*m_active].window.processID;
+}
+
+std::optional<std::string> KWinWindowReader::takeScriptFailure() {
+    takePushes();
+    return std::exchange(m_scriptFailure, std::nullopt);
 }
 
 std::optional<std::string> KWinWindowReader::kwinId(std::uint32_t number) const {

@@ -54,6 +54,10 @@ public:
     void setOnScriptError(std::function<void(const std::string&)> handler) {
         m_onScriptError = std::move(handler);
     }
+    // The last error the script reported since start() or the last call, after taking in the
+    // pushes waiting; none when it reported none. (KWinScriptMover makes it the outcome of the
+    // next move.)
+    [[nodiscard]] std::optional<std::string> takeScriptFailure();
 
     // Called after each activation (`activation` true, with the process of the window that
     // became active, 0 when KWin does not tell it, none when no window is active now) and each
@@ -92,6 +96,7 @@ private:
     std::optional<KWinScript> m_script;
     bool m_ready = false;
     std::function<void(const std::string&)> m_onScriptError;
+    std::optional<std::string> m_scriptFailure;
 
     std::vector<DesktopMonitor> m_monitors;
     // Open windows by number, and their numbers front to back.

@@ -241,5 +241,45 @@ TEST(ChildProcessTest, CancellingEndsTheRunAfterTheChildHasExited) {
     EXPECT_FALSE(isRunning(pidFile));
 }
 
+// Waits until `file` exists; whether it came within 10 seconds.
+bool appears(const std::filesystem::path& file) {
+    for (const auto until = Clock::now() + 10s; Clock::now() < until;) {
+        if (std::filesystem::exists(file)) {
+            return true;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return std::filesystem::exists(file);
+}
+
+TEST(ChildProcessTest, AStartedChildRunsBeforeItsInputComes) {
+    TemporaryFolder folder;
+    const auto marker = folder.path() / "started";
+    auto child =
+        ChildProcess::start(shell, {"-c", "touch '" + marker.string() + "'; cat"}, true, 10s);
+    ASSERT_TRUE(child.has_value());
+    ASSERT_TRUE(appears(marker));
+    auto result = ChildProcess::finish(std::move(*child), "the input, later");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->status, 0);
+    EXPECT_EQ(result->output, "the input, later");
+}
+
+TEST(ChildProcessTest, DroppingAStartedChildEndsIt) {
+    TemporaryFolder folder;
+    const auto pidFile = folder.path() / "pid";
+    {
+        auto child = ChildProcess::start(
+            shell,
+            {"-c", "echo $$ > '" + pidFile.string() + ".new'; mv '" + pidFile.string() + ".new' '" +
+                       pidFile.string() + "'; exec sleep 30"},
+            true, 60s);
+        ASSERT_TRUE(child.has_value());
+        ASSERT_TRUE(appears(pidFile));
+        ASSERT_TRUE(isRunning(pidFile));
+    }
+    EXPECT_FALSE(isRunning(pidFile));
+}
+
 }  // namespace
 }  // namespace orvane

@@ -119,13 +119,74 @@ TEST(LayoutDocumentTest, WritingThenReadingGivesTheSameLibrary) {
     }
 }
 
+TEST(LayoutDocumentTest, WritesTheTextOfTheWholeDocumentsDump) {
+    // The layouts are written one at a time; the text must be the one dump() gives for the
+    // whole document, byte for byte, also with names that need escaping or are not UTF-8.
+    LayoutLibrary awkward = exampleLibrary();
+    awkward.layouts[0].name = "Two\nlines, a \"quote\", a tab\t and a bad byte \xff";
+    awkward.layouts[1].name = "{\"layouts\": []}";
+    for (const LayoutLibrary& library :
+         {LayoutLibrary{}, awkward, testing::sampleLibrary(1), testing::sampleLibrary(40, 3)}) {
+        const auto text = LayoutDocument::write(library);
+        ASSERT_TRUE(text.has_value());
+        const std::string whole =
+            json::parse(*text).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        EXPECT_EQ(*text, whole);
+    }
+}
+
+TEST(LayoutDocumentTest, ReadsTheLayoutsArrayAsTheWholeDocumentHasIt) {
+    // The layouts are decoded as the parser reads them; what counts is still the document's
+    // one top-level "layouts" member, its last value when it is repeated.
+    const std::string layout =
+        R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "name": "A", "action": {"type": "center"}})";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::expected<std::size_t, LayoutRepositoryError> expected;
+    };
+    const auto unreadable = std::unexpected(LayoutRepositoryError::unreadable());
+    const Case cases[] = {
+        {"layouts before the version", R"({"layouts": [)" + layout + R"(], "version": 1})", 1},
+        {"a newer version with layouts this one cannot read", R"({"layouts": [5], "version": 9})",
+         std::unexpected(LayoutRepositoryError::newerVersion(9))},
+        {"a number among the layouts", R"({"version": 1, "layouts": [)" + layout + ", 5]}",
+         unreadable},
+        {"an array among the layouts", R"({"version": 1, "layouts": [[)" + layout + "]]}",
+         unreadable},
+        {"repeated, the last one good",
+         R"({"version": 1, "layouts": [5], "layouts": [)" + layout + "]}", 1},
+        {"repeated, the last one bad",
+         R"({"version": 1, "layouts": [)" + layout + R"(], "layouts": [5]})", unreadable},
+        {"repeated, the last one no array",
+         R"({"version": 1, "layouts": [)" + layout + R"(], "layouts": {}})", unreadable},
+        {"a member of that name deeper down",
+         R"({"version": 1, "layouts": [], "x": {"layouts": [5, [)" + layout + "]]}}", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto library = LayoutDocument::read(c.text);
+        ASSERT_EQ(library.has_value(), c.expected.has_value());
+        if (library) {
+            EXPECT_EQ(library->layouts.size(), *c.expected);
+        } else {
+            EXPECT_EQ(library.error(), c.expected.error());
+        }
+    }
+}
+
 TEST(LayoutDocumentTest, LeavesOutUnsetShortcutsInsteadOfWritingNull) {
     LayoutLibrary library = exampleLibrary();
     library.gridKeys.reset();
     const json written = json::parse(*LayoutDocument::write(library));
     EXPECT_EQ(written["grid"], json({{"columns", 6}, {"rows", 4}}));
     EXPECT_FALSE(written.contains("undoKeys"));
+    EXPECT_FALSE(written.contains("panelKeys"));
     EXPECT_FALSE(written["layouts"][1].contains("keys"));
+
+    library.panelKeys = KeyCombination{35, controlOption};
+    EXPECT_EQ(json::parse(*LayoutDocument::write(library))["panelKeys"],
+              json({{"keyCode", 35}, {"modifiers", {"control", "option"}}}));
 }
 
 TEST(LayoutDocumentTest, WritesModifiersOnceEachInTheirOrder) {
@@ -186,6 +247,7 @@ TEST(LayoutDocumentTest, ReadsTheMembersEachVersionHas) {
 
     const auto v4 = readJson(validDocument());
     ASSERT_TRUE(v4.has_value());
+    EXPECT_FALSE(v4->panelKeys.has_value());  // a file from before the panel had a shortcut
     json off = validDocument();
     off["repeatResizes"] = false;
     EXPECT_FALSE(readJson(off)->repeatResizes);
@@ -208,6 +270,16 @@ TEST(LayoutDocumentTest, AcceptsWhatTheFormatAllows) {
          [](const LayoutLibrary& l) {
              EXPECT_EQ(l.undoKeys, (KeyCombination{6, KeyCombination::Modifiers::command()}));
          }},
+        {"panel keys in a version-2 document",
+         [](json& d) {
+             d = {{"version", 2},
+                  {"layouts", json::array()},
+                  {"spacing", {{"points", 0}, {"screenEdges", true}}},
+                  {"panelKeys", {{"keyCode", 35}, {"modifiers", {"option"}}}}};
+         },
+         [](const LayoutLibrary& l) {
+             EXPECT_EQ(l.panelKeys, (KeyCombination{35, KeyCombination::Modifiers::option()}));
+         }},
         {"an id in lower case",
          [](json& d) { d["layouts"][1]["id"] = "e621e1f8-c36c-495a-93fc-0c247a3e6e5f"; },
          [](const LayoutLibrary& l) { EXPECT_EQ(l.layouts[1].id, secondId); }},
@@ -217,10 +289,12 @@ TEST(LayoutDocumentTest, AcceptsWhatTheFormatAllows) {
          [](json& d) {
              d["layouts"][0]["keys"] = nullptr;
              d["undoKeys"] = nullptr;
+             d["panelKeys"] = nullptr;
          },
          [](const LayoutLibrary& l) {
              EXPECT_FALSE(l.layouts[0].keys.has_value());
              EXPECT_FALSE(l.undoKeys.has_value());
+             EXPECT_FALSE(l.panelKeys.has_value());
          }},
         {"members the format does not know",
          [](json& d) {
@@ -358,6 +432,8 @@ TEST(LayoutDocumentTest, RejectsEveryFault) {
          [](json& d) {
              d["undoKeys"] = {{"modifiers", json::array()}};
          },
+         unreadable},
+        {"panel keys that are a list", [](json& d) { d["panelKeys"] = json::array({35}); },
          unreadable},
         {"version 4 without repeatResizes", [](json& d) { d.erase("repeatResizes"); }, unreadable},
         {"version 4 with repeatResizes null", [](json& d) { d["repeatResizes"] = nullptr; },

@@ -31,7 +31,7 @@ using testing::statusNow;
 // as "request" and prints "response.<id>"; "open <file>" saves the file's path as "opened".
 // Each exits with the number in "<same name>.status" (0 without one) and sleeps first when
 // "<command>.hang" exists, or floods its output without end when "<command>.flood" exists. Every
-// call is appended to "calls".
+// call is appended to "calls", and each run that has read its request adds a line to "ran".
 class FakeTool {
 public:
     FakeTool() {
@@ -48,7 +48,8 @@ public:
                   "else echo 0; fi; }\n"
                   "case \"$1\" in\n"
                   "list) cat \"$dir/list\" 2>/dev/null; exit $(code list) ;;\n"
-                  "run) cat > \"$dir/request\"; cat \"$dir/response.$2\" 2>/dev/null;"
+                  "run) cat > \"$dir/request\"; echo >> \"$dir/ran\";"
+                  " cat \"$dir/response.$2\" 2>/dev/null;"
                   " exit $(code \"response.$2\") ;;\n"
                   "open) printf '%s' \"$2\" > \"$dir/opened\"; exit $(code opened) ;;\n"
                   "esac\n"
@@ -405,6 +406,50 @@ TEST_F(ShortcutsWindowMoverTest, DestroyingTheMoverCancelsWhatIsRunningAndQueued
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(std::get<SystemError>(result.error()).code, ECANCELED);
     EXPECT_EQ(statused.get_future().get(), MoverStatus::unavailable);
+}
+
+// Waits until `condition` holds; whether it did within 10 seconds.
+template <typename Condition>
+bool becomes(Condition condition) {
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < until;) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+}
+
+TEST_F(ShortcutsWindowMoverTest, APreparedRunStartsAheadAndTakesTheMove) {
+    fake.setList("Orvane v1 (ID)\n");
+    fake.setResponse("ID", found);
+    // Nothing cached yet: nothing to start ahead, and the move lists first.
+    mover.prepare();
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.calls(), (std::vector{listCall, runCall("ID")}));
+
+    fake.clearCalls();
+    fake.remove("ran");
+    mover.prepare();
+    ASSERT_TRUE(becomes([&] { return fake.calls().size() == 1; })) << "started before the move";
+    EXPECT_EQ(fake.read("ran"), "") << "waiting for its request";
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.calls(), (std::vector{runCall("ID")}));
+    EXPECT_EQ(Json::parse(fake.read("request"))["moves"][0]["window"]["app"], "xterm");
+}
+
+TEST_F(ShortcutsWindowMoverTest, APreparedRunThatNoMoveTakesGetsAnEmptyRequest) {
+    fake.setList("Orvane v1 (ID)\n");
+    fake.setResponse("ID", found);
+    ASSERT_EQ(statusNow(mover), MoverStatus::ready);
+    fake.clearCalls();
+    mover.prepare();
+    ASSERT_TRUE(becomes([&] { return fake.read("ran") == "\n"; }));
+    EXPECT_EQ(fake.read("request"), "");
+    // The next move starts its own.
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.calls(), (std::vector{runCall("ID"), runCall("ID")}));
 }
 
 }  // namespace

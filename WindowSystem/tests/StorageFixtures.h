@@ -89,6 +89,9 @@ inline LayoutLibrary sampleLibrary(std::size_t count, int variant = 0) {
     if (variant % 2 == 1) {
         library.undoKeys = KeyCombination{6, KeyCombination::Modifiers::command()};
     }
+    if (variant % 4 >= 2) {
+        library.panelKeys = KeyCombination{35, KeyCombination::Modifiers::option()};
+    }
     library.repeatResizes = variant % 3 != 0;
     return library;
 }

@@ -91,13 +91,13 @@ def main():
         def span(a, b):
             return statistics.median(r[b] - r[a] for r in requests)
         # Orvane's own work: from the press to the plan, and from the child's exit to the
-        # outcome. Handing the plan to the child (the mover's thread, its pipes and the spawn
-        # call, which waits for the exec) is shown on its own.
+        # outcome. The child is started at the press, while Orvane plans (the mover's thread,
+        # its pipes and the spawn call, which waits for the exec), and shown on its own.
         own = statistics.median((r["planned"] - r["pressed"]) + (r["published"] - r["exited"])
                                 for r in requests)
         print(f"trace, median of {len(requests)} requests (ms): "
               f"pressed→planned {span('pressed', 'planned'):.3f}, "
-              f"planned→spawned {span('planned', 'spawned'):.3f}, "
+              f"pressed→spawned {span('pressed', 'spawned'):.3f}, "
               f"spawned→exited {span('spawned', 'exited'):.3f}, "
               f"exited→read back {span('exited', 'readBack'):.3f}, "
               f"read back→published {span('readBack', 'published'):.3f}")

@@ -9,9 +9,10 @@
 # layouts (the initial four, then copies of them without shortcuts, every tenth with a shortcut
 # of its own), orvane started on it, the time until its icon is mapped in the tray, then the
 # median over `clicks` clicks of the time until the panel is mapped, and of `clicks` openings of
-# the main window (closed with Ctrl+W in between). Times are polled with xdotool, a few
-# milliseconds at a time, so they are upper bounds by that much; the panel's time from the click
-# reaching orvane to the panel drawn is also read from orvane's trace.
+# the main window (closed with Ctrl+W in between), beside the first opening alone, which
+# measures the pages' height before the window's height is remembered. Times are polled with
+# xdotool, a few milliseconds at a time, so they are upper bounds by that much; the panel's time
+# from the click reaching orvane to the panel drawn is also read from orvane's trace.
 import json
 import statistics
 import sys
@@ -108,7 +109,8 @@ def measure(orvane, shortcuts, size, clicks, initial):
             with_window = resident_kib(session.orvane_process.pid)
             session.close_window(window)
         return {"icon": icon, "panel": statistics.median(panel), "panel traced": median,
-                "main window": statistics.median(opened), "resident": resident,
+                "main window": statistics.median(opened), "first main window": opened[0],
+                "resident": resident,
                 "resident after main window": with_window,
                 "file": session.layout_file().stat().st_size}, initial
 
@@ -121,12 +123,13 @@ def main():
     # The initial library, as orvane writes it at its first start.
     _, initial = measure(orvane, shortcuts, 4, 1, None)
     print(f"{'layouts':>8} {'tray icon':>10} {'panel':>8} {'(trace)':>8} {'main window':>12} "
-          f"{'resident':>9} {'main open':>10} {'file':>9}")
+          f"{'(first)':>9} {'resident':>9} {'main open':>10} {'file':>9}")
     for size in sizes:
         r, _ = measure(orvane, shortcuts, size, clicks, initial)
         traced = f"{r['panel traced']:6.1f}" if r["panel traced"] is not None else "   -  "
         print(f"{size:8} {r['icon'] * 1000:7.0f} ms {r['panel'] * 1000:5.0f} ms {traced} ms "
-              f"{r['main window'] * 1000:9.0f} ms {r['resident'] / 1024:6.0f} MiB "
+              f"{r['main window'] * 1000:9.0f} ms {r['first main window'] * 1000:6.0f} ms "
+              f"{r['resident'] / 1024:6.0f} MiB "
               f"{r['resident after main window'] / 1024:7.0f} MiB {r['file'] / 2**20:6.1f} MiB",
               flush=True)
     print(f"medians of {clicks}; goals at 10,000: tray icon 300 ms, panel 50 ms, main window "

@@ -54,7 +54,7 @@ void FooterButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         QPainterPath ring;
         ring.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
-        painter.strokePath(ring, QPen(Theme::accent().resolved(palette()), 1.5));
+        painter.strokePath(ring, Theme::focusRing(palette()));
     }
 }
 

@@ -24,7 +24,7 @@ namespace orvane {
 
 // The chip: the shown text at 13 points, medium, on a rounded rectangle (radius
 // 6) at least 96 points wide, padded 8 by 3; filled with the accent while
-// recording, else with `chip`.
+// recording, else with `chip`; ringed while it has the keyboard focus.
 class ShortcutChip final : public QAbstractButton {
 public:
     explicit ShortcutChip(QWidget* parent) : QAbstractButton(parent) {
@@ -67,6 +67,11 @@ protected:
         painter.fillPath(shape, fill);
         painter.setPen(ink);
         painter.drawText(rect().adjusted(8, 3, -8, -3), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+            painter.strokePath(ring, Theme::focusRing(p));
+        }
     }
 
 private:
@@ -74,7 +79,8 @@ private:
     bool m_empty = true;
 };
 
-// The clear button: the "xmark.circle.fill" symbol in `secondary`.
+// The clear button: the "xmark.circle.fill" symbol in `secondary`, ringed while it has the
+// keyboard focus.
 class SymbolButton final : public QAbstractButton {
 public:
     explicit SymbolButton(QWidget* parent) : QAbstractButton(parent) {
@@ -89,6 +95,12 @@ protected:
         const QColor ink = Theme::secondary().resolved(palette());
         Symbols::paint(painter, QRectF(rect()), "xmark.circle.fill",
                        isEnabled() ? ink : Theme::disabled(ink));
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath ring;
+            ring.addEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+            painter.strokePath(ring, Theme::focusRing(palette()));
+        }
     }
 };
 

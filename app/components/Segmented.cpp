@@ -99,7 +99,7 @@ void Segmented::paintEvent(QPaintEvent*) {
         painter.drawText(optionRect(i), Qt::AlignCenter, m_labels[i]);
     }
     if (hasFocus()) {
-        painter.strokePath(capsule, QPen(Theme::accent().resolved(palette()), 1.5));
+        painter.strokePath(capsule, Theme::focusRing(palette()));
     }
 }
 

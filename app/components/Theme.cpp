@@ -54,6 +54,10 @@ Colour positive() {
     return {rgb(0.18F, 0.612F, 0.333F), rgb(0.361F, 0.839F, 0.545F)};
 }
 
+QPen focusRing(const QPalette& palette) {
+    return {accent().resolved(palette), 1.5};
+}
+
 QColor disabled(QColor colour) {
     colour.setAlphaF(colour.alphaF() * 0.4F);
     return colour;

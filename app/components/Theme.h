@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QPen>
 
 namespace orvane::Theme {
 
@@ -38,6 +39,10 @@ struct Colour {
 [[nodiscard]] QColor accentFill();
 // Positive state (green): sRGB (0.18, 0.612, 0.333) / (0.361, 0.839, 0.545).
 [[nodiscard]] Colour positive();
+
+// The pen of the ring a control that has the keyboard focus draws around its shape: the accent,
+// 1.5 points wide.
+[[nodiscard]] QPen focusRing(const QPalette& palette);
 
 // A colour as a disabled control draws it: at 40 % of its opacity, in either appearance.
 [[nodiscard]] QColor disabled(QColor colour);

@@ -36,9 +36,7 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(knobRect);
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::accent().resolved(palette()), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(capsule);
+        painter.strokePath(capsule, Theme::focusRing(palette()));
     }
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "model/KeyCombination.h"
@@ -12,7 +14,8 @@ namespace orvane {
 // A tagged variant, in this order: `command`, the combination is held by that other command of
 // the library, which wins; `failed`, the system refused the registration with this status;
 // `inUse`, another application or the system already uses the combination, which it names so that
-// the text shown can say which one. Equal when case and payload are equal.
+// the text shown can say which one, with the holder's name where the system gave one (empty
+// otherwise). Equal when case and payload are equal.
 struct KeyConflict {
     struct Command {
         KeyCommand owner;
@@ -24,6 +27,7 @@ struct KeyConflict {
     };
     struct InUse {
         KeyCombination keys;
+        std::string holder;
         friend bool operator==(const InUse&, const InUse&) = default;
     };
 
@@ -31,7 +35,9 @@ struct KeyConflict {
 
     [[nodiscard]] static KeyConflict command(const KeyCommand& owner) { return {Command{owner}}; }
     [[nodiscard]] static KeyConflict failed(std::int32_t code) { return {Failed{code}}; }
-    [[nodiscard]] static KeyConflict inUse(const KeyCombination& keys) { return {InUse{keys}}; }
+    [[nodiscard]] static KeyConflict inUse(const KeyCombination& keys, std::string holder = {}) {
+        return {InUse{keys, std::move(holder)}};
+    }
 
     friend bool operator==(const KeyConflict&, const KeyConflict&) = default;
 };

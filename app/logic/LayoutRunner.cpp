@@ -97,6 +97,8 @@ std::optional<LayoutRunner::Pending> LayoutRunner::takeNext() {
 }
 
 bool LayoutRunner::carryOut(Pending& pending) {
+    // The mover starts getting ready for the move while the request is worked out.
+    m_mover.prepare();
     auto prepared = prepare(pending.request);
     if (!prepared) {
         if (pending.done) {

@@ -64,8 +64,9 @@ WindowAction defaultAction(ActionKind kind) {
 }
 
 KeyConflict conflictFor(const KeyRegistrationError& error, const KeyCombination& keys) {
-    return error.kind == KeyRegistrationError::Kind::alreadyInUse ? KeyConflict::inUse(keys)
-                                                                  : KeyConflict::failed(error.code);
+    return error.kind == KeyRegistrationError::Kind::alreadyInUse
+               ? KeyConflict::inUse(keys, error.holder)
+               : KeyConflict::failed(error.code);
 }
 
 // The layout with that id in `layouts`; end() when there is none.
@@ -119,6 +120,7 @@ void LayoutStore::publishLibrary(LayoutLibrary library) {
     publish(m_library.grid, library.grid, &LayoutStore::gridChanged);
     publish(m_library.gridKeys, library.gridKeys, &LayoutStore::gridKeysChanged);
     publish(m_library.undoKeys, library.undoKeys, &LayoutStore::undoKeysChanged);
+    publish(m_library.panelKeys, library.panelKeys, &LayoutStore::panelKeysChanged);
     publish(m_library.repeatResizes, library.repeatResizes, &LayoutStore::repeatResizesChanged);
 }
 
@@ -543,6 +545,10 @@ void LayoutStore::setGridKeys(const std::optional<KeyCombination>& keys) {
 
 void LayoutStore::setUndoKeys(const std::optional<KeyCombination>& keys) {
     setSetting(&LayoutLibrary::undoKeys, keys, true);
+}
+
+void LayoutStore::setPanelKeys(const std::optional<KeyCombination>& keys) {
+    setSetting(&LayoutLibrary::panelKeys, keys, true);
 }
 
 std::optional<std::size_t> LayoutStore::indexOf(const Uuid& id) const {

@@ -95,8 +95,9 @@ public:
     using Change = std::function<void(WindowLayout&)>;
 
     // Starts with the initial values (no layouts, spacing 0 with screen edges, the standard
-    // grid, no grid or undo shortcut, repeated resizes on), then load(). Saves on `saveThread`,
-    // or on the main thread when none is given; watches the repository's file when it has one.
+    // grid, no grid, undo or panel shortcut, repeated resizes on), then load(). Saves on
+    // `saveThread`, or on the main thread when none is given; watches the repository's file when it
+    // has one.
     LayoutStore(LayoutRepository& repository, KeyRegistrar& registrar,
                 SaveThread* saveThread = nullptr, QObject* parent = nullptr);
     ~LayoutStore() override;
@@ -113,7 +114,12 @@ public:
     [[nodiscard]] const std::optional<KeyCombination>& undoKeys() const {
         return m_library.undoKeys;
     }
+    [[nodiscard]] const std::optional<KeyCombination>& panelKeys() const {
+        return m_library.panelKeys;
+    }
     [[nodiscard]] bool repeatResizes() const { return m_library.repeatResizes; }
+    // All of the above as one value, as the layout file holds it.
+    [[nodiscard]] const LayoutLibrary& library() const { return m_library; }
     // For each command whose shortcut is not live, the reason; empty when all are live.
     [[nodiscard]] const Conflicts& conflicts() const { return m_conflicts; }
     // None while the file is fine.
@@ -228,9 +234,10 @@ public:
     void setSpacing(Spacing spacing);
     void setGrid(WindowGrid grid);
     void setRepeatResizes(bool repeatResizes);
-    // These two also register the shortcuts again.
+    // These three also register the shortcuts again.
     void setGridKeys(const std::optional<KeyCombination>& keys);
     void setUndoKeys(const std::optional<KeyCombination>& keys);
+    void setPanelKeys(const std::optional<KeyCombination>& keys);
 
 Q_SIGNALS:
     void layoutsChanged();
@@ -238,6 +245,7 @@ Q_SIGNALS:
     void gridChanged();
     void gridKeysChanged();
     void undoKeysChanged();
+    void panelKeysChanged();
     void repeatResizesChanged();
     void conflictsChanged();
     void fileProblemChanged();

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "WindowSystem/LayoutDocument.h"
 #include "app/components/Theme.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/logic/LayoutStore.h"
@@ -285,17 +284,11 @@ void MainView::orderFocus() {
 
 QString MainView::heightConditions(const SettingsServices& services, int width) {
     const LayoutStore& store = services.store;
-    const auto document =
-        LayoutDocument::write({store.layouts(), store.spacing(), store.grid(), store.gridKeys(),
-                               store.undoKeys(), store.repeatResizes()});
     const auto status = services.setup.status();
     QString displays;
     for (const Display& display : services.state.displays()) {
         displays += text(display.frame) + text(display.usableFrame);
     }
-    // The library's spacing, grid, layouts and both shortcuts, as its stored document: equal
-    // settings give the same text, and any difference shows.
-    const QString library = document ? QString::fromStdString(*document) : QString();
     const QStringList items{
         QString::fromStdString(Updates::runningBuild().value_or(std::string())),
         QString::number(width),
@@ -307,7 +300,10 @@ QString MainView::heightConditions(const SettingsServices& services, int width) 
         services.setup.installError().value_or(QString()),
         problemText(store.fileProblem()),
         store.setAsideFile() ? QString::fromStdString(store.setAsideFile()->string()) : QString(),
-        library,
+        // The library (its layouts, settings and shortcuts), as a hash of its values:
+        // equal settings give the same text and a difference a different one, however large
+        // the library.
+        QString::number(std::hash<LayoutLibrary>{}(store.library())),
         QString::number(store.conflicts().size()),
         displays,
     };
@@ -318,17 +314,12 @@ int MainView::tallestPage(const SettingsServices& services, int width) {
     // The sample layouts outlive the editors that follow them.
     std::vector<std::unique_ptr<SampleLayout>> samples;
     std::vector<std::unique_ptr<QWidget>> pages;
-    for (const MainSection& section :
-         {MainSection::grid(), MainSection::general(), MainSection::about()}) {
+    // The welcome page lists every layout, but makes only the rows in view: its height is
+    // known at once for a library of any size.
+    for (const MainSection& section : {MainSection::grid(), MainSection::general(),
+                                       MainSection::about(), MainSection::welcome()}) {
         pages.emplace_back(makePage(services, section, [] {}));
     }
-    // The welcome page lists every layout; the window is never taller than its screen, so the
-    // measure lists only as many as outgrow the tallest screen, and its answer is the same.
-    int screens = 0;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens = std::max(screens, screen->availableGeometry().height());
-    }
-    pages.emplace_back(new WelcomeView(services.store, services.setup, {}, nullptr, screens));
     // An editor for each kind of action, over layouts of their own: the user's may lack a kind.
     for (const WindowAction& action : SampleLayout::actions()) {
         const auto& sample =

@@ -65,6 +65,7 @@ SampleLayout::SampleLayout(const LayoutStore& from, const WindowAction& action)
                           from.grid(),
                           from.gridKeys(),
                           from.undoKeys(),
+                          from.panelKeys(),
                           from.repeatResizes()};
     m_parts = std::make_unique<Parts>(std::move(library));
 }

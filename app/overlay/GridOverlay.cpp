@@ -127,7 +127,7 @@ void GridOverlay::show() {
         const Display& display = displays[i];
         auto panel = std::make_unique<OverlayPanel>(
             [self](const OverlayKey& pressed) { return self && self->handle(pressed); },
-            translucent);
+            translucent, m_panelsManaged);
         panel->setAccessibleName(orvane::tr("grid.title"));
         const Rect& u = display.usableFrame;
         panel->setGeometry(int(u.x), int(u.y), int(u.width), int(u.height));
@@ -198,6 +198,9 @@ std::optional<KeyCommand> GridOverlay::command(const KeyCombination& keys,
     }
     if (store.undoKeys() == keys && live(KeyCommand::undo())) {
         return KeyCommand::undo();
+    }
+    if (store.panelKeys() == keys && live(KeyCommand::openPanel())) {
+        return KeyCommand::openPanel();
     }
     for (const WindowLayout& layout : store.layouts()) {
         if (layout.keys == keys && live(KeyCommand::runLayout(layout.id))) {

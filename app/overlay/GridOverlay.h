@@ -67,6 +67,11 @@ public:
         return m_panels;
     }
 
+    // Whether the panels are windows the window manager manages (see OverlayPanel), for a
+    // desktop that gives the keyboard only to those (DesktopSession::focusesOnlyManagedWindows);
+    // read as the overlay opens. Off by default.
+    void setPanelsManaged(bool managed) { m_panelsManaged = managed; }
+
     // Told true when the overlay opens and false when it closes.
     void setOnVisibilityChange(std::function<void(bool)> handler) {
         m_onVisibilityChange = std::move(handler);
@@ -105,6 +110,7 @@ private:
     LayoutStore& m_store;
     WatchChanges m_watchChanges;
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
+    bool m_panelsManaged = false;
     std::unique_ptr<GridOverlayModel> m_model;
     std::function<void(bool)> m_onVisibilityChange;
     std::function<void(const KeyCommand&)> m_onShortcut;

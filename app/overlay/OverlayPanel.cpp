@@ -9,10 +9,12 @@
 
 namespace orvane {
 
-OverlayPanel::OverlayPanel(KeyHandler keyHandler, bool translucent, QWidget* parent)
+OverlayPanel::OverlayPanel(KeyHandler keyHandler, bool translucent, bool managed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
-                          Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint),
-      m_keyHandler(std::move(keyHandler)) {
+                          (managed ? Qt::WindowFlags() : Qt::X11BypassWindowManagerHint) |
+                          Qt::NoDropShadowWindowHint),
+      m_keyHandler(std::move(keyHandler)),
+      m_managed(managed) {
     setAttribute(Qt::WA_TranslucentBackground, translucent);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
@@ -27,6 +29,10 @@ OverlayPanel::~OverlayPanel() {
 
 void OverlayPanel::takeKeyboard() {
     m_wantsKeyboard = true;
+    // A managed panel has the keyboard once the window manager makes it the active window.
+    if (m_managed) {
+        activateWindow();
+    }
     m_giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     // Qt sends the keys to the grabbing widget whichever window has the focus.
     grabKeyboard();

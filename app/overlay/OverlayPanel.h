@@ -29,6 +29,10 @@ struct OverlayKey {
 // grab of the X keyboard) every key press comes to it and goes first to the key handler; a key
 // the handler leaves is ignored. The grab ends when the panel is hidden or destroyed, and with
 // the process, so the keyboard always comes back. Main thread only.
+//
+// A `managed` panel is a window the window manager manages instead (a utility window kept
+// above), for a desktop that gives the keyboard to no other (KWin with Xwayland): taking the
+// keyboard first asks for it to be the active window, then grabs.
 class OverlayPanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OverlayPanel)
@@ -39,7 +43,7 @@ public:
 
     // `translucent`: the window has an alpha channel, for a desktop whose compositor blends it
     // over what lies below; otherwise the panel's content paints every pixel itself.
-    OverlayPanel(KeyHandler keyHandler, bool translucent, QWidget* parent = nullptr);
+    OverlayPanel(KeyHandler keyHandler, bool translucent, bool managed, QWidget* parent = nullptr);
     ~OverlayPanel() override;
 
     // Takes the keyboard. Another client may hold it for a moment (the shortcut that opened the
@@ -64,6 +68,7 @@ private:
     KeyHandler m_keyHandler;
     QTimer m_retry;
     std::chrono::steady_clock::time_point m_giveUpAt;
+    bool m_managed = false;
     bool m_wantsKeyboard = false;
     bool m_holdsKeyboard = false;
 };

@@ -206,7 +206,7 @@ void PanelRow::paintEvent(QPaintEvent*) {
         QPainterPath ring;
         ring.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), rowRadius,
                             rowRadius);
-        painter.strokePath(ring, QPen(Theme::accent().resolved(colours), 1.5));
+        painter.strokePath(ring, Theme::focusRing(colours));
     }
     const QColor secondary = Theme::secondary().resolved(colours);
 

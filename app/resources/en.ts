@@ -379,6 +379,10 @@ Files:
         <source>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</source>
         <translation>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</translation>
     </message>
+    <message id="keys.conflict.inUseBy">
+        <source>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</source>
+        <translation>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</translation>
+    </message>
     <message id="keys.conflict.layout">
         <source>“%1” already uses this shortcut.</source>
         <translation>“%1” already uses this shortcut.</translation>
@@ -395,11 +399,19 @@ Files:
         <source>Type a Shortcut…</source>
         <translation>Type a Shortcut…</translation>
     </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, used by %2</translation>
+    </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
 Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</source>
         <translation>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
 Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</translation>
+    </message>
+    <message id="keys.title">
+        <source>Shortcuts</source>
+        <translation>Shortcuts</translation>
     </message>
     <message id="kind.center">
         <source>Center</source>
@@ -732,6 +744,14 @@ Change or remove them in the window manager’s keyboard settings, or record oth
     <message id="outcome.windowNotFound">
         <source>The “Orvane v1” shortcut couldn't find the window.</source>
         <translation>The “Orvane v1” shortcut couldn't find the window.</translation>
+    </message>
+    <message id="panel.detail">
+        <source>Panel shortcut</source>
+        <translation>Panel shortcut</translation>
+    </message>
+    <message id="panel.title">
+        <source>Open Panel</source>
+        <translation>Open Panel</translation>
     </message>
     <message id="placement.capture">
         <source>Use Front Window</source>

@@ -383,6 +383,10 @@ Archivos:
         <source>Another program, often the window manager, already uses %1. Change or remove it in the window manager’s keyboard settings, or record another shortcut here.</source>
         <translation>Otro programa, a menudo el gestor de ventanas, ya usa %1. Cámbialo o quítalo en los atajos de teclado del gestor de ventanas, o graba aquí otro atajo.</translation>
     </message>
+    <message id="keys.conflict.inUseBy">
+        <source>%2 already uses %1. Change or remove it in %2’s shortcut settings, or record another shortcut here.</source>
+        <translation>%2 ya usa %1. Cámbialo o quítalo en los atajos de %2, o graba aquí otro atajo.</translation>
+    </message>
     <message id="keys.conflict.layout">
         <source>“%1” already uses this shortcut.</source>
         <translation>«%1» ya usa este atajo.</translation>
@@ -399,11 +403,19 @@ Archivos:
         <source>Type a Shortcut…</source>
         <translation>Pulsa un atajo…</translation>
     </message>
+    <message id="keys.taken.holder">
+        <source>%1, used by %2</source>
+        <translation>%1, usado por %2</translation>
+    </message>
     <message id="keys.taken.notice">
         <source>Orvane: another program, often the window manager, already uses these shortcuts, so they do nothing in Orvane:%1
 Change or remove them in the window manager’s keyboard settings, or record other shortcuts in Orvane’s settings.</source>
         <translation>Orvane: otro programa, a menudo el gestor de ventanas, ya usa estos atajos, así que no hacen nada en Orvane:%1
 Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba otros atajos en los ajustes de Orvane.</translation>
+    </message>
+    <message id="keys.title">
+        <source>Shortcuts</source>
+        <translation>Atajos</translation>
     </message>
     <message id="kind.center">
         <source>Center</source>
@@ -736,6 +748,14 @@ Cámbialos o quítalos en los atajos de teclado del gestor de ventanas, o graba 
     <message id="outcome.windowNotFound">
         <source>The “Orvane v1” shortcut couldn't find the window.</source>
         <translation>El atajo «Orvane v1» no ha encontrado la ventana.</translation>
+    </message>
+    <message id="panel.detail">
+        <source>Panel shortcut</source>
+        <translation>Atajo del panel</translation>
+    </message>
+    <message id="panel.title">
+        <source>Open Panel</source>
+        <translation>Abrir el panel</translation>
     </message>
     <message id="placement.capture">
         <source>Use Front Window</source>

@@ -1,4 +1,4 @@
-// KeysCard.cpp: the undo recorder and the repeat switch.
+// KeysCard.cpp: the undo and panel recorders and the repeat switch.
 #include "app/settings/KeysCard.h"
 
 #include <QVBoxLayout>
@@ -18,13 +18,18 @@ namespace orvane {
 KeysCard::KeysCard(LayoutStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_recorder(new KeyRecorder(
+      m_undoRecorder(new KeyRecorder(
           store, [&store](std::optional<KeyCombination> keys) { store.setUndoKeys(keys); })),
-      m_conflict(new ConflictNote(store, KeyCommand::undo())),
+      m_undoConflict(new ConflictNote(store, KeyCommand::undo())),
+      m_panelRecorder(new KeyRecorder(
+          store, [&store](std::optional<KeyCombination> keys) { store.setPanelKeys(keys); })),
+      m_panelConflict(new ConflictNote(store, KeyCommand::openPanel())),
       m_repeat(new ToggleRow(orvane::tr("repeat.title"), store.repeatResizes())) {
-    auto* card = new Card(orvane::tr("keys.label"));
-    card->addContent(new MetricRow(orvane::tr("undo.detail"), m_recorder));
-    card->addContent(m_conflict);
+    auto* card = new Card(orvane::tr("keys.title"));
+    card->addContent(new MetricRow(orvane::tr("undo.detail"), m_undoRecorder));
+    card->addContent(m_undoConflict);
+    card->addContent(new MetricRow(orvane::tr("panel.detail"), m_panelRecorder));
+    card->addContent(m_panelConflict);
     card->addContent(m_repeat);
     card->addContent(new Note(orvane::tr("repeat.detail")));
     auto* stack = new QVBoxLayout(this);
@@ -35,8 +40,8 @@ KeysCard::KeysCard(LayoutStore& store, QWidget* parent)
         m_store.setRepeatResizes(on);
         m_repeat->setOn(m_store.repeatResizes());
     });
-    for (auto changed : {&LayoutStore::undoKeysChanged, &LayoutStore::repeatResizesChanged,
-                         &LayoutStore::fileProblemChanged}) {
+    for (auto changed : {&LayoutStore::undoKeysChanged, &LayoutStore::panelKeysChanged,
+                         &LayoutStore::repeatResizesChanged, &LayoutStore::fileProblemChanged}) {
         connect(&store, changed, this, &KeysCard::refresh);
     }
     refresh();
@@ -44,7 +49,8 @@ KeysCard::KeysCard(LayoutStore& store, QWidget* parent)
 
 void KeysCard::refresh() {
     setEnabled(!blocksEditing(m_store));
-    m_recorder->setKeys(m_store.undoKeys());
+    m_undoRecorder->setKeys(m_store.undoKeys());
+    m_panelRecorder->setKeys(m_store.panelKeys());
     m_repeat->setOn(m_store.repeatResizes());
 }
 

@@ -1,4 +1,4 @@
-// KeysCard.h: the undo shortcut and repeated resizes.
+// KeysCard.h: the undo and panel shortcuts and repeated resizes.
 #pragma once
 
 #include <QVBoxLayout>
@@ -11,10 +11,11 @@ class KeyRecorder;
 class LayoutStore;
 class ToggleRow;
 
-// A card titled "keys.label": the row "undo.detail" with a key recorder for the undo shortcut,
-// the conflict of that shortcut as a note when it is not live, the switch "repeat.title" for
-// repeated resizes and the note "repeat.detail". Disabled while the file problem stops saving.
-// Follows the store. REQUIRES: `store` outlives the card.
+// A card titled "keys.title": the row "undo.detail" with a key recorder for the undo shortcut
+// and the row "panel.detail" with one for the panel's, each followed by its shortcut's conflict
+// as a note while it is not live; the switch "repeat.title" for repeated resizes and the note
+// "repeat.detail". Disabled while the file problem stops saving. Follows the store.
+// REQUIRES: `store` outlives the card.
 class KeysCard final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KeysCard)
@@ -22,17 +23,21 @@ class KeysCard final : public QWidget {
 public:
     explicit KeysCard(LayoutStore& store, QWidget* parent = nullptr);
 
-    [[nodiscard]] KeyRecorder* recorder() const { return m_recorder; }
+    [[nodiscard]] KeyRecorder* undoRecorder() const { return m_undoRecorder; }
+    [[nodiscard]] KeyRecorder* panelRecorder() const { return m_panelRecorder; }
     [[nodiscard]] ToggleRow* repeatRow() const { return m_repeat; }
-    // The conflict note; hidden while the undo shortcut is live.
-    [[nodiscard]] ConflictNote* conflictNote() const { return m_conflict; }
+    // The conflict notes; each hidden while its shortcut is live.
+    [[nodiscard]] ConflictNote* undoConflict() const { return m_undoConflict; }
+    [[nodiscard]] ConflictNote* panelConflict() const { return m_panelConflict; }
 
 private:
     void refresh();
 
     LayoutStore& m_store;
-    KeyRecorder* m_recorder;
-    ConflictNote* m_conflict;
+    KeyRecorder* m_undoRecorder;
+    ConflictNote* m_undoConflict;
+    KeyRecorder* m_panelRecorder;
+    ConflictNote* m_panelConflict;
     ToggleRow* m_repeat;
 };
 

@@ -1,13 +1,18 @@
 // WelcomeView.cpp: the welcome page's steps.
 #include "app/settings/WelcomeView.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/components/Card.h"
 #include "app/components/Note.h"
+#include "app/components/RowList.h"
 #include "app/components/ShortcutStatus.h"
 #include "app/components/ThemeText.h"
 #include "app/logic/LayoutStore.h"
@@ -16,14 +21,34 @@
 
 namespace orvane {
 
+namespace {
+
+// The gap between a layout's name and its shortcut, and between two rows.
+constexpr int columnSpacing = 12;
+constexpr int rowSpacing = 6;
+
+QFont nameFont() {
+    return systemFont(13);
+}
+
+QFont keysFont() {
+    return systemFont(13, QFont::Medium);
+}
+
+// The labels of a row: one line of either font.
+int rowHeight() {
+    return std::max(QFontMetrics(nameFont()).height(), QFontMetrics(keysFont()).height());
+}
+
+}  // namespace
+
 WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function<void()> done,
-                         QWidget* parent, std::optional<int> listedHeight)
+                         QWidget* parent)
     : PageContent(parent),
       m_store(store),
       m_status(new ShortcutStatus(setup)),
-      m_layouts(new QGridLayout),
-      m_done(new QPushButton(orvane::tr("welcome.done"))),
-      m_listedHeight(listedHeight) {
+      m_layouts(new QVBoxLayout),
+      m_done(new QPushButton(orvane::tr("welcome.done"))) {
     auto* title = new ThemeLabel(orvane::tr("welcome.title"), systemFont(17, QFont::DemiBold));
     auto* detail = new ThemeLabel(orvane::tr("welcome.detail"), systemFont(13));
     detail->setWordWrap(true);
@@ -36,9 +61,7 @@ WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function
 
     auto* step2 = new Card(orvane::tr("welcome.step2"));
     step2->addContent(new Note(orvane::tr("welcome.step2.detail")));
-    m_layouts->setHorizontalSpacing(12);
-    m_layouts->setVerticalSpacing(6);
-    m_layouts->setColumnStretch(2, 1);
+    m_layouts->setContentsMargins(0, 0, 0, 0);
     step2->addContent(m_layouts);
     add(step2);
 
@@ -64,43 +87,39 @@ WelcomeView::WelcomeView(LayoutStore& store, ShortcutSetup& setup, std::function
 
 QList<QPair<QString, QString>> WelcomeView::listedLayouts() const {
     QList<QPair<QString, QString>> listed;
-    for (int row = 0; row < m_layouts->rowCount(); ++row) {
-        const auto text = [&](int column) {
-            QLayoutItem* item = m_layouts->itemAtPosition(row, column);
-            const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-            return label ? label->text() : QString();
-        };
-        if (m_layouts->itemAtPosition(row, 0)) {
-            listed.append({text(0), text(1)});
-        }
+    for (const auto& [index, row] : m_list->madeRows()) {
+        const auto labels = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        listed.append({labels.value(0) ? labels[0]->text() : QString(),
+                       labels.value(1) ? labels[1]->text() : QString()});
     }
     return listed;
 }
 
 void WelcomeView::refreshLayouts() {
-    while (QLayoutItem* item = m_layouts->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    // A row is at least a line of its font and the spacing below it.
-    const int pitch = QFontMetrics(systemFont(13)).height() + m_layouts->verticalSpacing();
-    int row = 0;
-    for (const WindowLayout& layout : m_store.layouts()) {
-        if (m_listedHeight && row * pitch > *m_listedHeight) {
-            break;
+    delete m_list;
+    const std::vector<int> heights(m_store.layouts().size(), rowHeight());
+    m_list = new RowList(heights, rowSpacing, [this](std::size_t index) {
+        auto* row = new QWidget;
+        const auto& layouts = m_store.layouts();
+        // The library may have changed since the list was made: the refresh follows.
+        if (index >= layouts.size()) {
+            return row;
         }
+        const WindowLayout& layout = layouts[index];
+        auto* columns = new QHBoxLayout(row);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->setSpacing(columnSpacing);
         // A long name gives way to the page's width; its tooltip then holds the whole name.
-        auto* name = new ThemeLabel(QString::fromStdString(m_store.name(layout)), systemFont(13));
+        auto* name = new ThemeLabel(QString::fromStdString(m_store.name(layout)), nameFont());
         name->setElided(true);
-        m_layouts->addWidget(name, row, 0);
+        columns->addWidget(name, 1);
         if (layout.keys) {
-            m_layouts->addWidget(
-                new ThemeLabel(KeyNames::name(*layout.keys), systemFont(13, QFont::Medium),
-                               {Theme::secondary()}),
-                row, 1);
+            columns->addWidget(
+                new ThemeLabel(KeyNames::name(*layout.keys), keysFont(), {Theme::secondary()}));
         }
-        ++row;
-    }
+        return row;
+    });
+    m_layouts->addWidget(m_list);
 }
 
 }  // namespace orvane

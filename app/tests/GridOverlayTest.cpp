@@ -190,6 +190,7 @@ TEST_F(GridOverlayTest, LiveShortcutsPressedWhileItHoldsTheKeyboardArePassedOn) 
     const Mods controlOption{Mods::control(), Mods::option()};
     rig.store().setGridKeys(KeyCombination{5, controlOption});
     rig.store().setUndoKeys(KeyCombination{6, controlOption});
+    rig.store().setPanelKeys(KeyCombination{35, controlOption});
     const Uuid rightHalf = rig.store().layouts().at(1).id;
     std::vector<KeyCommand> passed;
     rig.overlay.setOnShortcut([&](const KeyCommand& command) { passed.push_back(command); });
@@ -201,6 +202,7 @@ TEST_F(GridOverlayTest, LiveShortcutsPressedWhileItHoldsTheKeyboardArePassedOn) 
     for (const Case& c : std::vector<Case>{
              {{5, controlOption}, KeyCommand::openGrid()},
              {{6, controlOption}, KeyCommand::undo()},
+             {{35, controlOption}, KeyCommand::openPanel()},
              // ⌃⌥→ is Right Half's shortcut, not an arrow.
              {{right, controlOption}, KeyCommand::runLayout(rightHalf)},
              {{5, {Mods::command()}}, std::nullopt},

@@ -145,9 +145,13 @@ TEST(KeyNamesTest, ConflictTexts) {
          orvane::tr("keys.conflict.layout", orvane::tr("grid.title"))},
         {KeyConflict::command(KeyCommand::undo()),
          orvane::tr("keys.conflict.layout", orvane::tr("undo.title"))},
+        {KeyConflict::command(KeyCommand::openPanel()),
+         orvane::tr("keys.conflict.layout", orvane::tr("panel.title"))},
         {KeyConflict::failed(-9868), orvane::tr("keys.conflict.failed", -9868)},
         {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}),
          orvane::tr("keys.conflict.inUse", QStringLiteral("Ctrl+Alt+→"))},
+        {KeyConflict::inUse({124, Modifiers{Modifiers::control(), Modifiers::option()}}, "KWin"),
+         orvane::tr("keys.conflict.inUseBy", QStringLiteral("Ctrl+Alt+→"), QStringLiteral("KWin"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.toStdString());

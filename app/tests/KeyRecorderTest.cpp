@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/tests/StoreFixture.h"
 #include "app/texts/Localization.h"
@@ -121,6 +123,23 @@ TEST_F(KeyRecorderTest, StopsWhenHiddenAndShowsTheShortcut) {
     EXPECT_EQ(recorder.shownText(), QStringLiteral("Ctrl+Alt+←"));
     recorder.clear();
     EXPECT_EQ(sets, (std::vector<std::optional<KeyCombination>>{std::nullopt}));
+}
+
+// Reached with Tab, the chip and the clear button each show that they have the keyboard focus.
+TEST_F(KeyRecorderTest, TheChipAndTheClearButtonShowTheKeyboardFocus) {
+    recorder.setKeys(KeyCombination{123, Modifiers{Modifiers::control(), Modifiers::option()}});
+    recorder.show();
+    recorder.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&recorder));
+    const auto buttons = recorder.findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QAbstractButton* button : buttons) {
+        button->clearFocus();
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        EXPECT_NE(button->grab().toImage(), unfocused) << (button == buttons[0] ? "chip" : "clear");
+    }
 }
 
 TEST(KeyRecorderLifetimeTest, DestroyingARecordingControlGivesTheShortcutsBack) {

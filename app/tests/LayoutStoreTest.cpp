@@ -54,6 +54,7 @@ public:
         watch(store, &LayoutStore::gridChanged, "grid");
         watch(store, &LayoutStore::gridKeysChanged, "gridKeys");
         watch(store, &LayoutStore::undoKeysChanged, "undoKeys");
+        watch(store, &LayoutStore::panelKeysChanged, "panelKeys");
         watch(store, &LayoutStore::repeatResizesChanged, "repeatResizes");
         watch(store, &LayoutStore::conflictsChanged, "conflicts");
         watch(store, &LayoutStore::fileProblemChanged, "fileProblem");
@@ -416,12 +417,17 @@ TEST_F(LayoutStoreTest, SettingsAreSavedOnlyWhenTheyChange) {
     store->setGridKeys(keys(5));
     store->setGridKeys(keys(5));
     store->setUndoKeys(keys(6));
-    EXPECT_EQ(repository.saves(), 5);
-    ASSERT_EQ(registrar.calls().size(), 3u);
-    EXPECT_EQ(registrar.calls()[2], (std::vector<KeyBinding>{{KeyCommand::openGrid(), keys(5)},
-                                                             {KeyCommand::undo(), keys(6)}}));
+    store->setPanelKeys(keys(7));
+    store->setPanelKeys(keys(7));
+    EXPECT_EQ(repository.saves(), 6);
+    ASSERT_EQ(registrar.calls().size(), 4u);
+    EXPECT_EQ(registrar.calls()[3], (std::vector<KeyBinding>{{KeyCommand::openGrid(), keys(5)},
+                                                             {KeyCommand::undo(), keys(6)},
+                                                             {KeyCommand::openPanel(), keys(7)}}));
     EXPECT_EQ(repository.stored()->gridKeys, keys(5));
     EXPECT_EQ(repository.stored()->undoKeys, keys(6));
+    EXPECT_EQ(repository.stored()->panelKeys, keys(7));
+    EXPECT_EQ(signals.counts["panelKeys"], 1);
 }
 
 TEST_F(LayoutStoreTest, IsNewIsSetOnlyByAFirstStart) {
@@ -454,37 +460,53 @@ TEST_F(LayoutStoreTest, TheFirstOfTwoEqualShortcutsWins) {
     EXPECT_EQ(registrar.calls().size(), 1u);
 }
 
-TEST_F(LayoutStoreTest, TheGridAndUndoShortcutsComeFirst) {
-    LayoutLibrary library =
-        libraryOf({layoutNamed("A", keys(5)), layoutNamed("B", keys(6)), layoutNamed("C")});
+TEST_F(LayoutStoreTest, TheGridUndoAndPanelShortcutsComeFirst) {
+    LayoutLibrary library = libraryOf({layoutNamed("A", keys(5)), layoutNamed("B", keys(6)),
+                                       layoutNamed("C", keys(7)), layoutNamed("D")});
     library.gridKeys = keys(5);
     library.undoKeys = keys(6);
+    library.panelKeys = keys(7);
     repository.setStored(library);
     LayoutStore store(repository, registrar);
     EXPECT_EQ(
         store.conflicts(),
         (LayoutStore::Conflicts{
             {KeyCommand::runLayout(idOf(store, 0)), KeyConflict::command(KeyCommand::openGrid())},
-            {KeyCommand::runLayout(idOf(store, 1)), KeyConflict::command(KeyCommand::undo())}}));
+            {KeyCommand::runLayout(idOf(store, 1)), KeyConflict::command(KeyCommand::undo())},
+            {KeyCommand::runLayout(idOf(store, 2)),
+             KeyConflict::command(KeyCommand::openPanel())}}));
+
+    // The panel's shortcut gives way to the grid's.
+    store.setPanelKeys(keys(5));
+    EXPECT_EQ(store.conflicts().at(KeyCommand::openPanel()),
+              KeyConflict::command(KeyCommand::openGrid()));
+    EXPECT_FALSE(store.conflicts().contains(KeyCommand::runLayout(idOf(store, 2))));
 }
 
 TEST_F(LayoutStoreTest, ARefusedShortcutIsShownAndTheOthersStayLive) {
     registrar.refuse(keys(1), KeyRegistrationError::alreadyInUse());
     registrar.refuse(keys(2), KeyRegistrationError::failed(-9878));
-    repository.setStored(libraryOf(
-        {layoutNamed("A", keys(1)), layoutNamed("B", keys(2)), layoutNamed("C", keys(3))}));
+    registrar.refuse(keys(3), KeyRegistrationError::alreadyInUse("KWin"));
+    repository.setStored(libraryOf({layoutNamed("A", keys(1)), layoutNamed("B", keys(2)),
+                                    layoutNamed("C", keys(3)), layoutNamed("D", keys(5))}));
     LayoutStore store(repository, registrar);
     const Uuid a = idOf(store, 0);
     const Uuid b = idOf(store, 1);
-    EXPECT_EQ(registrar.calls().back().size(), 3u);
-    EXPECT_EQ(store.conflicts(),
-              (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse(keys(1))},
-                                      {KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+    const Uuid c = idOf(store, 2);
+    EXPECT_EQ(registrar.calls().back().size(), 4u);
+    // The holder's name, where the system gave one, goes with the conflict.
+    EXPECT_EQ(
+        store.conflicts(),
+        (LayoutStore::Conflicts{{KeyCommand::runLayout(a), KeyConflict::inUse(keys(1))},
+                                {KeyCommand::runLayout(b), KeyConflict::failed(-9878)},
+                                {KeyCommand::runLayout(c), KeyConflict::inUse(keys(3), "KWin")}}));
 
     // A changed shortcut is judged by its new binding, never by the old refusal.
     store.update(a, [](WindowLayout& l) { l.keys = keys(4); });
-    EXPECT_EQ(store.conflicts(),
-              (LayoutStore::Conflicts{{KeyCommand::runLayout(b), KeyConflict::failed(-9878)}}));
+    EXPECT_EQ(
+        store.conflicts(),
+        (LayoutStore::Conflicts{{KeyCommand::runLayout(b), KeyConflict::failed(-9878)},
+                                {KeyCommand::runLayout(c), KeyConflict::inUse(keys(3), "KWin")}}));
 }
 
 TEST_F(LayoutStoreTest, RecordingWithdrawsEveryShortcutAndKeepsTheConflicts) {
@@ -766,10 +788,12 @@ TEST_F(LayoutStoreFileTest, AFirstStartWritesTheFileAndAnOlderOneWaitsForAnEdit)
 // (an equal layout left out, a clashing id renewed, the settings kept) or replaces the library.
 TEST_F(LayoutStoreFileTest, ExportsAndImportsInTheLayoutFilesFormat) {
     LayoutStore store(repository, registrar);
+    store.setPanelKeys(keys(35));
     const auto initial = store.layouts();
     const auto exported = folder.path() / "out" / "backup.json";
     ASSERT_TRUE(store.exportLibrary(exported));
     EXPECT_EQ((*FileLayoutRepository(exported).load())->layouts, initial);
+    EXPECT_EQ((*FileLayoutRepository(exported).load())->panelKeys, keys(35));
 
     // Another library: one of the initial layouts unchanged, one changed under the same id, one
     // new, and its own settings.
@@ -778,6 +802,7 @@ TEST_F(LayoutStoreFileTest, ExportsAndImportsInTheLayoutFilesFormat) {
     other.layouts.erase(other.layouts.begin() + 2, other.layouts.end());
     other.layouts.push_back({Uuid::random(), "New", WindowAction::center(), std::nullopt});
     other.spacing = Spacing{12, false};
+    other.panelKeys = keys(36);
     const auto incoming = folder.path() / "incoming.json";
     ASSERT_TRUE(FileLayoutRepository(incoming).save(other));
 
@@ -790,11 +815,14 @@ TEST_F(LayoutStoreFileTest, ExportsAndImportsInTheLayoutFilesFormat) {
     EXPECT_EQ(store.layouts()[4].keys, initial[1].keys);
     EXPECT_TRUE(store.conflicts().contains(KeyCommand::runLayout(store.layouts()[4].id)));
     EXPECT_EQ(store.spacing(), (Spacing{0, true}));
+    EXPECT_EQ(store.panelKeys(), keys(35));
     EXPECT_EQ((*repository.load())->layouts, store.layouts());
 
     ASSERT_TRUE(store.importLibrary(incoming, true));
     EXPECT_EQ(store.layouts(), other.layouts);
     EXPECT_EQ(store.spacing(), other.spacing);
+    EXPECT_EQ(store.panelKeys(), keys(36));
+    EXPECT_EQ((*repository.load())->panelKeys, keys(36));
     EXPECT_TRUE(store.conflicts().empty());
 
     // A file that is not a layout file, and no file, change nothing; an export never

@@ -47,10 +47,13 @@ public:
         if (message.member() != QLatin1StringView("ShowItems")) {
             return false;
         }
-        QFile file(log);
-        if (file.open(QIODevice::Append)) {
-            file.write("ShowItems " +
-                       message.arguments().value(0).toStringList().join(u' ').toUtf8() + "\n");
+        {
+            // Written out before the reply goes: the caller reads the log once answered.
+            QFile file(log);
+            if (file.open(QIODevice::Append)) {
+                file.write("ShowItems " +
+                           message.arguments().value(0).toStringList().join(u' ').toUtf8() + "\n");
+            }
         }
         connection.send(shows ? message.createReply()
                               : message.createErrorReply(QStringLiteral("org.example.Failed"),

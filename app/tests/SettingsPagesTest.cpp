@@ -3,16 +3,21 @@
 // install on a fake mover, the update confirmation; and screenshots of every page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
 #include "app/components/KeyRecorder.h"
 #include "app/components/Note.h"
+#include "app/components/RowList.h"
 #include "app/components/Segmented.h"
 #include "app/components/ShortcutStatus.h"
 #include "app/components/Theme.h"
@@ -133,7 +138,7 @@ TEST_F(SettingsPagesTest, TheDisabledCardsLookDisabledInBothAppearances) {
         general.show();
         QCoreApplication::processEvents();
         // Each label and the key recorder, drawn while the card is on and while it is off.
-        QList<QWidget*> parts{general.keys()->recorder()};
+        QList<QWidget*> parts{general.keys()->undoRecorder(), general.keys()->panelRecorder()};
         for (ThemeLabel* label : general.keys()->findChildren<ThemeLabel*>()) {
             parts.append(label);
         }
@@ -201,18 +206,56 @@ TEST_F(SettingsPagesTest, TheNextStartOffersTheRecoveryCopy) {
     EXPECT_TRUE(card.isHidden());
 }
 
-TEST_F(SettingsPagesTest, KeysCardShowsTheUndoConflictAndStoresRepeat) {
-    const KeyCombination taken{
-        6, {KeyCombination::Modifiers::control(), KeyCombination::Modifiers::option()}};
+TEST_F(SettingsPagesTest, KeysCardRecordsBothShortcutsShowsTheirConflictsAndStoresRepeat) {
+    using M = KeyCombination::Modifiers;
+    const KeyCombination taken{6, {M::control(), M::option()}};
     KeysCard card(store());
-    EXPECT_TRUE(card.conflictNote()->isHidden());
-    storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
-    store().setUndoKeys(taken);
-    EXPECT_FALSE(card.conflictNote()->isHidden());
-    EXPECT_EQ(card.recorder()->keys(), taken);
-    EXPECT_FALSE(card.conflictNote()->text().isEmpty());
-    store().setUndoKeys(std::nullopt);
-    EXPECT_TRUE(card.conflictNote()->isHidden());
+    struct Case {
+        const char* what;
+        KeyRecorder* recorder;
+        ConflictNote* conflict;
+        std::optional<KeyCombination> (*stored)(const LayoutStore&);
+        void (LayoutStore::*set)(const std::optional<KeyCombination>&);
+    };
+    const Case cases[] = {
+        {"undo", card.undoRecorder(), card.undoConflict(),
+         [](const LayoutStore& s) { return s.undoKeys(); }, &LayoutStore::setUndoKeys},
+        {"panel", card.panelRecorder(), card.panelConflict(),
+         [](const LayoutStore& s) { return s.panelKeys(); }, &LayoutStore::setPanelKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.stored(store()), std::nullopt);  // off until the user records one
+        EXPECT_TRUE(c.conflict->isHidden());
+
+        // Recorded with a key press: Ctrl+Super+P (the X keycode 33).
+        c.recorder->toggleRecording();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::MetaModifier, 33,
+                        0x70, 0);
+        QApplication::sendEvent(c.recorder, &press);
+        const KeyCombination recorded{35, {M::control(), M::command()}};
+        EXPECT_EQ(c.stored(store()), recorded);
+        EXPECT_EQ(c.recorder->keys(), recorded);
+        EXPECT_TRUE(c.conflict->isHidden());
+
+        // Refused by the desktop, the note says so; cleared, it goes.
+        storeFixture.registrar.refuse(taken, KeyRegistrationError::alreadyInUse());
+        (store().*c.set)(taken);
+        EXPECT_FALSE(c.conflict->isHidden());
+        EXPECT_EQ(c.recorder->keys(), taken);
+        EXPECT_FALSE(c.conflict->text().isEmpty());
+        c.recorder->clear();
+        EXPECT_EQ(c.stored(store()), std::nullopt);
+        EXPECT_TRUE(c.conflict->isHidden());
+    }
+
+    // The undo shortcut comes first: the panel's, on the same keys, is the one that gives way.
+    const KeyCombination same{35, {M::control(), M::option()}};
+    store().setUndoKeys(same);
+    store().setPanelKeys(same);
+    EXPECT_TRUE(card.undoConflict()->isHidden());
+    EXPECT_EQ(card.panelConflict()->text(),
+              orvane::tr("keys.conflict.layout", orvane::tr("undo.title")));
 
     const bool repeating = store().repeatResizes();
     card.repeatRow()->toggle()->click();
@@ -315,18 +358,37 @@ TEST_F(SettingsPagesTest, AConfirmationAskedBeforeTheCardExistsIsShown) {
     EXPECT_NE(card.confirmation(), nullptr);
 }
 
-TEST_F(SettingsPagesTest, AWelcomePageMeasuredUpToAHeightListsEnoughToOutgrowIt) {
-    for (int i = 0; i < 300; ++i) {
+TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
+    for (int i = 0; i < 1000; ++i) {
         store().add(WindowAction::center(), "Centre " + std::to_string(i));
     }
-    const WelcomeView all(store(), setup, {});
-    ASSERT_EQ(all.listedLayouts().size(), 304);
-    constexpr int screen = 900;
-    const WelcomeView measured(store(), setup, {}, nullptr, screen);
-    EXPECT_LT(measured.listedLayouts().size(), 304);
-    EXPECT_GT(measured.fittingHeight(600), screen);
-    EXPECT_EQ(measured.listedLayouts(),
-              all.listedLayouts().mid(0, measured.listedLayouts().size()));
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* page = new WelcomeView(store(), setup, {});
+    area.setWidget(page);
+    area.resize(600, 500);
+    area.show();
+    QCoreApplication::processEvents();
+    // Every layout has its row's room, so the page is as tall as the whole list at once.
+    EXPECT_GT(page->fittingHeight(600), 1004 * page->layoutList()->row(0)->height());
+    const auto atFirst = page->listedLayouts();
+    EXPECT_GT(atFirst.size(), 4);
+    EXPECT_LT(atFirst.size(), 400);
+    EXPECT_EQ(atFirst[0].first, QString::fromStdString(store().layouts()[0].name));
+    EXPECT_FALSE(atFirst[0].second.isEmpty());
+    EXPECT_EQ(atFirst[5].first, QStringLiteral("Centre 1"));
+
+    // Scrolled to the end, the last layout's row is made, and the ones between are not.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const auto scrolled = page->listedLayouts();
+    EXPECT_EQ(scrolled.back().first, QStringLiteral("Centre 999"));
+    EXPECT_LT(scrolled.size(), 800);
+
+    // An edit lists the library anew.
+    store().deleteLayout(store().layouts().back().id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->layoutList()->count(), 1003u);
 }
 
 TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {

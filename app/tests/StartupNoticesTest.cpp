@@ -38,7 +38,8 @@ private:
 };
 
 TEST_F(StartupNoticesTest, TakenShortcutsAreListedInLayoutOrderWithTheirNames) {
-    LayoutStore& store = storeRefusing({controlOption(124), controlOption(123)});
+    LayoutStore& store = storeRefusing({controlOption(124), controlOption(123), controlOption(35)});
+    store.setPanelKeys(controlOption(35));
     const QString left = QString::fromStdString(store.layouts()[0].name);
     const QString right = QString::fromStdString(store.layouts()[1].name);
     const auto text = StartupNotices::takenShortcuts(store);
@@ -46,7 +47,20 @@ TEST_F(StartupNoticesTest, TakenShortcutsAreListedInLayoutOrderWithTheirNames) {
     // Only those another program holds: the shortcut refused with a status is not among them.
     EXPECT_EQ(*text,
               orvane::tr("keys.taken.notice",
-                         QStringLiteral("\n  Ctrl+Alt+←  %1\n  Ctrl+Alt+→  %2").arg(left, right)));
+                         QStringLiteral("\n  Ctrl+Alt+←  %1\n  Ctrl+Alt+→  %2\n  Ctrl+Alt+P  %3")
+                             .arg(left, right, orvane::tr("panel.title"))));
+}
+
+TEST_F(StartupNoticesTest, AHolderTheDesktopNamesIsNamedBesideItsShortcut) {
+    registrar.refuse(controlOption(123), KeyRegistrationError::alreadyInUse("KWin"));
+    LayoutStore& store = storeRefusing({controlOption(124)});
+    const QString left = QString::fromStdString(store.layouts()[0].name);
+    const QString right = QString::fromStdString(store.layouts()[1].name);
+    EXPECT_EQ(
+        StartupNotices::takenShortcuts(store),
+        orvane::tr("keys.taken.notice",
+                   QStringLiteral("\n  Ctrl+Alt+←  %1\n  Ctrl+Alt+→  %2")
+                       .arg(orvane::tr("keys.taken.holder", left, QStringLiteral("KWin")), right)));
 }
 
 TEST_F(StartupNoticesTest, NothingToSayWhenNoShortcutIsTaken) {

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "WindowSystem/KeyCodes.h"
 #include "WindowSystem/x11/KeyboardLayout.h"
@@ -170,25 +172,38 @@ QString name(const KeyCombination& keys) {
     return modifierNames(keys.modifiers) + keyName(keys.keyCode);
 }
 
+QString commandName(const KeyCommand& command, const LayoutStore& store) {
+    return std::visit(
+        [&store](const auto& c) -> QString {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, KeyCommand::RunLayout>) {
+                const std::optional<WindowLayout> layout = store.layout(c.id);
+                return layout ? QString::fromStdString(layout->name) : QString();
+            } else if constexpr (std::is_same_v<C, KeyCommand::OpenGrid>) {
+                return orvane::tr("grid.title");
+            } else if constexpr (std::is_same_v<C, KeyCommand::Undo>) {
+                return orvane::tr("undo.title");
+            } else {
+                static_assert(std::is_same_v<C, KeyCommand::OpenPanel>);
+                return orvane::tr("panel.title");
+            }
+        },
+        command.value);
+}
+
 QString text(const KeyConflict& conflict, const LayoutStore& store) {
     if (const auto* taken = std::get_if<KeyConflict::Command>(&conflict.value)) {
-        QString owner;
-        if (const Uuid* id = taken->owner.layoutId()) {
-            if (const std::optional<WindowLayout> layout = store.layout(*id)) {
-                owner = QString::fromStdString(layout->name);
-            }
-        } else if (std::holds_alternative<KeyCommand::OpenGrid>(taken->owner.value)) {
-            owner = orvane::tr("grid.title");
-        } else {
-            owner = orvane::tr("undo.title");
-        }
-        return orvane::tr("keys.conflict.layout", owner);
+        return orvane::tr("keys.conflict.layout", commandName(taken->owner, store));
     }
     if (const auto* failed = std::get_if<KeyConflict::Failed>(&conflict.value)) {
         return orvane::tr("keys.conflict.failed", failed->code);
     }
-    return orvane::tr("keys.conflict.inUse",
-                      name(std::get<KeyConflict::InUse>(conflict.value).keys));
+    const auto& taken = std::get<KeyConflict::InUse>(conflict.value);
+    if (!taken.holder.empty()) {
+        return orvane::tr("keys.conflict.inUseBy", name(taken.keys),
+                          QString::fromStdString(taken.holder));
+    }
+    return orvane::tr("keys.conflict.inUse", name(taken.keys));
 }
 
 }  // namespace orvane::KeyNames

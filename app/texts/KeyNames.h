@@ -60,10 +60,15 @@ void forgetKeyboardLayout();
 // ("#10"). REQUIRES: the main thread (texts and the layout are read there).
 [[nodiscard]] QString name(const KeyCombination& keys);
 
-// The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the name
-// of the layout that holds the combination (empty when it no longer exists), or the localized
-// "grid.title" or "undo.title"; "keys.conflict.failed" with the system's code;
-// "keys.conflict.inUse" with the name of the combination another program holds.
+// The name a command goes by wherever its shortcut is listed: its layout's name (empty when
+// the layout no longer exists), else the localized "grid.title", "undo.title" or
+// "panel.title". REQUIRES: the main thread.
+[[nodiscard]] QString commandName(const KeyCommand& command, const LayoutStore& store);
+
+// The sentence shown next to a shortcut that is not live: "keys.conflict.layout" with the
+// commandName of the command that holds the combination; "keys.conflict.failed" with the
+// system's code; "keys.conflict.inUse" with the name of the combination another program holds,
+// or "keys.conflict.inUseBy" with it and the holder's name where the system named the holder.
 // REQUIRES: the main thread.
 [[nodiscard]] QString text(const KeyConflict& conflict, const LayoutStore& store);
 

@@ -29,21 +29,25 @@ QString trayMissing(const LayoutStore& store) {
 }
 
 std::optional<QString> takenShortcuts(const LayoutStore& store) {
-    std::vector<std::pair<KeyCommand, QString>> commands;
+    std::vector<KeyCommand> commands;
     for (const WindowLayout& layout : store.layouts()) {
-        commands.emplace_back(KeyCommand::runLayout(layout.id),
-                              QString::fromStdString(layout.name));
+        commands.push_back(KeyCommand::runLayout(layout.id));
     }
-    commands.emplace_back(KeyCommand::openGrid(), orvane::tr("grid.title"));
-    commands.emplace_back(KeyCommand::undo(), orvane::tr("undo.title"));
+    commands.insert(commands.end(),
+                    {KeyCommand::openGrid(), KeyCommand::undo(), KeyCommand::openPanel()});
     QString lines;
-    for (const auto& [command, what] : commands) {
+    for (const KeyCommand& command : commands) {
         const auto found = store.conflicts().find(command);
         if (found == store.conflicts().end()) {
             continue;
         }
         if (const auto* taken = std::get_if<KeyConflict::InUse>(&found->second.value)) {
-            lines += shortcutLine(taken->keys, what);
+            const QString what = KeyNames::commandName(command, store);
+            lines += shortcutLine(
+                taken->keys,
+                taken->holder.empty()
+                    ? what
+                    : orvane::tr("keys.taken.holder", what, QString::fromStdString(taken->holder)));
         }
     }
     if (lines.isEmpty()) {

@@ -19,8 +19,9 @@ namespace orvane::StartupNotices {
 [[nodiscard]] QString trayMissing(const LayoutStore& store);
 
 // The shortcuts of the store that another program holds (conflicts `inUse`), one line each with
-// the combination and what it runs, layouts in list order, then the grid and undo shortcuts;
-// nullopt when there is none. REQUIRES: the main thread.
+// the combination and what it runs (and "keys.taken.holder" with the holder where the desktop
+// named it), layouts in list order, then the grid and undo shortcuts; nullopt when there is none.
+// REQUIRES: the main thread.
 [[nodiscard]] std::optional<QString> takenShortcuts(const LayoutStore& store);
 
 // For the value of XDG_SESSION_TYPE and the name of the window system chosen for it

@@ -22,7 +22,7 @@ TEST(KeyAssignment, NoShortcutsGiveNothing) {
     EXPECT_TRUE(assignment.shadowed.empty());
 }
 
-TEST(KeyAssignment, GridBeatsUndoAndBothBeatLayouts) {
+TEST(KeyAssignment, GridBeatsUndoBeatsPanelAndAllBeatLayouts) {
     LayoutLibrary library;
     const auto first = layout(controlOptionRight);
     library.layouts = {first};
@@ -40,6 +40,16 @@ TEST(KeyAssignment, GridBeatsUndoAndBothBeatLayouts) {
     EXPECT_EQ(assignment.owners,
               (std::vector<KeyBinding>{{KeyCommand::undo(), controlOptionRight}}));
     EXPECT_EQ(assignment.shadowed.at(KeyCommand::runLayout(first.id)), KeyCommand::undo());
+
+    // The panel's shortcut gives way to undo's and beats the layouts'.
+    library.panelKeys = controlOptionRight;
+    assignment = KeyAssignment{library};
+    EXPECT_EQ(assignment.shadowed.at(KeyCommand::openPanel()), KeyCommand::undo());
+    library.undoKeys.reset();
+    assignment = KeyAssignment{library};
+    EXPECT_EQ(assignment.owners,
+              (std::vector<KeyBinding>{{KeyCommand::openPanel(), controlOptionRight}}));
+    EXPECT_EQ(assignment.shadowed.at(KeyCommand::runLayout(first.id)), KeyCommand::openPanel());
 }
 
 TEST(KeyAssignment, AmongLayoutsTheEarlierOneWins) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "WindowSystem/bus/BusConnection.h"
 #include "WindowSystem/kwin/KGlobalAccelKeyRegistrar.h"
 #include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/kwin/KWinScriptMover.h"
 #include "WindowSystem/kwin/KWinWindowReader.h"
 #include "WindowSystem/x11/KeyboardLayout.h"
 
@@ -248,11 +250,58 @@ TEST_F(KWinBackEndTest, WhileAnOwnWindowIsActiveTheOneBeforeItCounts) {
     EXPECT_EQ(front->appName, "linguist");
 }
 
+// A stand-in's mover that moves nothing and counts the moves it is given.
+class CountingMover final : public WindowMover {
+public:
+    void status(StatusCompletion done) override { done(MoverStatus::ready); }
+    void install(Completion done) override { done({}); }
+    void move(std::vector<WindowMove>, MoveCompletion done) override {
+        ++moves;
+        done(MoverAnswer{});
+    }
+    int moves = 0;
+};
+
+// The resident script reports a handler that threw with a Failed push from inside KWin (sent
+// here by a script of the test's own, as the resident one sends it): the next move fails with
+// that error without reaching the stand-in, once.
+TEST_F(KWinBackEndTest, AScriptFailureAfterLoadingIsTheOutcomeOfTheNextMove) {
+    std::vector<std::string> heard;
+    m_reader->setOnScriptError([&](const std::string& text) { heard.push_back(text); });
+    const std::string script = "callDBus('" + m_bus->uniqueName() + "', '" +
+                               KWinWindowReader::objectPath + "', '" +
+                               KWinWindowReader::interfaceName +
+                               "', 'Failed', 'TypeError: client is null'); report('sent');";
+    const std::string probe =
+        "bash " ORVANE_SOURCE_DIR "/tools/kwin-desktop.sh probe " + state + " \"" + script + "\"";
+    ASSERT_NE(output(probe).find("sent"), std::string::npos);
+    ASSERT_TRUE(waitFor([&] { return !heard.empty(); }));
+
+    auto standIn = std::make_unique<CountingMover>();
+    CountingMover& counted = *standIn;
+    KWinScriptMover mover(std::move(standIn), [&] { return m_reader->takeScriptFailure(); });
+    std::vector<std::expected<MoverAnswer, MoverFailure>> outcomes;
+    const auto record = [&](std::expected<MoverAnswer, MoverFailure> moved) {
+        outcomes.push_back(std::move(moved));
+    };
+    const std::vector<WindowMove> moves{WindowMove{WindowSnapshot{}, Rect{0, 0, 100, 100}}};
+    mover.move(moves, record);
+    mover.move(moves, record);
+    ASSERT_EQ(outcomes.size(), 2u);
+    ASSERT_FALSE(outcomes[0].has_value());
+    EXPECT_EQ(
+        outcomes[0].error(),
+        MoverFailure(SystemError{0, "Orvane's KWin script failed: TypeError: client is null"}));
+    EXPECT_TRUE(outcomes[1].has_value());
+    EXPECT_EQ(counted.moves, 1);
+}
+
 TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
     auto keyboard = x11::KeyboardLayout::fromDefaults();
     ASSERT_TRUE(keyboard);
     auto registrar = KGlobalAccelKeyRegistrar::open(
-        *m_bus, [&](std::uint32_t keycode) { return keyboard->baseKeysym(keycode); });
+        *m_bus, [&](std::uint32_t keycode) { return keyboard->baseKeysym(keycode); },
+        [&](std::uint32_t keysym) { return keyboard->keycodeGiving(keysym); });
     ASSERT_TRUE(registrar.has_value()) << registrar.error().message;
     using M = KeyCombination::Modifiers;
     const KeyCommand left =
@@ -268,8 +317,7 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
                                 {undo, {123, M{M::control(), M::option()}}},
                             });
     EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors.at(grid), KeyRegistrationError::alreadyInUse());
-    EXPECT_EQ((*registrar)->holder(grid), "KWin");
+    EXPECT_EQ(errors.at(grid), KeyRegistrationError::alreadyInUse("KWin"));
     EXPECT_EQ(errors.at(undo), KeyRegistrationError::alreadyInUse());
 
     std::vector<KeyCommand> pressed;
@@ -288,6 +336,36 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
     ASSERT_EQ(std::system(KWIN_INPUT " key ctrl+alt+Left key ctrl+alt+Right key ctrl+alt+Down"), 0);
     EXPECT_TRUE(waitFor([&] { return pressed.size() >= 2; }));
     EXPECT_EQ(pressed, (std::vector<KeyCommand>{left, undo}));
+
+    // System Settings changes a shortcut with setForeignShortcutKeys: the registrar hears of
+    // the new combination, of a shortcut removed there as none, and not of a sequence of two
+    // combinations, which Orvane cannot hold.
+    using Change = std::pair<KeyCommand, std::optional<KeyCombination>>;
+    std::vector<Change> changes;
+    (*registrar)
+        ->setOnServiceChange(
+            [&](const KeyCommand& command, const std::optional<KeyCombination>& keys) {
+                changes.emplace_back(command, keys);
+            });
+    using Sequences = std::vector<std::tuple<std::vector<std::int32_t>>>;
+    const auto change = [&](const KeyCommand& command, const Sequences& sequences) {
+        const std::string name = KGlobalAccelKeyRegistrar::actionUniqueName(command);
+        return m_bus
+            ->call({"org.kde.kglobalaccel", "/kglobalaccel", "org.kde.KGlobalAccel",
+                    "setForeignShortcutKeys"},
+                   bus::BusConnection::defaultDeadline,
+                   std::vector<std::string>{"orvane", name, "Orvane", name}, sequences)
+            .has_value();
+    };
+    constexpr std::int32_t ctrlAlt = 0x04000000 | 0x08000000;
+    constexpr std::int32_t up = 0x01000013;
+    ASSERT_TRUE(change(undo, {{{ctrlAlt | 'A', ctrlAlt | 'B', 0, 0}}}));
+    ASSERT_TRUE(change(left, {{{ctrlAlt | up, 0, 0, 0}}}));
+    ASSERT_TRUE(change(undo, {}));
+    EXPECT_TRUE(waitFor([&] { return changes.size() >= 2; }));
+    EXPECT_EQ(changes,
+              (std::vector<Change>{{left, KeyCombination{126, M{M::control(), M::option()}}},
+                                   {undo, std::nullopt}}));
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 # kwin_e2e.py: Orvane on a headless KDE Plasma (KWin 5.27 on Wayland, tools/kwin-desktop.sh):
-# the halves, Full Screen and Center pressed with real keys (KWin's fake input)
-# land on a Wayland Qt window (Qt Linguist) and an Xwayland xterm on both screens; a repeated
+# the halves, Full Screen, Center and Next Display pressed with real keys (KWin's fake input)
+# land on a Wayland Qt window (Qt Linguist), a Wayland GTK 4 window and an Xwayland xterm on
+# both screens; a repeated
 # press steps; undo puts the window back; `orvane run` and `orvane list` drive it; a shortcut
 # KWin holds (Ctrl+Alt+↩, given to KWin's Maximize Window before Orvane's first start) is named
-# as taken at the first start, and its layout runs from the command line instead. Frames are read from KWin by a script of the test's own.
+# as taken at the first start, and its layout runs from the command line instead; the grid
+# overlay places a window by keyboard and by drag. Frames are read from KWin by a script of the
+# test's own.
 # Prints the table of window kinds × layouts × screens.
 #
 #   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
 import json
 import math
-import re
 import sys
 import unittest
 from pathlib import Path
@@ -24,7 +26,9 @@ LEFT = "ctrl+alt+Left"
 RIGHT = "ctrl+alt+Right"
 FULL = "ctrl+alt+Return"
 CENTER = "ctrl+alt+c"
-NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center"}
+NEXT = "ctrl+alt+n"
+NAMES = {LEFT: "Left Half", RIGHT: "Right Half", FULL: "Full Screen", CENTER: "Center",
+         NEXT: "Next Display"}
 # Ctrl+Alt+Return in the shortcut service's numbering (Qt's CTRL | ALT | Key_Return).
 FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
 
@@ -33,8 +37,21 @@ FULL_KEY = 0x04000000 | 0x08000000 | 0x01000004
 CLIENTS = [
     ("Qt (Wayland)", ["env", "QT_QPA_PLATFORM=wayland", "/usr/lib/qt6/bin/linguist"],
      "linguist", True),
+    ("GTK 4 (Wayland)", ["env", "GDK_BACKEND=wayland", "gtk4-demo-application"],
+     "org.gtk.Demo4.App", True),
     ("xterm (Xwayland)", ["env", "-u", "WAYLAND_DISPLAY", "xterm"], "xterm", False),
 ]
+
+# A layout the initial ones lack, imported after Orvane's first start: Next Display on Ctrl+Alt+N.
+NEXT_DISPLAY = {
+    "version": 4,
+    "layouts": [{"id": "5D0C3A2B-7E4F-4A1B-8C9D-0E1F2A3B4C5D", "name": "Next Display",
+                 "action": {"type": "moveToDisplay", "target": "next"},
+                 "keys": {"keyCode": 45, "modifiers": ["control", "option"]}}],
+    "spacing": {"points": 0, "screenEdges": True},
+    "grid": {"columns": 6, "rows": 4},
+    "repeatResizes": True,
+}
 
 
 def rounded(value):
@@ -51,8 +68,18 @@ def screen_of(screens, frame):
     return max(screens, key=overlap)
 
 
-def target(keys, frame, usable):
+def target(keys, frame, usable, other):
+    """Where `keys` put a window of `frame` on the screen with usable area `usable`; `other`
+    is the other screen's, for Next Display."""
     x, y, w, h = usable
+    if keys == NEXT:
+        # The same place on the other screen, in fractions of each usable area.
+        ox, oy, ow, oh = other
+        left = ox + (frame[0] - x) / w * ow
+        top = oy + (frame[1] - y) / h * oh
+        right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
+        return (rounded(left), rounded(top), rounded(right) - rounded(left),
+                rounded(bottom) - rounded(top))
     if keys == FULL:
         return usable
     if keys == LEFT:
@@ -81,6 +108,11 @@ class KWinEndToEnd(unittest.TestCase):
         try:
             cls.session.kwin_holds(FULL_KEY)
             cls.session.start_orvane()
+            library = cls.session.home / "next-display.json"
+            library.write_text(json.dumps(NEXT_DISPLAY))
+            status, out, err = cls.session.orvane_command("import", str(library))
+            if status != 0:
+                raise SessionError(f"orvane import: {err}{out}")
         except BaseException:
             cls.session.close()
             raise
@@ -102,8 +134,10 @@ class KWinEndToEnd(unittest.TestCase):
         """Runs a layout on the active window (its key, or `orvane run`) and checks the frame."""
         s = self.session
         before = s.frame(app)
-        frame_screen, usable = screen_of(s.screens(), before)
-        wanted = target(keys, before, usable)
+        screens = s.screens()
+        frame_screen, usable = screen_of(screens, before)
+        other = next(area for _, area in screens if area != usable)
+        wanted = target(keys, before, usable, other)
         if keys == FULL:
             how = "run"  # KWin holds its shortcut
         if how == "key":
@@ -136,7 +170,7 @@ class KWinEndToEnd(unittest.TestCase):
                         s.put(app, (frame[0] + 100, frame[1] + 100, 600, 400))
                         wait_until(f"{app} on the screen at {frame}", lambda: (
                             lambda f: f and screen_of(screens, f)[0] == frame)(s.frame(app)))
-                        for keys in (LEFT, RIGHT, FULL, CENTER):
+                        for keys in (LEFT, RIGHT, FULL, CENTER, NEXT):
                             self.place(kind, app, exact, keys)
                 finally:
                     process.terminate()
@@ -188,34 +222,25 @@ class KWinEndToEnd(unittest.TestCase):
         # Without a tray (no Plasma panel here) Orvane first says it runs on its shortcuts.
         notice = [i for i, line in enumerate(lines) if "another program" in line.lower()]
         self.assertEqual(len(notice), 1, said)
-        taken = []
+        taken = {}
         for line in lines[notice[0] + 1:]:
             if not line.startswith("  "):
                 break
-            taken.append(line.split("  ")[1])
-        self.assertIn("Ctrl+Alt+↩", taken, said)
+            keys, what = line.split("  ")[1:3]
+            taken[keys] = what
+        # The shortcut service names the holder.
+        self.assertEqual(taken.get("Ctrl+Alt+↩"), "Full Screen, used by KWin", said)
         self.assertNotIn("Ctrl+Alt+←", taken, "only the taken ones")
 
-    def test_the_grid_overlay_covers_each_usable_area(self):
+    def test_the_grid_overlay_places_by_keyboard_and_by_drag(self):
         s = self.session
         process = s.start_window(*CLIENTS[0][1], app="linguist")
         pid = s.orvane_process.pid
         columns, rows = 6, 4
 
         def panels():
-            # The overlay's panels bypass the window manager: X windows of Xwayland that KWin
-            # lists nowhere, read from the X server (whose coordinates are KWin's).
-            found = set()
-            for window in s.run("xdotool", "search", "--onlyvisible", "--classname", "orvane",
-                                check=False).split():
-                info = s.run("xwininfo", "-id", window, check=False)
-                values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)",
-                                         info, re.M))
-                if len(values) == 4:
-                    found.add(tuple(int(values[k]) for k in ("Absolute upper-left X",
-                                                             "Absolute upper-left Y", "Width",
-                                                             "Height")))
-            return found & usable
+            # The overlay's panels are windows KWin manages (it gives the keyboard to no other).
+            return {tuple(w["frame"]) for w in s.probe()["windows"] if w["pid"] == pid}
 
         def cells(area, c0, r0, c1, r1):
             x, y, w, h = area
@@ -232,20 +257,48 @@ class KWinEndToEnd(unittest.TestCase):
             status, out, err = s.orvane_command("grid")
             self.assertEqual(status, 0, err)
             wait_until("the overlay over both usable areas", lambda: panels() == usable)
+            # The key screen's panel is the active window: it has the keyboard.
+            wait_until("the overlay to have the keyboard",
+                       lambda: s.window("orvane", active=True, pid=pid))
+
+        def placed(what, wanted):
+            try:
+                s.wait_for_frame("linguist", wanted)
+            except SessionError:
+                self.fail(f"{what}: wanted {wanted}, got {s.frame('linguist')}")
+            wait_until("the overlay to close", lambda: not panels())
+            # The placed window has the keyboard again.
+            wait_until("linguist to be active again", lambda: s.window("linguist", active=True))
 
         try:
             screens = s.screens()
             usable = {area for _, area in screens}
-            first = screens[0][1]
+            first, second = screens[0][1], screens[1][1]
             s.put("linguist", (first[0] + 50, first[1] + 50, 600, 400))
             self.place("Qt (Wayland)", "linguist", True, LEFT)
-            # It shows over each screen's usable area, and closes when the user turns to another
-            # window. (Keys and drags do not reach it here: its panels bypass the window
-            # manager, and KWin gives such Xwayland windows neither the keyboard focus nor the
-            # fake pointer.)
+            # By keyboard: the selection starts on the window's cells (the left three columns);
+            # → moves it one column, Shift+↑ takes its bottom row off, Return places.
             open_grid()
-            self.table.append(["Orvane's overlay  ", "grid       ", "both screens     ",
-                               f"over {sorted(usable)}"])
+            s.press("key", "Right", "key", "shift+Up", "key", "Return")
+            wanted = cells(first, 1, 0, 3, 2)
+            placed("the overlay's keys", wanted)
+            self.table.append(["Orvane's overlay  ", "grid, keys ", f"{str(first):17}",
+                               f"placed at {wanted}"])
+            # By drag, on the other screen.
+            open_grid()
+            (x0, y0), (x1, y1) = centre(second, 1, 1), centre(second, 3, 2)
+            s.press("move", str(x0), str(y0), "press", "move", str(x0 + 20), str(y0 + 20),
+                    "move", str(x1), str(y1), "release")
+            wanted = cells(second, 1, 1, 3, 2)
+            placed("the overlay's drag", wanted)
+            self.table.append(["Orvane's overlay  ", "grid, drag ", f"{str(second):17}",
+                               f"placed at {wanted}"])
+            # Escape closes it without a move; so does turning to another window.
+            open_grid()
+            s.press("key", "Escape")
+            wait_until("the overlay to close on Escape", lambda: not panels())
+            self.assertEqual(s.frame("linguist"), wanted)
+            open_grid()
             other = s.start_window("env", "-u", "WAYLAND_DISPLAY", "xterm", app="xterm")
             try:
                 wait_until("the overlay to close", lambda: not panels())
@@ -269,6 +322,45 @@ class KWinEndToEnd(unittest.TestCase):
             wait_until("linguist maximized", lambda: s.frame("linguist") == usable)
             self.place("Qt (Wayland), maximized", "linguist", True, LEFT)
         finally:
+            process.terminate()
+            process.wait(timeout=10)
+            wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
+    def test_the_shortcut_changed_in_system_settings_is_the_layouts_own(self):
+        s = self.session
+
+        def layout(name):
+            return next(l for l in json.loads(s.layout_file().read_text())["layouts"]
+                        if l["name"] == name)
+
+        def change(keys):
+            # What System Settings' Shortcuts page calls when the user records a shortcut.
+            action = ["orvane", f"layout-{layout('Center')['id']}", "Orvane", "Center"]
+            s.run("gdbus", "call", "--session", "--dest", "org.kde.kglobalaccel",
+                  "--object-path", "/kglobalaccel", "--method",
+                  "org.kde.KGlobalAccel.setForeignShortcutKeys", json.dumps(action),
+                  f"[([{keys}, 0, 0, 0],)]")
+
+        process = s.start_window(*CLIENTS[0][1], app="linguist")
+        try:
+            frame, usable = s.screens()[0]
+            s.put("linguist", (frame[0] + 50, frame[1] + 50, 600, 400))
+            s.wait_for_frame("linguist", (frame[0] + 50, frame[1] + 50, 600, 400))
+            # Ctrl+Alt+↑ for Center: Orvane writes it to its layout file, and it runs Center.
+            change(0x04000000 | 0x08000000 | 0x01000013)
+            wait_until("Center's new shortcut in the layout file",
+                       lambda: layout("Center").get("keys") ==
+                       {"keyCode": 126, "modifiers": ["control", "option"]})
+            s.press("key", "ctrl+alt+Up")
+            s.wait_for_frame("linguist", target(CENTER, (0, 0, 600, 400), usable, None))
+            self.table.append(["Qt (Wayland)      ", "Center     ", f"{str(usable):17}",
+                               "placed by Ctrl+Alt+↑ set in System Settings"])
+        finally:
+            # Back to Ctrl+Alt+C, the same way, for the other tests.
+            change(0x04000000 | 0x08000000 | ord("C"))
+            wait_until("Center's shortcut back in the layout file",
+                       lambda: layout("Center").get("keys") ==
+                       {"keyCode": 8, "modifiers": ["control", "option"]})
             process.terminate()
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)

@@ -1,10 +1,12 @@
 # panel_e2e.py: the tray icon, its menu and the panel on a private desktop with tint2's black
-# tray, and the trace of a shortcut's request.
+# tray, the panel opened for the keyboard (from the command line and from its own shortcut,
+# recorded in the settings with real key presses), and the trace of a shortcut's request.
 #
 #   python3 panel_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import json
 import subprocess
 import sys
+import time
 import unittest
 import uuid
 from pathlib import Path
@@ -13,6 +15,10 @@ ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
 from orvane_session import Session, wait_until  # noqa: E402
+
+# General's place among the main window's sidebar controls on the initial layouts (the add
+# menu, the four layouts, then Grid, General and About).
+GENERAL_ROW = 7
 
 
 def mean_lightness(path, rect):
@@ -45,7 +51,7 @@ def start_with_layouts(session, names):
         library["layouts"].append({"id": str(uuid.uuid4()).upper(), "name": name,
                                    "action": {"type": "center"}})
     session.layout_file().write_text(json.dumps(library))
-    session.start_orvane()
+    return session.start_orvane()
 
 
 class TrayAndPanel(unittest.TestCase):
@@ -73,6 +79,20 @@ class TrayAndPanel(unittest.TestCase):
             self.assertGreaterEqual(py, 0)
             self.assertLessEqual(py + ph, int(screen[1]))
 
+    def assert_opened_for_the_keyboard(self, session, icon, clock, shot):
+        """The panel is open above the tray icon with its first row focused, and Return runs
+        that row, Left Half, on the clock."""
+        _, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
+        # Above the tray at the bottom of the screen, reaching across the icon.
+        self.assertLessEqual(py + ph, icon[1])
+        self.assertTrue(px <= icon[0] + icon[2] and icon[0] <= px + pw, (px, pw, icon))
+        session.screenshot(Path(ARTIFACTS) / shot)
+        wait_until("the panel to have the keyboard focus", lambda: session.run(
+            "xdotool", "getwindowfocus", check=False).strip() == session.panel_window()[0])
+        session.press("Return")
+        x, y, width, height = session.usable_area()
+        session.wait_for_frame(clock, (x, y, width // 2, height))
+
     def test_orvane_panel_opens_it_below_the_icon_for_the_keyboard(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
             session.install_mover_shortcut()
@@ -80,17 +100,41 @@ class TrayAndPanel(unittest.TestCase):
             icon = session.client_geometry(wait_until("the tray icon", session.tray_icon))
             clock = session.start_clock()
             self.assertEqual(session.orvane_command("panel")[0], 0)
-            _, (px, py, pw, ph) = wait_until("the panel", session.panel_window)
-            # Above the tray at the bottom of the screen, reaching across the icon.
-            self.assertLessEqual(py + ph, icon[1])
-            self.assertTrue(px <= icon[0] + icon[2] and icon[0] <= px + pw, (px, pw, icon))
-            session.screenshot(Path(ARTIFACTS) / "panel-e2e-from-the-command-line.png")
-            # The first row has the focus: Return runs Left Half on the active window.
-            wait_until("the panel to have the keyboard focus", lambda: session.run(
-                "xdotool", "getwindowfocus", check=False).strip() == session.panel_window()[0])
-            session.press("Return")
-            x, y, width, height = session.usable_area()
-            session.wait_for_frame(clock, (x, y, width // 2, height))
+            self.assert_opened_for_the_keyboard(session, icon, clock,
+                                                "panel-e2e-from-the-command-line.png")
+
+    def test_its_shortcut_recorded_in_the_settings_opens_and_closes_it(self):
+        with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+            orvane = start_with_layouts(session, [])
+            icon = session.client_geometry(wait_until("the tray icon", session.tray_icon))
+            self.assertNotIn("panelKeys", json.loads(session.layout_file().read_text()))
+
+            # The settings' general page from the keyboard: its General row, then About, the
+            # page's first field (the spacing), the edges switch, the undo shortcut and the
+            # panel's.
+            self.assertEqual(session.orvane_command("settings")[0], 0)
+            window = wait_until("the main window", session.main_window, timeout=20)
+            session.activate(window)
+            session.press(*["Tab"] * GENERAL_ROW, "space")
+            time.sleep(0.5)
+            session.press(*["Tab"] * 5, "space", "ctrl+alt+p")
+            wait_until("the panel's shortcut in the layout file", lambda: json.loads(
+                session.layout_file().read_text()).get("panelKeys") == {
+                    "keyCode": 35, "modifiers": ["control", "option"]})
+            session.screenshot(Path(ARTIFACTS) / "panel-e2e-recorded.png")
+            session.close_window(window)
+
+            clock = session.start_clock()
+            session.press("ctrl+alt+p")
+            wait_until("the panel", session.panel_window)
+            session.press("ctrl+alt+p")
+            wait_until("the panel to close", lambda: session.panel_window() is None)
+            session.activate(clock)
+            session.press("ctrl+alt+p")
+            self.assert_opened_for_the_keyboard(session, icon, clock,
+                                                "panel-e2e-from-its-shortcut.png")
+            self.assertIsNone(orvane.poll(), "orvane is still running")
+            self.assertEqual(session.stop_orvane(), 0)
 
     def test_the_tray_menus_quit_shortcut_works_while_it_is_open(self):
         with Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
@@ -120,9 +164,12 @@ class Trace(unittest.TestCase):
                       if line.startswith("orvane-trace: 1 ")]
             names = [p[2] for p in points]
             times = [float(p[3]) for p in points]
-            # The first move also lists the shortcuts (spawned, exited) before running one.
-            self.assertEqual(names[:2], ["pressed", "planned"], names)
-            self.assertEqual(names[-4:], ["spawned", "exited", "readBack", "published"], names)
+            # The mover's run starts at the press, so it may have started before the plan is
+            # ready or after; a first move that lists the shortcuts runs two commands.
+            self.assertEqual(names[0], "pressed", names)
+            self.assertIn("planned", names)
+            self.assertEqual(names[-3:], ["exited", "readBack", "published"], names)
+            self.assertIn("spawned", names[:-3], names)
             self.assertEqual(times, sorted(times))
 
 
