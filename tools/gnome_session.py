@@ -129,14 +129,25 @@ class GnomeSession(Session):
         self.pointer = (x, y)
 
     def drag(self, start, end):
-        """Drags with the left button from `start` to `end` through their midpoint."""
+        """Drags with the left button from `start` to `end` in four steps, at a hand's pace,
+        over Xwayland windows: the button goes down once Xwayland has the pointer at `start`
+        (mutter hands it the pointer only once the window under it is on screen)."""
         self.point_at(*start)
+        wait_until("Xwayland to have the pointer", lambda: self.x_pointer() == tuple(start),
+                   timeout=10)
         self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), True)
-        for point in (((start[0] + end[0]) // 2, (start[1] + end[1]) // 2), end):
-            time.sleep(0.05)
-            self.point_at(*point)
-        time.sleep(0.05)
+        for step in range(1, 5):
+            time.sleep(0.1)
+            self.point_at(start[0] + (end[0] - start[0]) * step // 4,
+                          start[1] + (end[1] - start[1]) * step // 4)
+        time.sleep(0.1)
         self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), False)
+
+    def x_pointer(self):
+        """Where Xwayland has the pointer (where it last saw it over one of its windows)."""
+        found = re.match(r"x:(-?\d+) y:(-?\d+)",
+                         self.run("xdotool", "getmouselocation", check=False))
+        return tuple(map(int, found.groups())) if found else None
 
     def shell_eval(self, script):
         """The value of a JavaScript expression in the shell, read from JSON (the shell in its
@@ -243,6 +254,12 @@ class GnomeSession(Session):
         out = self._call("FocusedWindow")
         found = re.search(r"\((?:uint64 )?(\d+), (-?\d+), '([^']*)'", out)
         return int(found.group(1)) if "true" in out.split(",")[0] and found else None
+
+    def focused_frame(self):
+        """The frame of the window with the keyboard focus, whatever its type, or None."""
+        out = self._call("FocusedWindow")
+        found = re.search(r"'[^']*', (-?\d+), (-?\d+), (\d+), (\d+)\)", out)
+        return tuple(map(int, found.groups())) if "true" in out.split(",")[0] and found else None
 
     def wait_for_frame(self, window_id, accept, what, timeout=30):
         """Waits until the window's frame satisfies accept(frame); raises SessionError with the
