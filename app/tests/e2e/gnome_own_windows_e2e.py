@@ -184,6 +184,10 @@ class TopBar(unittest.TestCase):
 
         try:
             open_grid(areas[0])
+            # Once mutter hands Xwayland the pointer over it, the overlay is on screen.
+            resting = cell_centre(areas[0], grid, grid[0] - 1, grid[1] - 1)
+            s.point_at(*resting)
+            wait_until("the overlay on screen", lambda: s.x_pointer() == resting, timeout=10)
             s.screenshot(SHOTS / "grid-overlay.png")
             # The selection starts on the window's cells, the left half: → moves it a column,
             # Shift+→ widens it by one, Return places.
