@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,12 @@
 //    move on the front-most window of the move's application whose frame equals the move's
 //    (as the reader reports it), and waits until the desktop has carried it out; whether each
 //    window was found (FoundWindow), or an error text when the desktop cannot be reached.
-// 3. Define its `<name>::backEnd()` (declared below) in its folder, filling in every field of
-//    DesktopBackEnd; delete the stand-in definition of it from DesktopBackEnd.cpp; add its
+// 3. Define its `<name>::moveStep()` (declared below) beside its move step, with every field of
+//    DesktopBackEnd but `open`, and its `<name>::backEnd()` in its folder: the move step's entry
+//    with `open`; delete the stand-in definitions of them from DesktopBackEnd.cpp; add its
 //    sources to the WindowSystem library (WindowSystem/CMakeLists.txt).
-// Nothing else changes: orvane and the shortcuts stand-in both choose through chooseBackEnd(),
-// and orvane's Qt platform follows the choice.
+// Nothing else changes: orvane chooses through chooseBackEnd() and the shortcuts stand-in through
+// chooseMoveStep(), which follow the same rules, and orvane's Qt platform follows the choice.
 
 namespace orvane {
 
@@ -37,7 +39,7 @@ namespace orvane {
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
 
 // What one desktop back end provides. A back end that is not built has only its name: `open`
-// and `moveWindows` are empty.
+// and `moveWindows` are empty. A move step's entry (moveStep()) lacks `open` alone.
 struct DesktopBackEnd {
     // Its value of ORVANE_WINDOW_SYSTEM: "x11", "sway", "kwin" or "gnome".
     std::string_view name;
@@ -52,7 +54,7 @@ struct DesktopBackEnd {
         const std::vector<RequestedMove>&)>
         moveWindows;
 
-    [[nodiscard]] bool isBuilt() const { return static_cast<bool>(open); }
+    [[nodiscard]] bool isBuilt() const { return static_cast<bool>(moveWindows); }
 };
 
 // The answer of a move step that tells only whether it found each window: `found` or
@@ -70,20 +72,38 @@ struct DesktopBackEnd {
     const Environment& environment);
 // The same from the process's environment.
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd();
+// The same choice among the back ends' move steps (moveStep()), for the mover stand-in: it links
+// only what the move steps need, none of what a session of Orvane needs (the key registrars'
+// keyboard layouts), so that it starts faster.
+[[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep(
+    const Environment& environment);
+[[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep();
 
-// The back ends, in the order detection tries them. Each is defined in its own folder; one not
-// in this build yet is a named entry without services, defined in DesktopBackEnd.cpp.
+// The rules of chooseBackEnd() applied to `backEnds`, in the order detection tries them, X11's
+// last.
+[[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseAmong(
+    std::span<const DesktopBackEnd> backEnds, const Environment& environment);
+// The process's environment variables.
+[[nodiscard]] Environment processEnvironment();
+
+// The back ends, in the order detection tries them, and their move steps' entries. Each is
+// defined in its own folder; one not in this build yet is a named entry without services,
+// defined in DesktopBackEnd.cpp.
 namespace sway {
 [[nodiscard]] DesktopBackEnd backEnd();
+[[nodiscard]] DesktopBackEnd moveStep();
 }  // namespace sway
 namespace kwin {
 [[nodiscard]] DesktopBackEnd backEnd();
+[[nodiscard]] DesktopBackEnd moveStep();
 }  // namespace kwin
 namespace gnome {
 [[nodiscard]] DesktopBackEnd backEnd();
+[[nodiscard]] DesktopBackEnd moveStep();
 }  // namespace gnome
 namespace x11 {
 [[nodiscard]] DesktopBackEnd backEnd();
+[[nodiscard]] DesktopBackEnd moveStep();
 }  // namespace x11
 
 }  // namespace orvane

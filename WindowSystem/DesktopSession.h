@@ -1,6 +1,7 @@
 // DesktopSession.h: the services one desktop back end gives Orvane for a run.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "WindowSystem/DesktopChanges.h"
 #include "WindowSystem/DesktopIndicator.h"
+#include "model/Geometry.h"
 #include "model/KeyCombination.h"
 #include "model/KeyCommand.h"
 #include "model/KeyRegistrar.h"
@@ -75,6 +77,19 @@ public:
     // windows and made active; by default false, where an X keyboard grab on windows outside the
     // window manager's care works.
     [[nodiscard]] virtual bool focusesOnlyManagedWindows() const { return false; }
+
+    // Whether the desktop places the windows it manages itself, whatever place they ask for
+    // (sway centres a floating window at every change of size); by default not.
+    [[nodiscard]] virtual bool placesOwnWindows() const { return false; }
+    // Where it does: puts one of Orvane's own windows (`x11Window`, its X11 window number) with
+    // its top-left corner at `topLeft`. True once the desktop has done so; false where the
+    // window places itself (by default) or the desktop does not have the window yet (just
+    // shown: try again shortly).
+    virtual bool placeOwnWindow(std::uint32_t x11Window, Point topLeft) {
+        static_cast<void>(x11Window);
+        static_cast<void>(topLeft);
+        return false;
+    }
 
     // A new watch of desktop changes, from now on; the failure when the desktop cannot be
     // watched.

@@ -27,6 +27,8 @@ const char* nameOf(Point point) {
             return "panelClicked";
         case Point::panelShown:
             return "panelShown";
+        case Point::gridShown:
+            return "gridShown";
     }
     return "?";
 }

@@ -4,7 +4,8 @@
 namespace orvane::Trace {
 
 // The steps of one request, from the key press to the published outcome; and the panel's opening,
-// from the click on the tray icon to the panel drawn on screen.
+// from the click on the tray icon to the panel drawn on screen; and the grid overlay drawn on every
+// display after its shortcut's `pressed`.
 enum class Point {
     pressed,
     planned,
@@ -13,7 +14,8 @@ enum class Point {
     readBack,
     published,
     panelClicked,
-    panelShown
+    panelShown,
+    gridShown
 };
 
 // Whether the environment variable ORVANE_TRACE was set to a nonempty value at the first call.

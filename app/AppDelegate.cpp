@@ -162,6 +162,14 @@ void AppDelegate::finishLaunching() {
     };
     m_panel = std::make_unique<TrayPanel>(
         [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
+    if (m_desktop->placesOwnWindows()) {
+        m_panel->setPlaceWindow([self](QWidget& window, QPoint topLeft) {
+            return self &&
+                   self->m_desktop->placeOwnWindow(
+                       static_cast<std::uint32_t>(window.winId()),
+                       Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
+        });
+    }
     m_panel->setOnShow([self] {
         if (self) {
             self->m_store->finishRenaming();
@@ -196,7 +204,7 @@ void AppDelegate::finishLaunching() {
     // While the grid overlay shows, the main window is invisible and lets clicks through.
     m_grid->setOnVisibilityChange([self](bool shown) {
         if (self) {
-            self->m_mainWindow->setOverlayShowing(shown);
+            self->m_mainWindow->setOverlayShowing(shown, self->m_grid->isTranslucent());
         }
     });
 
@@ -237,6 +245,11 @@ void AppDelegate::finishLaunching() {
     sayWhatTheDesktopLacks();
     // Shown also without a tray: a tray that appears later still gets the icon.
     m_tray->show();
+    // A status notifier host tells where it was clicked in its call to the icon, which Qt's
+    // icon drops: heard on the bus from the icon's first click on.
+    if (auto clicks = bus::TrayClicks::watch()) {
+        m_trayClicks = std::move(*clicks);
+    }
     // Once the tray has placed the icon, its background beside the icon can be seen.
     QTimer::singleShot(std::chrono::seconds(1), this, &AppDelegate::paintTrayIcon);
 
@@ -340,7 +353,7 @@ void AppDelegate::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
         case QSystemTrayIcon::Trigger:
             Trace::mark(Trace::Point::panelClicked);
-            m_panel->toggle(m_tray->geometry());
+            m_panel->toggle(trayIconPlace(true));
             break;
         case QSystemTrayIcon::Context:
             m_panel->close();
@@ -392,7 +405,22 @@ void AppDelegate::showTrayMenu() {
             m_trayMenu = nullptr;
         }
     });
-    m_trayMenu->popup(QCursor::pos());
+    m_trayMenu->popup(trayIconPlace(true).bottomLeft());
+}
+
+QRect AppDelegate::trayIconPlace(bool clicked) {
+    const QRect geometry = m_tray->geometry();
+    if (!geometry.isEmpty()) {
+        return geometry;
+    }
+    // The host's call reaches the icon and the watch separately; 100 ms is ample for the other.
+    constexpr std::chrono::milliseconds callLag{100};
+    std::optional<bus::TrayPoint> point;
+    if (clicked && m_trayClicks) {
+        point = m_trayClicks->take(callLag);
+    }
+    const QPoint at = point ? QPoint(point->x, point->y) : QCursor::pos();
+    return TrayPanel::iconAt(at, m_state->displays());
 }
 
 void AppDelegate::paintTrayIcon() {
@@ -509,7 +537,7 @@ void AppDelegate::showGrid() {
 void AppDelegate::showPanel() {
     m_grid->close();
     if (!m_panel->isOpen()) {
-        m_panel->toggle(m_tray->isVisible() ? m_tray->geometry() : QRect());
+        m_panel->toggle(m_tray->isVisible() ? trayIconPlace(false) : QRect());
     }
     if (m_panelView && !m_panelView->rows().isEmpty()) {
         m_panelView->rows().front()->setFocus(Qt::TabFocusReason);

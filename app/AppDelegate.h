@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "WindowSystem/bus/TrayClicks.h"
 #include "app/logic/AppState.h"
 #include "app/panel/PanelView.h"
 #include "model/KeyCommand.h"
@@ -111,6 +112,10 @@ private:
     void updatePanelView(bool opening);
     void dispatch(const KeyCommand& command);
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
+    // Where the tray icon is, for the panel and the tray menu: where the tray says (an X11
+    // tray's geometry; the point a status notifier host clicked, when `clicked`), else the
+    // pointer's position. See TrayPanel::iconAt.
+    [[nodiscard]] QRect trayIconPlace(bool clicked);
     void showTrayMenu();
     // Asks the desktop to show Orvane's icon in its own place (no tray hosts it); whether the
     // desktop has one.
@@ -133,6 +138,8 @@ private:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<GridOverlay> m_grid;
     std::unique_ptr<TrayPanel> m_panel;
+    // The clicks a status notifier host reports, once this process's item is on the bus.
+    std::optional<bus::TrayClicks> m_trayClicks;
     std::unique_ptr<MainWindow> m_mainWindow;
     // The panel's view, made at its first opening and kept; whether it offers undo.
     QPointer<PanelView> m_panelView;

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.constData());
         return 1;
     }
+    // Each save of the library builds its whole text (24 MiB at 100,000 layouts) and lets it go.
+    // glibc raises its mmap threshold to the size of each large block freed, so from the second
+    // save on such blocks would come from the heap and stay in the process when freed; a fixed
+    // threshold keeps every block of a MiB or more mapped on its own, and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     QApplication app(argc, argv);
     // Closing a window never ends Orvane; only its Quit does.
     app.setQuitOnLastWindowClosed(false);

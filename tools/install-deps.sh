@@ -17,6 +17,8 @@ packages=(
   libxcb-res0-dev
   # the press-to-place benchmark sends its key events through XTEST
   libxcb-xtest0-dev
+  # the grid overlay's picture of the desktop, through shared memory (MIT-SHM)
+  libxcb-shm0-dev
   libxkbcommon-dev libxkbcommon-x11-dev nlohmann-json3-dev
   # the D-Bus layer of the window system (sd-bus)
   libsystemd-dev
@@ -46,10 +48,11 @@ packages=(
   sway xwayland foot qt6-wayland wtype grim
   python3
   # KDE Plasma on Wayland (tools/kwin-desktop.sh): KWin with its Breeze decorations, Xwayland,
-  # Qt's Wayland platform, a layer-shell panel, gdbus to load scripts into KWin, and kwin-input's
-  # fake-input protocol
+  # Qt's Wayland platform, a layer-shell panel, gdbus to load scripts into KWin, kwin-input's
+  # fake-input protocol, a GTK 4 client (gtk-4-examples, below), and GLib from Python for the
+  # tests' tray host (tools/tray_host.py)
   kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples libglib2.0-bin
-  plasma-wayland-protocols libwayland-dev
+  plasma-wayland-protocols libwayland-dev python3-gi
   # GNOME on Wayland (tools/gnome-desktop.sh): a headless GNOME Shell with Xwayland, dconf to
   # write its settings before it starts (Xwayland is above), a GTK 4 client, and D-Bus from Python for the key
   # presses the tests send through mutter's remote desktop interface

@@ -9,6 +9,7 @@
 # Orvane. Everything it starts is ended by close(), also when a step fails.
 import json
 import os
+import re
 import subprocess
 from pathlib import Path
 
@@ -194,6 +195,26 @@ for (var i = 0; i < c.length; ++i) if (String(c[i].internalId) === {json.dumps(w
   c[i].setMaximize(true, true);
 report("done");"""
         self.run("bash", str(self.root / "tools/kwin-desktop.sh"), "probe", self.state, script)
+
+    # The tray.
+
+    def start_tray_host(self):
+        """Starts a StatusNotifierItem host (tools/tray_host.py) where Plasma's panel would host
+        the tray; Orvane finds it if it starts afterwards."""
+        host = subprocess.Popen(["python3", str(self.root / "tools/tray_host.py")], env=self.env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        self.children.append(host)
+        if host.stdout.readline().strip() != "ready":
+            raise SessionError("the tray host did not start")
+
+    def tray_items(self):
+        """The items registered with the tray host, as (bus name, object path)."""
+        out = self.run("gdbus", "call", "--session", "--dest", "org.kde.StatusNotifierWatcher",
+                       "--object-path", "/StatusNotifierWatcher", "--method",
+                       "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierWatcher",
+                       "RegisteredStatusNotifierItems", check=False)
+        return [tuple(item.split("/", 1)) for item in re.findall(r"'([^']+)'", out)]
 
     # Orvane.
 

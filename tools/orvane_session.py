@@ -148,7 +148,8 @@ class Session:
 
     def start(self, *args, **kwargs):
         """Starts a program on the desktop; it is ended by close()."""
-        process = subprocess.Popen(list(args), env=self.env, stdin=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(list(args), env=self.env, **kwargs)
         self.children.append(process)
         return process
 

@@ -157,6 +157,56 @@ class SwaySession(Session):
             args += ["-m", modifier]
         self.run(*args)
 
+    def outputs(self):
+        """Each output's name and whole rect, in sway's order."""
+        return [(o["name"], (o["rect"]["x"], o["rect"]["y"], o["rect"]["width"],
+                             o["rect"]["height"])) for o in self.swaymsg("-t", "get_outputs")]
+
+    def pointer(self, *commands):
+        """Moves and clicks a pointer on the desktop (tools/wayland_pointer.py, started at the
+        first call and kept, so that a press and the moves after it make a drag): each command
+        is a line such as "move X Y", "press" or "release"."""
+        if not getattr(self, "pointer_process", None):
+            outputs = [rect for _, rect in self.outputs()]
+            width = max(x + w for x, _, w, _ in outputs)
+            height = max(y + h for _, y, _, h in outputs)
+            self.pointer_process = self.start(
+                "python3", str(self.root / "tools/wayland_pointer.py"), str(width), str(height),
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        for command in commands:
+            self.pointer_process.stdin.write(command + "\n")
+            self.pointer_process.stdin.flush()
+            answer = self.pointer_process.stdout.readline().strip()
+            if answer != "ok":
+                raise SessionError(f"the pointer did not take {command}: {answer or 'no answer'}")
+
+    def click(self, x, y, button=1):
+        self.pointer(f"move {x} {y}", f"press {button}", f"release {button}")
+
+    def pointer_drag(self, start, end, before_release=None):
+        """Drags with the left button from `start` to `end` through their midpoint, as a hand
+        does; `before_release` runs while the button is still down."""
+        self.pointer(f"move {start[0]} {start[1]}", "press",
+                     f"move {(start[0] + end[0]) // 2} {(start[1] + end[1]) // 2}",
+                     f"move {end[0]} {end[1]}")
+        if before_release:
+            before_release()
+        self.pointer("release")
+
+    def tray_icon_point(self, output):
+        """A point on Orvane's icon in swaybar's tray on output 0 or 1: swaybar puts the tray at
+        the right end of the bar, and Orvane's is its only icon."""
+        _, (x, y, w, _) = self.outputs()[output]
+        _, usable = self.usable_areas()[output]
+        return x + w - 10, y + (usable[1] - y) // 2
+
+    def press_x11(self, *keys):
+        """Presses keys ("ctrl", "alt", …, then an X keysym name) on XWayland's own keyboard
+        (XTEST), for Orvane's windows, which run there. A key from sway's virtual keyboard
+        reaches an X client under the keymap that keyboard has just uploaded, which the client
+        may not have read yet, and so may arrive as another key."""
+        self.run("xdotool", "key", "+".join(keys))
+
     def set_frame(self, id, frame, timeout=30.0):
         """Gives a floating window `frame` through sway, as a user dragging it would, and waits
         until it keeps it: a client may still answer an earlier size late, which sway takes

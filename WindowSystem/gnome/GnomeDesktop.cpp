@@ -118,24 +118,15 @@ bool GnomeDesktop::showIndicator(DesktopIndicator indicator) {
 }
 
 DesktopBackEnd backEnd() {
-    return {
-        "gnome",
-        "xcb",
-        [](const Environment& environment) {
-            const auto wayland = environment("WAYLAND_DISPLAY");
-            const auto desktop = environment("XDG_CURRENT_DESKTOP");
-            return wayland && !wayland->empty() && desktop &&
-                   desktop->find("GNOME") != std::string::npos;
-        },
-        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
-            auto desktop = GnomeDesktop::open();
-            if (!desktop) {
-                return std::unexpected(desktop.error());
-            }
-            return std::move(*desktop);
-        },
-        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    DesktopBackEnd backEnd = moveStep();
+    backEnd.open = []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+        auto desktop = GnomeDesktop::open();
+        if (!desktop) {
+            return std::unexpected(desktop.error());
+        }
+        return std::move(*desktop);
     };
+    return backEnd;
 }
 
 }  // namespace orvane::gnome

@@ -1,5 +1,6 @@
 // GnomeMoveStep.cpp: one list of the windows per request, one MoveResizeFrame per move.
 #include "WindowSystem/gnome/GnomeMoveStep.h"
+#include "WindowSystem/DesktopBackEnd.h"
 
 #include <algorithm>
 
@@ -41,6 +42,21 @@ std::expected<std::vector<bool>, std::string> moveWindows(std::span<const Reques
         return std::unexpected("no session bus: " + extension.error().message);
     }
     return moveWindows(*extension, moves);
+}
+
+DesktopBackEnd moveStep() {
+    return {
+        "gnome",
+        "xcb",
+        [](const Environment& environment) {
+            const auto wayland = environment("WAYLAND_DISPLAY");
+            const auto desktop = environment("XDG_CURRENT_DESKTOP");
+            return wayland && !wayland->empty() && desktop &&
+                   desktop->find("GNOME") != std::string::npos;
+        },
+        {},
+        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    };
 }
 
 }  // namespace orvane::gnome

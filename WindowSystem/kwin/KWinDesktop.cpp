@@ -149,30 +149,15 @@ std::expected<std::unique_ptr<DesktopChanges>, SystemError> KWinDesktop::watchCh
 }
 
 DesktopBackEnd backEnd() {
-    return {
-        "kwin",
-        "xcb",
-        [](const Environment& environment) {
-            const auto wayland = environment("WAYLAND_DISPLAY");
-            if (!wayland || wayland->empty()) {
-                return false;
-            }
-            const auto desktop = environment("XDG_CURRENT_DESKTOP");
-            if (desktop && desktop->find("KDE") != std::string::npos) {
-                return true;
-            }
-            auto bus = bus::BusConnection::session();
-            return bus && bus->nameOwner(kwinService).has_value();
-        },
-        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
-            auto desktop = KWinDesktop::open();
-            if (!desktop) {
-                return std::unexpected(desktop.error());
-            }
-            return std::move(*desktop);
-        },
-        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    DesktopBackEnd backEnd = moveStep();
+    backEnd.open = []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+        auto desktop = KWinDesktop::open();
+        if (!desktop) {
+            return std::unexpected(desktop.error());
+        }
+        return std::move(*desktop);
     };
+    return backEnd;
 }
 
 }  // namespace orvane::kwin

@@ -1,6 +1,7 @@
 // KWinMoveStep.cpp: the move script loaded for one request, its reports taken on an object of
 // the stand-in's own connection, and the wait for each window to settle.
 #include "WindowSystem/kwin/KWinMoveStep.h"
+#include "WindowSystem/DesktopBackEnd.h"
 
 #include <xcb/xcb_icccm.h>
 #include <algorithm>
@@ -195,6 +196,27 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Requ
         found.push_back(move.found && !move.closed);
     }
     return found;
+}
+
+DesktopBackEnd moveStep() {
+    return {
+        "kwin",
+        "xcb",
+        [](const Environment& environment) {
+            const auto wayland = environment("WAYLAND_DISPLAY");
+            if (!wayland || wayland->empty()) {
+                return false;
+            }
+            const auto desktop = environment("XDG_CURRENT_DESKTOP");
+            if (desktop && desktop->find("KDE") != std::string::npos) {
+                return true;
+            }
+            auto bus = bus::BusConnection::session();
+            return bus && bus->nameOwner(kwinService).has_value();
+        },
+        {},
+        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    };
 }
 
 }  // namespace orvane::kwin

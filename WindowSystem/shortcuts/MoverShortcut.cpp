@@ -74,7 +74,7 @@ std::expected<std::string, std::string> run(std::string_view request) {
     if (!moves) {
         return std::unexpected(moves.error());
     }
-    const auto backEnd = chooseBackEnd();
+    const auto backEnd = chooseMoveStep();
     if (!backEnd) {
         return std::unexpected(backEnd.error());
     }

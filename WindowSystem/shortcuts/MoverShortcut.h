@@ -20,7 +20,7 @@ namespace orvane::MoverShortcut {
 // The response {"version":1,"found":[the FoundWindow number of each move]}.
 [[nodiscard]] std::string response(const std::vector<FoundWindow>& found);
 
-// Carries out a request with the move step of the session's back end (chooseBackEnd(), as
+// Carries out a request with the move step of the session's back end (chooseMoveStep(), as
 // orvane chooses it): the response, or an error text when the request is malformed, no back end
 // can be chosen or the desktop cannot be reached.
 [[nodiscard]] std::expected<std::string, std::string> run(std::string_view request);

@@ -1,6 +1,9 @@
 // SwayDesktop.cpp: the sway back end: its services, and its entry among the back ends.
 #include "WindowSystem/sway/SwayDesktop.h"
 
+#include <cmath>
+#include <string>
+
 #include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/sway/SwayDesktopChanges.h"
 #include "WindowSystem/sway/SwayMoveStep.h"
@@ -36,23 +39,31 @@ std::expected<std::unique_ptr<DesktopChanges>, SystemError> SwayDesktop::watchCh
     return std::move(*changes);
 }
 
+bool SwayDesktop::placeOwnWindow(std::uint32_t x11Window, Point topLeft) {
+    if (!m_commands || !m_commands->isOpen()) {
+        auto opened = SwayConnection::open();
+        if (!opened) {
+            return false;
+        }
+        m_commands.emplace(std::move(*opened));
+    }
+    // Refused ("No matching node") until sway has taken the window in.
+    return m_commands
+        ->run("[id=" + std::to_string(x11Window) + "] move absolute position " +
+              std::to_string(std::lround(topLeft.x)) + " " + std::to_string(std::lround(topLeft.y)))
+        .has_value();
+}
+
 DesktopBackEnd backEnd() {
-    return {
-        "sway",
-        "xcb",
-        [](const Environment& environment) {
-            const auto socket = environment("SWAYSOCK");
-            return socket && !socket->empty();
-        },
-        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
-            auto desktop = SwayDesktop::open();
-            if (!desktop) {
-                return std::unexpected(desktop.error());
-            }
-            return std::move(*desktop);
-        },
-        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+    DesktopBackEnd backEnd = moveStep();
+    backEnd.open = []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+        auto desktop = SwayDesktop::open();
+        if (!desktop) {
+            return std::unexpected(desktop.error());
+        }
+        return std::move(*desktop);
     };
+    return backEnd;
 }
 
 }  // namespace orvane::sway

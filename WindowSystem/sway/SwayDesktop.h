@@ -4,9 +4,11 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "WindowSystem/DesktopSession.h"
+#include "WindowSystem/sway/SwayConnection.h"
 #include "WindowSystem/sway/SwayKeyRegistrar.h"
 #include "WindowSystem/sway/SwayWindowReader.h"
 #include "model/SystemError.h"
@@ -32,8 +34,12 @@ public:
     void handleEvents() override;
     [[nodiscard]] std::expected<std::unique_ptr<DesktopChanges>, SystemError> watchChanges()
         override;
+    // `[id=N] move absolute position X Y` on a connection of its own, opened at the first call.
+    [[nodiscard]] bool placesOwnWindows() const override { return true; }
+    bool placeOwnWindow(std::uint32_t x11Window, Point topLeft) override;
 
 private:
+    std::optional<SwayConnection> m_commands;
     std::unique_ptr<SwayWindowReader> m_reader;
     std::unique_ptr<SwayKeyRegistrar> m_registrar;
 };

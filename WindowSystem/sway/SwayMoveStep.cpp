@@ -1,6 +1,7 @@
 // SwayMoveStep.cpp: finding the window in GET_TREE, RUN_COMMAND, and polling the tree until the
 // frame settles.
 #include "WindowSystem/sway/SwayMoveStep.h"
+#include "WindowSystem/DesktopBackEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +172,19 @@ std::expected<std::vector<FoundWindow>, std::string> moveWindows(
         found.push_back(moved.value_or(FoundWindow::found));
     }
     return found;
+}
+
+DesktopBackEnd moveStep() {
+    return {
+        "sway",
+        "xcb",
+        [](const Environment& environment) {
+            const auto socket = environment("SWAYSOCK");
+            return socket && !socket->empty();
+        },
+        {},
+        [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+    };
 }
 
 }  // namespace orvane::sway

@@ -10,11 +10,20 @@ namespace {
 
 using Variables = std::map<std::string, std::string>;
 
-std::expected<DesktopBackEnd, std::string> chosen(const Variables& variables) {
-    return chooseBackEnd([&](std::string_view name) -> std::optional<std::string> {
+Environment environmentOf(const Variables& variables) {
+    return [variables](std::string_view name) -> std::optional<std::string> {
         const auto found = variables.find(std::string(name));
         return found != variables.end() ? std::optional(found->second) : std::nullopt;
-    });
+    };
+}
+
+std::expected<DesktopBackEnd, std::string> chosen(const Variables& variables) {
+    return chooseBackEnd(environmentOf(variables));
+}
+
+// The name chosen, or the error text.
+std::string outcome(const std::expected<DesktopBackEnd, std::string>& choice) {
+    return choice ? std::string(choice->name) : choice.error();
 }
 
 TEST(DesktopBackEndTest, TheSessionOrTheOverrideChooses) {
@@ -53,6 +62,13 @@ TEST(DesktopBackEndTest, TheSessionOrTheOverrideChooses) {
         } else {
             ASSERT_FALSE(backEnd.has_value()) << backEnd->name;
             EXPECT_EQ(backEnd.error(), c.error);
+        }
+        // The stand-in chooses the same among the move steps alone.
+        const auto step = chooseMoveStep(environmentOf(c.variables));
+        EXPECT_EQ(outcome(step), outcome(backEnd));
+        if (step) {
+            EXPECT_FALSE(step->open);
+            EXPECT_TRUE(step->moveWindows);
         }
     }
 }

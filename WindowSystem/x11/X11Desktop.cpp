@@ -42,22 +42,15 @@ std::expected<std::unique_ptr<DesktopChanges>, SystemError> X11Desktop::watchCha
 }
 
 DesktopBackEnd backEnd() {
-    return {
-        "x11",
-        "xcb",
-        [](const Environment& environment) {
-            const auto display = environment("DISPLAY");
-            return display && !display->empty();
-        },
-        []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
-            auto desktop = X11Desktop::open();
-            if (!desktop) {
-                return std::unexpected(desktop.error());
-            }
-            return std::move(*desktop);
-        },
-        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    DesktopBackEnd backEnd = moveStep();
+    backEnd.open = []() -> std::expected<std::unique_ptr<DesktopSession>, SystemError> {
+        auto desktop = X11Desktop::open();
+        if (!desktop) {
+            return std::unexpected(desktop.error());
+        }
+        return std::move(*desktop);
     };
+    return backEnd;
 }
 
 }  // namespace orvane::x11

@@ -1,5 +1,6 @@
 // X11MoveStep.cpp: matching windows by application and frame, and moving them, over xcb.
 #include "WindowSystem/x11/X11MoveStep.h"
+#include "WindowSystem/DesktopBackEnd.h"
 
 #include <xcb/xcb.h>
 
@@ -228,6 +229,19 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Requ
             moveAndSettle(*connection, window->window, window->parts, move.frame, *moveResize));
     }
     return found;
+}
+
+DesktopBackEnd moveStep() {
+    return {
+        "x11",
+        "xcb",
+        [](const Environment& environment) {
+            const auto display = environment("DISPLAY");
+            return display && !display->empty();
+        },
+        {},
+        [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+    };
 }
 
 }  // namespace orvane::x11

@@ -138,7 +138,7 @@ void dragSteps(benchmark::State& state, bool acrossCells) {
     scene.area = second.usableFrame;
     scene.window = Rect{1500, 100, 800, 600};
     if (underlay) {
-        QPixmap desktop(1920, 1080);
+        QImage desktop(1920, 1080, QImage::Format_RGB32);
         desktop.fill(QColor(40, 90, 160));
         view.setUnderlay(desktop);
     }

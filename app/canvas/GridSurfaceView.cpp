@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
@@ -77,6 +78,25 @@ QRegion changed(const std::optional<QRectF>& before, const std::optional<QRectF>
     return (whole(before) ^ whole(after)) + edges(before, band) + edges(after, band);
 }
 
+// A picture of 0xffRRGGBB words under black of opacity alpha ÷ 255, in one pass: each channel
+// scaled by (255 − alpha) ÷ 255 and rounded as the raster painter rounds a source-over fill.
+QImage dimmed(const QImage& picture, int alpha) {
+    QImage result(picture.size(), QImage::Format_RGB32);
+    const auto keep = std::uint32_t(255 - alpha);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        auto* to = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint32_t rb = (from[x] & 0xff00ffU) * keep;
+            rb = ((rb + ((rb >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
+            std::uint32_t g = (from[x] & 0xff00U) * keep;
+            g = ((g + ((g >> 8) & 0xff00U) + 0x8000U) >> 8) & 0xff00U;
+            to[x] = 0xff000000U | rb | g;
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 GridSurfaceView::GridSurfaceView(QWidget* parent) : QWidget(parent) {
@@ -89,7 +109,7 @@ void GridSurfaceView::setPen(std::optional<GridPen> pen) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_pen);
 }
 
-void GridSurfaceView::setUnderlay(QPixmap underlay) {
+void GridSurfaceView::setUnderlay(QImage underlay) {
     m_underlay = std::move(underlay);
     setAttribute(Qt::WA_OpaquePaintEvent, !m_underlay.isNull());
     m_fixedDirty = true;
@@ -187,20 +207,26 @@ void GridSurfaceView::drawFixed() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
 
-    // What lies below, the background, the lines and the outline.
-    m_plain = QPixmap(pixels);
+    // What lies below, the background, the lines and the outline. A picture of the desktop at
+    // the view's size is read once, dimmed as it is copied; over nothing, the overlay's dimming
+    // is a plain fill and the card starts clear.
+    const QColor dim = black(0.28);
+    const bool underlay = !m_underlay.isNull();
+    const bool dimmedCopy = overlay && underlay && m_underlay.size() == pixels &&
+                            m_underlay.format() == QImage::Format_RGB32;
+    m_plain = dimmedCopy ? QPixmap::fromImage(dimmed(m_underlay, dim.alpha())) : QPixmap(pixels);
     m_plain.setDevicePixelRatio(ratio);
-    if (m_underlay.isNull()) {
-        m_plain.fill(Qt::transparent);
+    if (!underlay) {
+        m_plain.fill(overlay ? dim : QColor(Qt::transparent));
     }
     QPainter painter(&m_plain);
-    if (!m_underlay.isNull()) {
-        painter.drawPixmap(bounds(), m_underlay, QRectF(m_underlay.rect()));
+    if (underlay && !dimmedCopy) {
+        painter.drawImage(bounds(), m_underlay, QRectF(m_underlay.rect()));
+        if (overlay) {
+            painter.fillRect(bounds(), dim);
+        }
     }
-    if (overlay) {
-        // Whole points: a plain fill, no antialiasing needed.
-        painter.fillRect(bounds(), black(0.28));
-    } else {
+    if (!overlay) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(fixed.background, Theme::track().resolved(colours));
     }

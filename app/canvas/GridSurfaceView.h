@@ -1,6 +1,7 @@
 // GridSurfaceView.h: the retained drawing of a grid scene, and its mouse handling.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -59,7 +60,8 @@ public:
     // What lies under the view, at its size (a picture of the desktop where no compositor blends
     // the overlay over it): composed into the fixed layers, and the view then paints every pixel
     // itself. A null pixmap: the view is drawn over what its parent paints.
-    void setUnderlay(QPixmap underlay);
+    void setUnderlay(QImage underlay);
+    [[nodiscard]] const QImage& underlay() const { return m_underlay; }
     [[nodiscard]] bool hasPen() const { return m_pen.has_value(); }
 
     // Takes a new scene (the QWidget is shown as usual with show()). During a drag the drag keeps
@@ -101,7 +103,7 @@ private:
     std::optional<GridScene> m_scene;
     std::optional<QPointF> m_start;
     Moving m_moving;
-    QPixmap m_underlay;
+    QImage m_underlay;
     // The fixed layers composed, and their shapes (the lines are drawn again over the zone).
     QPixmap m_plain;
     Fixed m_fixed;

@@ -135,6 +135,11 @@ void KeyRecorder::setKeys(std::optional<KeyCombination> keys) {
     refresh();
 }
 
+void KeyRecorder::setNameKey(const char* key) {
+    m_nameKey = key;
+    refresh();
+}
+
 QString KeyRecorder::shownText() const {
     if (m_recording) {
         return orvane::tr("keys.recording");
@@ -244,7 +249,7 @@ void KeyRecorder::changeEvent(QEvent* event) {
 
 void KeyRecorder::refresh() {
     m_chip->display(shownText(), m_recording, !m_keys.has_value());
-    m_chip->setAccessibleName(orvane::tr("keys.label"));
+    m_chip->setAccessibleName(orvane::tr(m_nameKey));
     m_clear->setAccessibleName(orvane::tr("keys.clear"));
     m_clear->setToolTip(orvane::tr("keys.clear"));
     m_clear->setVisible(showsClearButton());

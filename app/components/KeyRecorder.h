@@ -45,6 +45,10 @@ public:
     [[nodiscard]] const std::optional<KeyCombination>& keys() const { return m_keys; }
     void setKeys(std::optional<KeyCombination> keys);
 
+    // The text key of the name assistive technologies announce the chip by, the label of the
+    // row it stands in ("keys.label" unless set), so that two recorders on a page differ.
+    void setNameKey(const char* key);
+
     [[nodiscard]] bool isRecording() const { return m_recording; }
     // What the chip shows now: "keys.recording", the combination's name or
     // "keys.none".
@@ -75,6 +79,7 @@ private:
     std::optional<KeyCombination> m_keys;
     // Recording is on exactly while the application-wide key filter is installed.
     bool m_recording = false;
+    const char* m_nameKey = "keys.label";
     ShortcutChip* m_chip;
     SymbolButton* m_clear;
 };

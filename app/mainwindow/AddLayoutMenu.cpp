@@ -3,6 +3,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "app/components/Symbols.h"
 #include "app/components/Theme.h"
@@ -77,6 +78,12 @@ void AddLayoutMenu::paintEvent(QPaintEvent*) {
     const double side = 12;
     Symbols::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side),
                    "plus", colour);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        painter.strokePath(ring, Theme::focusRing(palette()));
+    }
 }
 
 }  // namespace orvane

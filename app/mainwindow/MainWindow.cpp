@@ -3,9 +3,14 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
+#include <chrono>
+
+#include "WindowSystem/x11/Withdrawal.h"
 #include "app/logic/LayoutStore.h"
 #include "app/logic/ShortcutSetup.h"
+#include "app/logic/X11Native.h"
 #include "app/mainwindow/MainView.h"
 #include "app/mainwindow/MainWindowFrame.h"
 
@@ -57,8 +62,45 @@ void MainWindow::create() {
     view->setFocus();
 }
 
-void MainWindow::setOverlayShowing(bool showing) {
+void MainWindow::setOverlayShowing(bool showing, bool translucent) {
     if (!m_window) {
+        return;
+    }
+    xcb_connection_t* connection = qtX11Connection();
+    if (showing && !translucent && connection && m_window->isVisible() &&
+        !m_window->isMinimized()) {
+        m_withdrawn = true;
+        // Begun before the unmap, so that the server's report of it cannot be missed.
+        auto withdrawal = x11::Withdrawal::begin(xcb_window_t(m_window->winId()));
+        m_window->hide();
+        xcb_flush(connection);
+        if (withdrawal) {
+            withdrawal->waitUntilOutOfSight(std::chrono::steady_clock::now() +
+                                            std::chrono::seconds(1));
+            m_withdrawal.emplace(std::move(*withdrawal));
+        }
+        return;
+    }
+    if (!showing && m_withdrawn) {
+        m_withdrawn = false;
+        // Mapped with a user time of 0, which tells the window manager not to focus it (EWMH):
+        // the focus goes back to where it was below. Qt reads WA_ShowWithoutActivating into its
+        // window's property only when the window is made, so the window is told directly.
+        QWindow* handle = m_window->windowHandle();
+        if (handle) {
+            handle->setProperty("_q_showWithoutActivating", true);
+        }
+        m_window->show();
+        if (handle) {
+            handle->setProperty("_q_showWithoutActivating", false);
+        }
+        if (connection) {
+            xcb_flush(connection);
+        }
+        if (m_withdrawal) {
+            m_withdrawal->giveFocusBack(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        }
+        m_withdrawal.reset();
         return;
     }
     m_window->setWindowOpacity(showing ? 0 : 1);

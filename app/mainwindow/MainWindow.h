@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
+#include "WindowSystem/x11/Withdrawal.h"
 #include "app/logic/AppState.h"
 #include "app/mainwindow/MainMenu.h"
 #include "app/mainwindow/MainView.h"
@@ -36,8 +39,12 @@ public:
     // The content height the window was placed with; 0 before the first placement.
     [[nodiscard]] int contentHeight() const { return m_contentHeight; }
 
-    // While the grid overlay shows, the window is invisible and lets clicks through.
-    void setOverlayShowing(bool showing);
+    // While the grid overlay shows, the window is invisible and lets clicks through. Over a
+    // translucent overlay (a compositor runs) it is made transparent. Otherwise a transparent
+    // window would still show, in the overlay's picture of the desktop too: it is withdrawn, and
+    // this returns once the X server has it out of sight (or after a second); when the overlay
+    // closes it comes back, and the window that was active before is active again.
+    void setOverlayShowing(bool showing, bool translucent);
 
     // What the window's menu bar does; windows built from now on have it.
     void setMenuActions(MainMenu::Actions actions) { m_menuActions = std::move(actions); }
@@ -60,6 +67,9 @@ private:
     MainMenu::Actions m_menuActions;
     // The window was placed while its decorations were unknown and has not been fitted since.
     bool m_unframed = false;
+    // Withdrawn while the overlay shows; followed where the X server can be reached.
+    bool m_withdrawn = false;
+    std::optional<x11::Withdrawal> m_withdrawal;
     // A drag moves the window many times a second: one save per turn of the event loop.
     PostedOnce m_save;
 };

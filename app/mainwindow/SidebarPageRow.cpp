@@ -30,8 +30,12 @@ void paintSidebarRowBox(QPainter& painter, const QWidget& row, bool selected) {
         painter.fillPath(path, Theme::accentFill());
     }
     if (row.hasFocus()) {
-        painter.setPen(QPen(Theme::accent().resolved(row.palette()), 1));
-        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        // On the accent's fill an accent ring would not show: a selected row's is drawn inside
+        // it in its white text colour.
+        QPainterPath ring;
+        const double inset = selected ? 2.25 : 0.75;
+        ring.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), 8 - inset, 8 - inset);
+        painter.strokePath(ring, selected ? QPen(Qt::white, 1.5) : Theme::focusRing(row.palette()));
     }
     painter.restore();
 }

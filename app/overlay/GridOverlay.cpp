@@ -8,9 +8,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 
+#include "WindowSystem/Trace.h"
+#include "WindowSystem/x11/Compositor.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/GridSelection.h"
 #include "app/logic/LayoutRunner.h"
@@ -64,32 +68,37 @@ GridOverlay::~GridOverlay() {
 
 bool GridOverlay::desktopComposites() {
     xcb_connection_t* connection = qtX11Connection();
-    if (!connection) {
-        return true;
-    }
-    // A compositing manager owns the selection _NET_WM_CM_S<screen> (EWMH).
-    static const char name[] = "_NET_WM_CM_S0";
-    const x11::Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
-        return false;
-    }
-    const x11::Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
+    return !connection || x11::hasCompositor(connection);
 }
 
-QPixmap GridOverlay::backdrop(const Display& display) const {
+QImage GridOverlay::backdrop(std::size_t index, const Display& display) {
+    xcb_connection_t* connection = qtX11Connection();
     const Rect& u = display.usableFrame;
     const QRect area(int(u.x), int(u.y), int(u.width), int(u.height));
     QScreen* screen = QGuiApplication::screenAt(area.center());
-    if (!screen) {
+    if (!connection || !screen) {
         return {};
     }
-    // The root window's pixels, in coordinates of the screen the area lies on.
+    while (m_pictures.size() <= index) {
+        m_pictures.emplace_back(connection);
+    }
+    // The area in the X server's pixels: Qt scales a screen's points about its top left corner.
+    const qreal ratio = screen->devicePixelRatio();
     const QPoint origin = screen->geometry().topLeft();
-    return screen->grabWindow(0, area.x() - origin.x(), area.y() - origin.y(), area.width(),
-                              area.height());
+    const QPoint corner = origin + (area.topLeft() - origin) * ratio;
+    const auto pixels =
+        m_pictures[index].take(corner.x(), corner.y(), int(std::lround(area.width() * ratio)),
+                               int(std::lround(area.height() * ratio)));
+    if (!pixels) {
+        std::fprintf(stderr, "orvane: no picture of the desktop under the grid: %s\n",
+                     pixels.error().description.c_str());
+        return {};
+    }
+    // The picture's own memory, read until the next picture of this display.
+    QImage image(pixels->data, pixels->width, pixels->height, pixels->bytesPerLine,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 void GridOverlay::show() {
@@ -112,23 +121,38 @@ void GridOverlay::show() {
         model->setSelection(GridOverlayModel::Selection{key->id, *cells});
     }
     m_model = std::move(model);
+    m_translucent = desktopComposites();
+    // Orvane's own windows go out of sight here, before any picture is taken.
     if (m_onVisibilityChange) {
         m_onVisibilityChange(true);
     }
 
+    // A panel's alpha channel, and whether the window manager manages it, are chosen when its
+    // window is made: the panels kept from the last showing serve again only where both are as
+    // they were.
+    if (m_keptTranslucent != m_translucent || m_keptManaged != m_panelsManaged) {
+        m_kept.clear();
+        m_keptTranslucent = m_translucent;
+        m_keptManaged = m_panelsManaged;
+    }
     // Pictures of the desktop are taken before any panel covers it.
-    const bool translucent = desktopComposites();
-    std::vector<QPixmap> backdrops;
-    for (const Display& display : displays) {
-        backdrops.push_back(translucent ? QPixmap() : backdrop(display));
+    std::vector<QImage> backdrops;
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        backdrops.push_back(m_translucent ? QImage() : backdrop(i, displays[i]));
     }
     const QPointer<GridOverlay> self(this);
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const Display& display = displays[i];
-        auto panel = std::make_unique<OverlayPanel>(
-            [self](const OverlayKey& pressed) { return self && self->handle(pressed); },
-            translucent, m_panelsManaged);
-        panel->setAccessibleName(orvane::tr("grid.title"));
+        std::unique_ptr<OverlayPanel> panel;
+        if (!m_kept.empty()) {
+            panel = std::move(m_kept.back());
+            m_kept.pop_back();
+        } else {
+            panel = std::make_unique<OverlayPanel>(
+                [self](const OverlayKey& pressed) { return self && self->handle(pressed); },
+                m_translucent, m_panelsManaged);
+            panel->setAccessibleName(orvane::tr("grid.title"));
+        }
         const Rect& u = display.usableFrame;
         panel->setGeometry(int(u.x), int(u.y), int(u.width), int(u.height));
         auto* view = new GridOverlayView(
@@ -138,8 +162,12 @@ void GridOverlay::show() {
                     self->commit();
                 }
             },
-            backdrops[i], panel.get());
+            std::move(backdrops[i]), panel.get());
         view->setGeometry(0, 0, int(u.width), int(u.height));
+        if (Trace::enabled()) {
+            m_undrawn.push_back(&view->canvas().surface());
+            m_undrawn.back()->installEventFilter(this);
+        }
         panel->show();
         if (display.id == key->id) {
             panel->raise();
@@ -226,14 +254,20 @@ void GridOverlay::close() {
     if (!m_model) {
         return;
     }
-    // A panel may be closing from inside its own event handler: it is hidden now and deleted
-    // once the event is done.
+    // The panels are hidden and kept for the next showing. Their views belong to this one: a view
+    // may be closing the overlay from inside its own event handler, so it is hidden now and
+    // deleted once the event is done.
     for (auto& panel : m_panels) {
         panel->giveBackKeyboard();
         panel->hide();
-        panel.release()->deleteLater();
+        for (auto* view : panel->findChildren<GridOverlayView*>(Qt::FindDirectChildrenOnly)) {
+            view->hide();
+            view->deleteLater();
+        }
+        m_kept.push_back(std::move(panel));
     }
     m_panels.clear();
+    m_undrawn.clear();
     m_model.reset();
     m_watches.clear();
     m_outsideClicks.reset();
@@ -249,6 +283,14 @@ void GridOverlay::close() {
     if (m_onVisibilityChange) {
         m_onVisibilityChange(false);
     }
+}
+
+bool GridOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && std::erase(m_undrawn, watched) > 0 && m_undrawn.empty()) {
+        // The window is handed to the X server once its paint is done, before the loop turns.
+        QTimer::singleShot(0, this, [] { Trace::mark(Trace::Point::gridShown); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void GridOverlay::sleeping(bool starting) {

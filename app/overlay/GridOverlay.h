@@ -1,8 +1,8 @@
 // GridOverlay.h: the grid laid over every display to place the front window by cells.
 #pragma once
 
+#include <QImage>
 #include <QObject>
-#include <QPixmap>
 
 #include <expected>
 #include <functional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WindowSystem/DesktopChanges.h"
+#include "WindowSystem/x11/DesktopPicture.h"
 #include "app/overlay/GridOverlayModel.h"
 #include "app/overlay/OverlayPanel.h"
 #include "model/KeyCombination.h"
@@ -90,11 +91,18 @@ public:
     // Whether a compositor blends windows over the desktop (translucent panels); where none runs
     // the panels paint a picture of the desktop taken before they open under the grid.
     [[nodiscard]] static bool desktopComposites();
+    // Whether the overlay showing, or last shown, is translucent: where it is not, Orvane's
+    // windows that it hides must be out of sight once the visibility handler returns.
+    [[nodiscard]] bool isTranslucent() const { return m_translucent; }
 
     // The command a live shortcut runs: the grid's, a layout's or undo's; none for another key or
     // a shortcut that is not live (a conflict took it).
     [[nodiscard]] static std::optional<KeyCommand> command(const KeyCombination& keys,
                                                            const LayoutStore& store);
+
+protected:
+    // With the trace on: the first paint of each display's grid since showing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private Q_SLOTS:
     // logind's PrepareForSleep: true when the machine is about to sleep.
@@ -103,7 +111,9 @@ private Q_SLOTS:
 private:
     void watch();
     void handlePresses();
-    [[nodiscard]] QPixmap backdrop(const Display& display) const;
+    // The picture of the desktop under the display's usable area, in the display's own picture
+    // memory; null where none can be taken.
+    [[nodiscard]] QImage backdrop(std::size_t index, const Display& display);
 
     WindowReader& m_reader;
     LayoutRunner& m_runner;
@@ -111,6 +121,14 @@ private:
     WatchChanges m_watchChanges;
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
     bool m_panelsManaged = false;
+    // The panels of the last showing, hidden, for the next: their windows and backing stores
+    // are made once. Translucent and managed as m_keptTranslucent and m_keptManaged say.
+    std::vector<std::unique_ptr<OverlayPanel>> m_kept;
+    bool m_keptTranslucent = false;
+    bool m_keptManaged = false;
+    bool m_translucent = false;
+    // One picture memory per display, kept between showings.
+    std::vector<x11::DesktopPicture> m_pictures;
     std::unique_ptr<GridOverlayModel> m_model;
     std::function<void(bool)> m_onVisibilityChange;
     std::function<void(const KeyCommand&)> m_onShortcut;
@@ -119,6 +137,8 @@ private:
     std::unique_ptr<DesktopChanges> m_desktopChanges;
     std::vector<std::unique_ptr<QSocketNotifier>> m_watches;
     std::vector<QMetaObject::Connection> m_observers;
+    // With the trace on: the displays' grids not yet painted since the overlay showed.
+    std::vector<QObject*> m_undrawn;
 };
 
 }  // namespace orvane

@@ -55,7 +55,7 @@ private:
 }  // namespace
 
 GridOverlayView::GridOverlayView(GridOverlayModel& model, Display display,
-                                 std::function<void()> commit, QPixmap backdrop, QWidget* parent)
+                                 std::function<void()> commit, QImage backdrop, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_display(display),

@@ -1,7 +1,7 @@
 // GridOverlayView.h: the grid overlay's content on one display: the canvas and the hint.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -27,7 +27,7 @@ class GridOverlayView final : public QWidget {
 
 public:
     GridOverlayView(GridOverlayModel& model, Display display, std::function<void()> commit,
-                    QPixmap backdrop = {}, QWidget* parent = nullptr);
+                    QImage backdrop = {}, QWidget* parent = nullptr);
 
     // The scene drawn from the model now.
     [[nodiscard]] GridScene scene() const;

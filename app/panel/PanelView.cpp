@@ -419,10 +419,13 @@ void PanelView::setContent(Content content) {
     if (content == m_content) {
         return;
     }
-    // The rows depend on these alone; the rest is a few widgets, made again at once.
+    // The rows depend on these alone (and, without layouts, on the file's state, which decides
+    // whether the note of an empty library shows); the rest is a few widgets, made again at once.
     const Content& c = m_content;
     const bool rowsChanged = content.layouts != c.layouts || content.displays != c.displays ||
-                             content.spacing != c.spacing || content.conflicts != c.conflicts;
+                             content.spacing != c.spacing || content.conflicts != c.conflicts ||
+                             (c.layouts.empty() && (content.hasFileProblem != c.hasFileProblem ||
+                                                    content.fileUnsaved != c.fileUnsaved));
     m_content = std::move(content);
     if (rowsChanged) {
         rebuildRows();
@@ -516,7 +519,11 @@ void PanelView::rebuildRows() {
         auto* note = new QWidget;
         auto* stack = new QVBoxLayout(note);
         stack->setContentsMargins(0, 0, 0, 0);
-        stack->addWidget(new Note(orvane::tr("layouts.empty")));
+        // A file that cannot be read holds the user's layouts, and none can be added meanwhile:
+        // the file's card says what to do instead.
+        if (!c.hasFileProblem || c.fileUnsaved) {
+            stack->addWidget(new Note(orvane::tr("layouts.empty")));
+        }
         m_rows->setWidget(note);
         note->setAutoFillBackground(false);
         m_rows->updateGeometry();

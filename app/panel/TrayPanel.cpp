@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "WindowSystem/AppIdentity.h"
@@ -124,6 +125,8 @@ TrayPanel::TrayPanel(std::function<QWidget*()> makeContent, QObject* parent)
     m_panel.onCancel = [this] { close(); };
     m_panel.onDeactivated = [this] { handleDeactivated(); };
     m_panel.onResize = [this] { keepAnchor(); };
+    m_placeRetry.setSingleShot(true);
+    connect(&m_placeRetry, &QTimer::timeout, this, &TrayPanel::placeThroughDesktop);
     // Named for assistive technologies; no window title, which only the main window has.
     m_panel.setAccessibleName(fromUtf8(AppIdentity::productName));
 }
@@ -140,6 +143,26 @@ void TrayPanel::toggle(const QRect& icon) {
         return;
     }
     open(icon.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : icon);
+}
+
+QRect TrayPanel::iconAt(QPoint click, const std::vector<Display>& displays) {
+    const Point point{static_cast<double>(click.x()), static_cast<double>(click.y())};
+    for (const Display& display : displays) {
+        const Rect& whole = display.frame;
+        const Rect& usable = display.usableFrame;
+        if (!whole.contains(point) || usable.contains(point)) {
+            continue;
+        }
+        const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+        if (point.y < usable.minY()) {  // a bar along the top
+            return QRect(click.x(), at(whole.minY()), 1, at(usable.minY() - whole.minY()));
+        }
+        if (point.y >= usable.maxY()) {  // along the bottom
+            return QRect(click.x(), at(usable.maxY()), 1, at(whole.maxY() - usable.maxY()));
+        }
+        break;  // a bar at the side: the point is all there is
+    }
+    return QRect(click, QSize(1, 1));
 }
 
 void TrayPanel::open(const QRect& icon) {
@@ -166,6 +189,10 @@ void TrayPanel::open(const QRect& icon) {
     // The panel is a tool window, which some taskbars list; Orvane shows no taskbar entry.
     x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(m_panel.winId()));
     m_panel.show();
+    if (m_placeWindow) {
+        m_placeTries = m_placeFollowUps = 0;
+        placeThroughDesktop();
+    }
     m_panel.raise();
     m_panel.activateWindow();
     m_panel.setFocus(Qt::PopupFocusReason);
@@ -207,7 +234,33 @@ void TrayPanel::handlePresses() {
     close();
 }
 
+void TrayPanel::placeThroughDesktop() {
+    // Until the desktop has the window, every 20 ms for a second; then three times more, 100 ms
+    // apart: Qt's own request for a new size may reach the desktop after the placement, and the
+    // desktop then centres the window again (Qt's idea of its place does not tell).
+    constexpr int tries = 50;
+    constexpr int followUps = 3;
+    constexpr std::chrono::milliseconds retry{20};
+    constexpr std::chrono::milliseconds followUp{100};
+    if (!m_placement || !m_panel.isVisible() || m_placeTries >= tries ||
+        m_placeFollowUps >= followUps) {
+        return;
+    }
+    const QPoint corner = m_placement->corner;
+    const QPoint topLeft(corner.x(), m_placement->anchor == Anchor::top
+                                         ? corner.y()
+                                         : corner.y() - m_panel.height());
+    if (m_placeWindow(m_panel, topLeft)) {
+        ++m_placeFollowUps;
+        m_placeRetry.start(followUp);
+    } else {
+        ++m_placeTries;
+        m_placeRetry.start(retry);
+    }
+}
+
 void TrayPanel::close() {
+    m_placeRetry.stop();
     m_pressWatch.reset();
     m_presses.reset();
     m_placement.reset();
@@ -237,6 +290,10 @@ void TrayPanel::keepAnchor() {
     const int top = m_placement->anchor == Anchor::top ? corner.y() : corner.y() - m_panel.height();
     if (m_panel.pos() != QPoint(corner.x(), top)) {
         m_panel.move(corner.x(), top);
+    }
+    if (m_placeWindow && m_panel.isVisible()) {
+        m_placeTries = m_placeFollowUps = 0;
+        m_placeRetry.start(0);  // once Qt has sent its own requests for the new size
     }
 }
 

@@ -5,11 +5,15 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include "model/Display.h"
 
 class QSocketNotifier;
 
@@ -100,6 +104,12 @@ public:
     // Called each time the panel is about to open, before its content is made.
     void setOnShow(std::function<void()> onShow) { m_onShow = std::move(onShow); }
 
+    // Puts a window's top-left corner at a global point through the desktop, for a desktop that
+    // places the windows it manages itself (DesktopSession::placeOwnWindow); false until the
+    // desktop has the window. Without one the panel asks for its place as any window does.
+    using PlaceWindow = std::function<bool(QWidget& window, QPoint topLeft)>;
+    void setPlaceWindow(PlaceWindow place) { m_placeWindow = std::move(place); }
+
     // Opens the panel under the icon at `icon` (global coordinates), or closes it when it is
     // open. An empty rectangle (a tray that does not tell where its icon is) stands for the
     // pointer's position.
@@ -126,6 +136,12 @@ public:
     [[nodiscard]] static std::optional<int> heightLimit(const QRect& icon,
                                                         const std::optional<QRect>& available);
 
+    // Where the icon is for a tray that tells only the point it was clicked at (`click`, global;
+    // a status notifier host): on the display whose frame holds the point outside its usable
+    // area, the bar's strip there, one point wide, from the display's edge to the usable area
+    // (so that the panel opens beside the bar); elsewhere the point itself.
+    [[nodiscard]] static QRect iconAt(QPoint click, const std::vector<Display>& displays);
+
     // Whether focus left the panel for a click on the tray icon itself, which toggles the panel
     // on its own: a button is held, and the pointer is within the icon's columns on the icon's
     // side of the panel (at or above the icon's bottom edge for a panel below it).
@@ -138,9 +154,16 @@ private:
     void handlePresses();
     void watchPresses();
     void keepAnchor();
+    // Where the desktop places the panel: places it, again every 20 ms until the desktop has
+    // it, and then a few times more (the desktop centres it again after a change of size).
+    void placeThroughDesktop();
 
     std::function<QWidget*()> m_makeContent;
     std::function<void()> m_onShow;
+    PlaceWindow m_placeWindow;
+    QTimer m_placeRetry;
+    int m_placeTries = 0;
+    int m_placeFollowUps = 0;
     PanelWindow m_panel;
     std::optional<Placement> m_placement;
     std::optional<QRect> m_icon;

@@ -25,6 +25,8 @@ KeysCard::KeysCard(LayoutStore& store, QWidget* parent)
           store, [&store](std::optional<KeyCombination> keys) { store.setPanelKeys(keys); })),
       m_panelConflict(new ConflictNote(store, KeyCommand::openPanel())),
       m_repeat(new ToggleRow(orvane::tr("repeat.title"), store.repeatResizes())) {
+    m_undoRecorder->setNameKey(textKey("undo.detail"));
+    m_panelRecorder->setNameKey(textKey("panel.detail"));
     auto* card = new Card(orvane::tr("keys.title"));
     card->addContent(new MetricRow(orvane::tr("undo.detail"), m_undoRecorder));
     card->addContent(m_undoConflict);

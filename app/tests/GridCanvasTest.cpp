@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTest>
 
@@ -137,6 +138,27 @@ TEST_F(GridCanvasTest, FixedLayersAreDrawnAgainOnlyWhenGridStyleAreaWindowOrPale
     view.setPalette(Theme::palette(true));
     (void)view.grab();
     EXPECT_EQ(view.fixedDrawCount(), before + 1) << "appearance";
+}
+
+TEST_F(GridCanvasTest, APictureUnderTheOverlayIsDimmedAsBlackAt28PercentOverItWould) {
+    // Colours of the desktop, each reaching the view through its picture; inside a cell, away
+    // from the lines and the outline, the view shows what the raster painter makes of black at
+    // 28 % over it.
+    for (const QRgb desktop : {qRgb(128, 128, 128), qRgb(255, 0, 40), qRgb(1, 254, 77)}) {
+        QImage picture(720, 437, QImage::Format_RGB32);
+        picture.fill(desktop);
+        QImage expected(1, 1, QImage::Format_RGB32);
+        expected.fill(desktop);
+        QPainter(&expected).fillRect(0, 0, 1, 1, QColor::fromRgbF(0, 0, 0, 0.28f));
+
+        GridSurfaceView view;
+        view.resize(720, 437);
+        view.setUnderlay(picture);
+        view.showScene(overlayScene());
+        const QImage shown = view.grab().toImage();
+        EXPECT_EQ(shown.pixel(60, 50) & 0xffffff, expected.pixel(0, 0) & 0xffffff)
+            << "desktop " << std::hex << desktop;
+    }
 }
 
 TEST_F(GridCanvasTest, OutlineIsTheWindowInsetByHalfItsLineWithCornersLimitedBySize) {

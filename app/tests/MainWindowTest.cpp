@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,8 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <set>
+
 #include "app/components/ReturnPresses.h"
 #include "app/components/Segmented.h"
+#include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
 #include "app/editors/LayoutEditor.h"
 #include "app/editors/NameField.h"
@@ -283,6 +287,81 @@ TEST_F(MainWindowTest, TheTabChainIsBuiltWithoutWarnings) {
     Language::shared().setCode(q("es"));
     settle();
     EXPECT_EQ(Warnings::seen(), QStringList());
+}
+
+// A user without a mouse sees where the focus is: every control that Tab reaches on a page
+// draws itself otherwise while it has the focus.
+TEST_F(MainWindowTest, EveryControlTabReachesShowsTheKeyboardFocus) {
+    using M = KeyCombination::Modifiers;
+    store().setUndoKeys(KeyCombination{6, {M::control(), M::option()}});
+    store().setPanelKeys(KeyCombination{35, {M::control(), M::option()}});
+    MainView view(services());
+    view.resize(760, 2000);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    for (const MainSection& section :
+         {MainSection::general(), MainSection::grid(), MainSection::welcome(),
+          MainSection::layout(store().layouts().front().id)}) {
+        state.setSection(section);
+        settle();
+        std::set<QWidget*> seen;
+        // Keys go where a user's would: to the focused control, or to the window without one.
+        const auto focusedOrWindow = [&view]() -> QWidget* {
+            QWidget* focused = QApplication::focusWidget();
+            return focused ? focused : &view;
+        };
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(focusedOrWindow(), Qt::Key_Tab);
+            settle();
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            if (!seen.insert(focused).second) {
+                break;  // round the chain once
+            }
+            const QImage withFocus = focused->grab().toImage();
+            QTest::keyClick(focused, Qt::Key_Tab);
+            settle();
+            if (QApplication::focusWidget() == focused) {
+                continue;  // a control that takes Tab itself
+            }
+            EXPECT_NE(focused->grab().toImage(), withFocus)
+                << focused->metaObject()->className() << " \""
+                << focused->accessibleName().toStdString() << "\"";
+            QTest::keyClick(focusedOrWindow(), Qt::Key_Backtab);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), focused);
+        }
+        EXPECT_GT(seen.size(), 5U);
+    }
+}
+
+// The selected row is filled with the accent, the colour of the focus ring elsewhere: its own
+// ring must show on that fill, in both appearances.
+TEST_F(MainWindowTest, TheSelectedSidebarRowShowsTheKeyboardFocusOnItsFill) {
+    for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        preferences.setAppearance(appearance);
+        MainView view(services());
+        state.setSection(MainSection::general());
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        settle();
+        QWidget* row = view.sidebar()->pageRows()[1];
+        view.setFocus();
+        const QImage unfocused = row->grab().toImage();
+        row->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row->hasFocus());
+        const QImage focused = row->grab().toImage();
+        // Just inside the left edge, halfway down: the fill without the focus, the ring with it.
+        const QPoint inside(static_cast<int>(2 * focused.devicePixelRatio()), focused.height() / 2);
+        const QColor before = unfocused.pixelColor(inside);
+        const QColor after = focused.pixelColor(inside);
+        EXPECT_EQ(before.rgb(), Theme::accentFill().rgb());
+        EXPECT_GT(after.lightness(), before.lightness() + 80) << after.name().toStdString();
+    }
+    preferences.setAppearance(Appearance::system);
 }
 
 TEST_F(MainWindowTest, EveryPageFitsItsColumnWithALongLayoutName) {

@@ -241,6 +241,28 @@ TEST_F(PanelViewTest, WithoutLayoutsANoteAndTheFooterOpensGeneral) {
     EXPECT_EQ(calls.quits, 1);
 }
 
+// While the layout file cannot be read the library shows empty, yet the user's layouts are in
+// that file and none can be added: only the file's card speaks, not "add one in the settings".
+TEST_F(PanelViewTest, AnUnreadableFileShowsItsCardWithoutTheNoteOfAnEmptyLibrary) {
+    auto content = basic();
+    content.layouts.clear();
+    content.hasFileProblem = true;
+    const auto view = make(content);
+    for (const Note* note : view->findChildren<Note*>()) {
+        EXPECT_NE(note->text(), orvane::tr("layouts.empty"));
+    }
+    EXPECT_EQ(view->findChildren<Card*>().size(), 1);
+
+    content.fileUnsaved = true;  // a failed save: the library is what it shows
+    view->setContent(content);
+    QCoreApplication::processEvents();
+    QStringList notes;
+    for (const Note* note : view->findChildren<Note*>()) {
+        notes << note->text();
+    }
+    EXPECT_TRUE(notes.contains(orvane::tr("layouts.empty"))) << notes.join(u'|').toStdString();
+}
+
 TEST_F(PanelViewTest, TheFooterOpensTheFirstLayout) {
     const auto content = basic();
     const auto view = make(content);

@@ -3,6 +3,8 @@
 // install on a fake mover, the update confirmation; and screenshots of every page.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -223,6 +225,15 @@ TEST_F(SettingsPagesTest, KeysCardRecordsBothShortcutsShowsTheirConflictsAndStor
         {"panel", card.panelRecorder(), card.panelConflict(),
          [](const LayoutStore& s) { return s.panelKeys(); }, &LayoutStore::setPanelKeys},
     };
+    // Each chip is announced by its row's label.
+    QStringList names;
+    for (const Case& c : cases) {
+        auto* chip = c.recorder->findChild<QAbstractButton*>();
+        ASSERT_NE(chip, nullptr);
+        names << QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, (QStringList{orvane::tr("undo.detail"), orvane::tr("panel.detail")}));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.stored(store()), std::nullopt);  // off until the user records one

@@ -44,6 +44,33 @@ TEST(TrayPanelPlace, OpensUnderTheIconAndStaysEightPointsInside) {
               (TrayPanel::Placement{{5000, 32}, Anchor::top}));
 }
 
+TEST(TrayPanelPlace, ATrayThatTellsOnlyTheClickedPointHasTheBarsStripThere) {
+    // Two displays side by side, a bar of 23 along the top of the first and the bottom of the
+    // second.
+    const std::vector<Display> displays{
+        {1, {0, 0, 1440, 900}, {0, 23, 1440, 877}},
+        {2, {1440, 0, 1920, 1080}, {1440, 0, 1920, 1057}},
+    };
+    struct Case {
+        const char* what;
+        QPoint click;
+        QRect icon;
+    };
+    const Case cases[] = {
+        {"on the top bar", {1430, 10}, {1430, 0, 1, 23}},
+        {"on the bottom bar", {3352, 1070}, {3352, 1057, 1, 23}},
+        {"inside a usable area (the pointer)", {700, 400}, {700, 400, 1, 1}},
+        {"off every display", {5000, 10}, {5000, 10, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayPanel::iconAt(c.click, displays), c.icon) << c.what;
+    }
+    // The panel then opens below the bar, 8 inside the display's right edge.
+    EXPECT_EQ(TrayPanel::place(TrayPanel::iconAt({1430, 10}, displays), {300, 264},
+                               QRect(0, 0, 1440, 900)),
+              (TrayPanel::Placement{{1132, 29}, Anchor::top}));
+}
+
 TEST(TrayPanelPlace, AClickOnTheIconIsLeftToTheIcon) {
     struct Case {
         Anchor anchor;

@@ -107,6 +107,7 @@ class KWinEndToEnd(unittest.TestCase):
         cls.session = KWinSession(ROOT, ORVANE, SHORTCUTS, KWIN_INPUT)
         try:
             cls.session.kwin_holds(FULL_KEY)
+            cls.session.start_tray_host()
             cls.session.start_orvane()
             library = cls.session.home / "next-display.json"
             library.write_text(json.dumps(NEXT_DISPLAY))
@@ -219,7 +220,6 @@ class KWinEndToEnd(unittest.TestCase):
     def test_the_first_start_names_the_shortcut_kwin_holds(self):
         said = self.session.orvane_stderr()
         lines = said.splitlines()
-        # Without a tray (no Plasma panel here) Orvane first says it runs on its shortcuts.
         notice = [i for i, line in enumerate(lines) if "another program" in line.lower()]
         self.assertEqual(len(notice), 1, said)
         taken = {}
@@ -364,6 +364,43 @@ class KWinEndToEnd(unittest.TestCase):
             process.terminate()
             process.wait(timeout=10)
             wait_until("the linguist window to close", lambda: s.window("linguist") is None)
+
+    def test_the_tray_icon_opens_the_panel_by_the_pointer_inside_the_usable_area(self):
+        s = self.session
+        pid = s.orvane_process.pid
+        items = wait_until("Orvane's icon in the tray", s.tray_items)
+        self.assertEqual(len(items), 1, items)
+        name, path = items[0]
+        item = "/" + path
+        properties = s.run("gdbus", "call", "--session", "--dest", name, "--object-path", item,
+                           "--method", "org.freedesktop.DBus.Properties.GetAll",
+                           "org.kde.StatusNotifierItem")
+        self.assertIn("'IconPixmap': <[(", properties)
+        # A click on the icon in a panel on the bottom edge (the layer-shell panel stands where
+        # Plasma's would): the host calls Activate, and the panel opens at the pointer, above
+        # the desktop's panel.
+        frame, usable = next(screen for screen in s.screens() if screen[0] != screen[1])
+        x, y = usable[0] + usable[2] - 150, usable[1] + usable[3] + 30
+        s.press("move", str(x), str(y))
+
+        def click():
+            s.run("gdbus", "call", "--session", "--dest", name, "--object-path", item,
+                  "--method", "org.kde.StatusNotifierItem.Activate", str(x), str(y))
+
+        click()
+        panel = wait_until("the panel", lambda: s.window("orvane", active=True, pid=pid))
+        px, py, pw, ph = panel["frame"]
+        try:
+            self.assertTrue(usable[0] <= px and px + pw <= usable[0] + usable[2] and
+                            usable[1] <= py and py + ph <= usable[1] + usable[3],
+                            f"the panel at {panel['frame']}, outside {usable}")
+            self.assertTrue(px <= x <= px + pw, f"the panel at {panel['frame']}, not by x {x}")
+            self.table.append(["Orvane's tray icon", "panel      ", f"{str(usable):17}",
+                               f"opened at {tuple(panel['frame'])} for a click at {(x, y)}"])
+        finally:
+            # A second click closes it.
+            click()
+            wait_until("the panel to close", lambda: s.window("orvane", pid=pid) is None)
 
     def test_the_command_line_lists_the_layouts(self):
         status, out, err = self.session.orvane_command("list")

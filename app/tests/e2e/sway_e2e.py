@@ -12,7 +12,7 @@ from pathlib import Path
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
-from orvane_session import wait_until  # noqa: E402
+from orvane_session import SessionError, wait_until  # noqa: E402
 from sway_session import SwaySession, rounded  # noqa: E402
 
 HALF = {"unit": "fraction", "value": 0.5}
@@ -176,6 +176,39 @@ class OnSway(unittest.TestCase):
             self.press("Left"),
             self.session.wait_for_frame(window["id"], (x, y, w // 2, h), timeout=1.0) ==
             (x, y, w // 2, h))[1], timeout=20)
+        self.session.command(f"[con_id={window['id']}] kill")
+
+    def test_the_panel_opens_beside_the_tray_icon_and_runs_a_layout_from_the_keyboard(self):
+        window = self.session.launch("foot --app-id panel")
+        for output in (0, 1):
+            self.place(window, output)
+            _, (ox, _, ow, _) = self.session.outputs()[output]
+            top = self.areas[output][1][1]
+            self.session.click(*self.session.tray_icon_point(output))
+            # Beside the icon, which the tray's click told: below the bar, 8 inside the right
+            # edge of the output clicked (sway shows it centred first, and Orvane then moves it).
+            def corner():
+                shown = self.session.panel_window()
+                return shown and (shown[1][0] + shown[1][2], shown[1][1])
+            wait_until("the panel", corner)
+            try:
+                wait_until("the panel beside the icon", lambda: corner() == (ox + ow - 8, top + 6))
+            except SessionError:
+                self.assertEqual(corner(), (ox + ow - 8, top + 6))
+            self.session.screenshot(Path(ARTIFACTS) / f"sway-panel-{output + 1}.png")
+            # The panel has the keyboard (sway gives it the focus).
+            self.session.press_x11("Escape")
+            wait_until("the panel to close", lambda: self.session.panel_window() is None)
+
+        # `orvane panel` opens it with its first row, Left Half, focused; Return runs it on the
+        # window behind.
+        status, _, err = self.session.orvane_command("panel")
+        self.assertEqual(status, 0, err)
+        wait_until("the panel", self.session.panel_window)
+        self.session.press_x11("Return")
+        x, y, w, h = self.areas[1][1]
+        self.assertEqual(self.session.wait_for_frame(window["id"], (x, y, w // 2, h)),
+                         (x, y, w // 2, h))
         self.session.command(f"[con_id={window['id']}] kill")
 
     def test_orvane_run_places_the_focused_window(self):
