@@ -38,7 +38,7 @@ class GnomeSession(Session):
     # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
 
     def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None,
-                 enabled=True, unsafe=False):
+                 enabled=True, unsafe=False, installed=True):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -48,7 +48,8 @@ class GnomeSession(Session):
         self.state = None
         self.scratch = Path(tempfile.mkdtemp(prefix="orvane-gnome-test."))
         try:
-            self._start_shell(extension, monitors, enabled, unsafe)
+            self.extension = Path(extension)
+            self._start_shell(extension if installed else None, monitors, enabled, unsafe)
             for key, value in (settings or {}).items():
                 self.gsettings_set(*key.rsplit(" ", 1), value)
             self._keyboard()
@@ -65,7 +66,8 @@ class GnomeSession(Session):
 
     def _start_shell(self, extension, monitors, enabled, unsafe):
         out = subprocess.run(["bash", str(self.root / "tools/gnome-desktop.sh"), "start",
-                              "--monitors", monitors, "--extension", str(extension)] +
+                              "--monitors", monitors] +
+                             (["--extension", str(extension)] if extension else []) +
                              ([] if enabled else ["--disabled"]) + (["--unsafe"] if unsafe else []),
                              capture_output=True, text=True, timeout=120)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
@@ -179,6 +181,14 @@ class GnomeSession(Session):
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
+
+    def install_extension(self):
+        """Puts the extension where the package installs it, as an installation during the
+        session does: the running shell does not know of it."""
+        folder = Path(self.state) / "share/gnome-shell/extensions"
+        folder.mkdir(parents=True, exist_ok=True)
+        uuid = json.loads((self.extension / "metadata.json").read_text())["uuid"]
+        shutil.copytree(self.extension, folder / uuid)
 
     def restart_shell(self):
         """Ends the shell and starts it again on the same home, as a new login does."""
