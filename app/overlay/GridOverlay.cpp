@@ -15,6 +15,7 @@
 
 #include "WindowSystem/Trace.h"
 #include "WindowSystem/x11/Compositor.h"
+#include "WindowSystem/x11/TaskbarHint.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/GridSelection.h"
 #include "app/logic/LayoutRunner.h"
@@ -167,6 +168,11 @@ void GridOverlay::show() {
         if (Trace::enabled()) {
             m_undrawn.push_back(&view->canvas().surface());
             m_undrawn.back()->installEventFilter(this);
+        }
+        if (m_panelsManaged) {
+            // Before each showing (a window manager drops the state of a window hidden): a
+            // managed panel would otherwise be listed in taskbars and pagers while it shows.
+            x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(panel->winId()));
         }
         panel->show();
         if (display.id == key->id) {
