@@ -175,6 +175,10 @@ void GridOverlay::show() {
             x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(panel->winId()));
         }
         panel->show();
+        if (m_panelsManaged && m_placeWindow) {
+            m_placements.push_back(std::make_unique<DesktopPlacement>(m_placeWindow, *panel));
+            m_placements.back()->place(QPoint(int(u.x), int(u.y)));
+        }
         if (display.id == key->id) {
             panel->raise();
             panel->takeKeyboard();
@@ -273,6 +277,7 @@ void GridOverlay::close() {
         m_kept.push_back(std::move(panel));
     }
     m_panels.clear();
+    m_placements.clear();
     m_undrawn.clear();
     m_model.reset();
     m_watches.clear();
