@@ -178,6 +178,11 @@ class OnSway(unittest.TestCase):
             (x, y, w // 2, h))[1], timeout=20)
         self.session.command(f"[con_id={window['id']}] kill")
 
+    def wait_for_panel_focus(self):
+        pid = self.session.orvane_process.pid
+        wait_until("the panel to have the focus", lambda: any(
+            w["focused"] and w["pid"] == pid for w in self.session.windows()))
+
     def test_the_panel_opens_beside_the_tray_icon_and_runs_a_layout_from_the_keyboard(self):
         window = self.session.launch("foot --app-id panel")
         for output in (0, 1):
@@ -196,7 +201,9 @@ class OnSway(unittest.TestCase):
             except SessionError:
                 self.assertEqual(corner(), (ox + ow - 8, top + 6))
             self.session.screenshot(Path(ARTIFACTS) / f"sway-panel-{output + 1}.png")
-            # The panel has the keyboard (sway gives it the focus).
+            # The panel has the keyboard once sway gives it the focus (a loaded machine may see
+            # the panel placed before that).
+            self.wait_for_panel_focus()
             self.session.press_x11("Escape")
             wait_until("the panel to close", lambda: self.session.panel_window() is None)
 
@@ -205,6 +212,7 @@ class OnSway(unittest.TestCase):
         status, _, err = self.session.orvane_command("panel")
         self.assertEqual(status, 0, err)
         wait_until("the panel", self.session.panel_window)
+        self.wait_for_panel_focus()
         self.session.press_x11("Return")
         x, y, w, h = self.areas[1][1]
         self.assertEqual(self.session.wait_for_frame(window["id"], (x, y, w // 2, h)),
