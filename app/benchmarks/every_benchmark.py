@@ -173,7 +173,7 @@ def main():
     press_runs, presses, idle = (1, 10, 2) if quick else (3, 40, 10)
     started = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
     load_before = load()
-    begin = time.monotonic()
+    begin = time.time()
 
     rows = [press_to_place(build, wm, press_runs, presses, idle)
             for wm in ("openbox", "kwin_x11")]
@@ -183,9 +183,10 @@ def main():
     rows += wayland(build, 5 if quick else 20)
 
     load_after = load()
-    minutes = (time.monotonic() - begin) / 60
+    minutes = (time.time() - begin) / 60
     print()
-    print(f"One run of every benchmark, {started}, {minutes:.0f} minutes, on this machine "
+    print(f"One run of every benchmark, {started}, {minutes:.0f} minutes by the wall clock, on "
+          f"this machine "
           f"({os.cpu_count()} cores; load average {load_before[0]:.0f} (1 min) / "
           f"{load_before[1]:.0f} (5 min) at the start, {load_after[0]:.0f} / "
           f"{load_after[1]:.0f} at the end); medians.")
