@@ -477,6 +477,7 @@ Document Document::from(const LayoutLibrary& library) {
 
 std::optional<LayoutLibrary> Document::library() const {
     std::unordered_set<Uuid> ids;
+    ids.reserve(layouts.size());
     for (const auto& layout : layouts) {
         if (!ids.insert(layout.id).second) {
             return std::nullopt;

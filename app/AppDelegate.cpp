@@ -94,6 +94,9 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
     m_grid = std::make_unique<GridOverlay>(m_desktop->reader(), *m_runner, *m_store,
                                            [this] { return m_desktop->watchChanges(); });
     m_grid->setPanelsManaged(m_desktop->focusesOnlyManagedWindows());
+    if (m_desktop->placesOwnWindows()) {
+        m_grid->setPlaceWindow(placeThroughDesktop());
+    }
     m_mainWindow = std::make_unique<MainWindow>(
         SettingsServices{*m_store, *m_setup, *m_preferences, *m_updates, *m_state});
 }
@@ -163,12 +166,7 @@ void AppDelegate::finishLaunching() {
     m_panel = std::make_unique<TrayPanel>(
         [self, actions]() -> QWidget* { return self ? self->makePanelView(actions) : nullptr; });
     if (m_desktop->placesOwnWindows()) {
-        m_panel->setPlaceWindow([self](QWidget& window, QPoint topLeft) {
-            return self &&
-                   self->m_desktop->placeOwnWindow(
-                       static_cast<std::uint32_t>(window.winId()),
-                       Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
-        });
+        m_panel->setPlaceWindow(placeThroughDesktop());
     }
     m_panel->setOnShow([self] {
         if (self) {
@@ -406,6 +404,15 @@ void AppDelegate::showTrayMenu() {
         }
     });
     m_trayMenu->popup(trayIconPlace(true).bottomLeft());
+}
+
+DesktopPlacement::PlaceWindow AppDelegate::placeThroughDesktop() {
+    // The panel and the overlay, which use it, are the delegate's own and end before it.
+    return [this](QWidget& window, QPoint topLeft) {
+        return m_desktop->placeOwnWindow(
+            static_cast<std::uint32_t>(window.winId()),
+            Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
+    };
 }
 
 QRect AppDelegate::trayIconPlace(bool clicked) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WindowSystem/bus/TrayClicks.h"
+#include "app/components/DesktopPlacement.h"
 #include "app/logic/AppState.h"
 #include "app/panel/PanelView.h"
 #include "model/KeyCommand.h"
@@ -116,6 +117,9 @@ private:
     // tray's geometry; the point a status notifier host clicked, when `clicked`), else the
     // pointer's position. See TrayPanel::iconAt.
     [[nodiscard]] QRect trayIconPlace(bool clicked);
+    // How the panel and the overlay put a window at its place on a desktop that places the
+    // windows it manages itself (DesktopSession::placeOwnWindow).
+    [[nodiscard]] DesktopPlacement::PlaceWindow placeThroughDesktop();
     void showTrayMenu();
     // Asks the desktop to show Orvane's icon in its own place (no tray hosts it); whether the
     // desktop has one.

@@ -28,8 +28,8 @@ except ImportError:  # an interpreter of its own (a virtual environment) beside 
 
 # evdev key codes of the keys the tests press.
 KEYS = {"ctrl": 29, "alt": 56, "shift": 42, "super": 125, "left": 105, "right": 106, "up": 103,
-        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "escape": 1, "tab": 15,
-        "space": 57}
+        "down": 108, "return": 28, "c": 46, "w": 17, "g": 34, "n": 49, "escape": 1,
+        "tab": 15, "space": 57}
 # evdev codes of the pointer's buttons.
 BTN_LEFT, BTN_RIGHT = 0x110, 0x111
 
@@ -38,7 +38,7 @@ class GnomeSession(Session):
     # Session's ways of running programs and orvane serve here unchanged; the desktop differs.
 
     def __init__(self, root, orvane, shortcuts, extension, monitors="two", settings=None,
-                 enabled=True, unsafe=False):
+                 enabled=True, unsafe=False, installed=True):
         self.root = Path(root)
         self.orvane = Path(orvane)
         self.shortcuts = Path(shortcuts)
@@ -48,7 +48,8 @@ class GnomeSession(Session):
         self.state = None
         self.scratch = Path(tempfile.mkdtemp(prefix="orvane-gnome-test."))
         try:
-            self._start_shell(extension, monitors, enabled, unsafe)
+            self.extension = Path(extension)
+            self._start_shell(extension if installed else None, monitors, enabled, unsafe)
             for key, value in (settings or {}).items():
                 self.gsettings_set(*key.rsplit(" ", 1), value)
             self._keyboard()
@@ -65,7 +66,8 @@ class GnomeSession(Session):
 
     def _start_shell(self, extension, monitors, enabled, unsafe):
         out = subprocess.run(["bash", str(self.root / "tools/gnome-desktop.sh"), "start",
-                              "--monitors", monitors, "--extension", str(extension)] +
+                              "--monitors", monitors] +
+                             (["--extension", str(extension)] if extension else []) +
                              ([] if enabled else ["--disabled"]) + (["--unsafe"] if unsafe else []),
                              capture_output=True, text=True, timeout=120)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
@@ -92,6 +94,7 @@ class GnomeSession(Session):
         self.remote = dbus.Interface(self.bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
                                      "org.gnome.Mutter.RemoteDesktop.Session")
         self.remote.Start()
+        self.pointer = None  # where the pointer is, once it has been put somewhere
 
     def press(self, combination, pause=0.05):
         """Presses a combination such as "ctrl+alt+left": the modifiers held in order, the key,
@@ -108,8 +111,7 @@ class GnomeSession(Session):
 
     def click(self, x, y, button=1):
         """Clicks at (x, y) in global coordinates, on the shell's own parts (the top bar) as on
-        windows: the pointer is moved by relative motions, first into the top-left corner (the
-        shell holds it within the monitors), then to the point."""
+        windows."""
         self.point_at(x, y)
         code = dbus.Int32({1: BTN_LEFT, 3: BTN_RIGHT}[button])
         self.remote.NotifyPointerButton(code, True)
@@ -117,8 +119,37 @@ class GnomeSession(Session):
         time.sleep(0.05)
 
     def point_at(self, x, y):
-        self.remote.NotifyPointerMotionRelative(dbus.Double(-100000), dbus.Double(-100000))
-        self.remote.NotifyPointerMotionRelative(dbus.Double(x), dbus.Double(y))
+        """Moves the pointer to (x, y) by relative motions (the remote desktop's absolute ones
+        need a screen cast): the first time into the top-left corner, where the shell holds it,
+        then on from where it was. (Through the top bar it would pass over the other buttons,
+        and an open menu of the top bar gives way to the button under the pointer.)"""
+        if self.pointer is None:
+            self.remote.NotifyPointerMotionRelative(dbus.Double(-100000), dbus.Double(-100000))
+            self.pointer = (0, 0)
+        self.remote.NotifyPointerMotionRelative(dbus.Double(x - self.pointer[0]),
+                                                dbus.Double(y - self.pointer[1]))
+        self.pointer = (x, y)
+
+    def drag(self, start, end):
+        """Drags with the left button from `start` to `end` in four steps, at a hand's pace,
+        over Xwayland windows: the button goes down once Xwayland has the pointer at `start`
+        (mutter hands it the pointer only once the window under it is on screen)."""
+        self.point_at(*start)
+        wait_until("Xwayland to have the pointer", lambda: self.x_pointer() == tuple(start),
+                   timeout=10)
+        self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), True)
+        for step in range(1, 5):
+            time.sleep(0.1)
+            self.point_at(start[0] + (end[0] - start[0]) * step // 4,
+                          start[1] + (end[1] - start[1]) * step // 4)
+        time.sleep(0.1)
+        self.remote.NotifyPointerButton(dbus.Int32(BTN_LEFT), False)
+
+    def x_pointer(self):
+        """Where Xwayland has the pointer (where it last saw it over one of its windows)."""
+        found = re.match(r"x:(-?\d+) y:(-?\d+)",
+                         self.run("xdotool", "getmouselocation", check=False))
+        return tuple(map(int, found.groups())) if found else None
 
     def shell_eval(self, script):
         """The value of a JavaScript expression in the shell, read from JSON (the shell in its
@@ -146,10 +177,18 @@ class GnomeSession(Session):
         unsafe mode only: it lets no other program take a picture)."""
         self.run("gdbus", "call", "--session", "-d", "org.gnome.Shell.Screenshot", "-o",
                  "/org/gnome/Shell/Screenshot", "-m", "org.gnome.Shell.Screenshot.Screenshot",
-                 "false", "false", str(path))
+                 "false", "false", str(Path(path).resolve()))
 
     def gsettings_set(self, schema, key, value):
         self.run("gsettings", "set", schema, key, value)
+
+    def install_extension(self):
+        """Puts the extension where the package installs it, as an installation during the
+        session does: the running shell does not know of it."""
+        folder = Path(self.state) / "share/gnome-shell/extensions"
+        folder.mkdir(parents=True, exist_ok=True)
+        uuid = json.loads((self.extension / "metadata.json").read_text())["uuid"]
+        shutil.copytree(self.extension, folder / uuid)
 
     def restart_shell(self):
         """Ends the shell and starts it again on the same home, as a new login does."""
@@ -225,6 +264,12 @@ class GnomeSession(Session):
         out = self._call("FocusedWindow")
         found = re.search(r"\((?:uint64 )?(\d+), (-?\d+), '([^']*)'", out)
         return int(found.group(1)) if "true" in out.split(",")[0] and found else None
+
+    def focused_frame(self):
+        """The frame of the window with the keyboard focus, whatever its type, or None."""
+        out = self._call("FocusedWindow")
+        found = re.search(r"'[^']*', (-?\d+), (-?\d+), (\d+), (\d+)\)", out)
+        return tuple(map(int, found.groups())) if "true" in out.split(",")[0] and found else None
 
     def wait_for_frame(self, window_id, accept, what, timeout=30):
         """Waits until the window's frame satisfies accept(frame); raises SessionError with the

@@ -57,6 +57,9 @@ packages=(
   # write its settings before it starts (Xwayland is above), a GTK 4 client, and D-Bus from Python for the key
   # presses the tests send through mutter's remote desktop interface
   gnome-shell dconf-cli gtk-4-examples python3-dbus
+  # gjs runs the extension's entry point for GNOME 45 and later as an ES module on stand-ins of
+  # the shell's modules (GNOME 43 here cannot load it)
+  gjs
 )
 
 missing=()

@@ -28,7 +28,8 @@ for (var j = 0; j < clients.length; ++j) {
   var c = clients[j], g = c.frameGeometry;
   windows.push({id: String(c.internalId), app: String(c.resourceClass), pid: c.pid,
                 caption: String(c.caption), frame: [g.x, g.y, g.width, g.height],
-                active: c === workspace.activeClient, x11: !!c.windowId});
+                active: c === workspace.activeClient, x11: !!c.windowId,
+                skipTaskbar: !!c.skipTaskbar});
 }
 report(JSON.stringify({screens: screens, windows: windows}));
 """

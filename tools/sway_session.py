@@ -86,6 +86,9 @@ class SwaySession(Session):
         for name in DESKTOP_VALUES[:-1]:
             self.env[name] = values[name]
         self.env["XDG_SESSION_TYPE"] = "wayland"
+        # The pointer comes with the desktop: a client (XWayland above all) takes up a pointer
+        # that appears while it runs only some time later, and would miss the first clicks.
+        self.pointer("move 0 0")
 
     def _stop_desktop(self):
         subprocess.run(["bash", str(self.root / "tools/sway-desktop.sh"), "stop", self.state],
@@ -163,9 +166,9 @@ class SwaySession(Session):
                              o["rect"]["height"])) for o in self.swaymsg("-t", "get_outputs")]
 
     def pointer(self, *commands):
-        """Moves and clicks a pointer on the desktop (tools/wayland_pointer.py, started at the
-        first call and kept, so that a press and the moves after it make a drag): each command
-        is a line such as "move X Y", "press" or "release"."""
+        """Moves and clicks the desktop's pointer (tools/wayland_pointer.py, started with the
+        desktop and kept, so that a press and the moves after it make a drag): each command is a
+        line such as "move X Y", "press" or "release"."""
         if not getattr(self, "pointer_process", None):
             outputs = [rect for _, rect in self.outputs()]
             width = max(x + w for x, _, w, _ in outputs)
@@ -182,16 +185,6 @@ class SwaySession(Session):
 
     def click(self, x, y, button=1):
         self.pointer(f"move {x} {y}", f"press {button}", f"release {button}")
-
-    def pointer_drag(self, start, end, before_release=None):
-        """Drags with the left button from `start` to `end` through their midpoint, as a hand
-        does; `before_release` runs while the button is still down."""
-        self.pointer(f"move {start[0]} {start[1]}", "press",
-                     f"move {(start[0] + end[0]) // 2} {(start[1] + end[1]) // 2}",
-                     f"move {end[0]} {end[1]}")
-        if before_release:
-            before_release()
-        self.pointer("release")
 
     def tray_icon_point(self, output):
         """A point on Orvane's icon in swaybar's tray on output 0 or 1: swaybar puts the tray at

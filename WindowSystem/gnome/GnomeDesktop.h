@@ -42,6 +42,9 @@ public:
     void setOnServicesChanged(std::function<void()> handler) override;
     // In the top bar, through the extension; shown again whenever the extension appears.
     bool showIndicator(DesktopIndicator indicator) override;
+    // mutter gives the keyboard to no Xwayland window outside its care (an X keyboard grab
+    // takes nothing from Wayland clients).
+    [[nodiscard]] bool focusesOnlyManagedWindows() const override { return true; }
 
     [[nodiscard]] ShellExtension& extension() { return m_extension; }
 

@@ -36,6 +36,9 @@ public:
         override;
     // `[id=N] move absolute position X Y` on a connection of its own, opened at the first call.
     [[nodiscard]] bool placesOwnWindows() const override { return true; }
+    // sway gives the keyboard to an XWayland window outside its care only when the window's type
+    // asks for it, never to a utility window such as the grid overlay's panels.
+    [[nodiscard]] bool focusesOnlyManagedWindows() const override { return true; }
     bool placeOwnWindow(std::uint32_t x11Window, Point topLeft) override;
 
 private:

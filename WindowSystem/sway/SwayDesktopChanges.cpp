@@ -1,6 +1,8 @@
 // SwayDesktopChanges.cpp: GET_WORKSPACES once, then window and workspace events.
 #include "WindowSystem/sway/SwayDesktopChanges.h"
 
+#include <set>
+
 namespace orvane::sway {
 
 std::expected<std::unique_ptr<SwayDesktopChanges>, SystemError> SwayDesktopChanges::open(
@@ -13,11 +15,11 @@ std::expected<std::unique_ptr<SwayDesktopChanges>, SystemError> SwayDesktopChang
     if (!workspaces) {
         return std::unexpected(workspaces.error());
     }
-    std::string focused;
+    std::set<std::string> visible;
     if (workspaces->is_array()) {
         for (const auto& workspace : *workspaces) {
-            if (workspace.is_object() && workspace.value("focused", false)) {
-                focused = workspace.value("name", std::string());
+            if (workspace.is_object() && workspace.value("visible", false)) {
+                visible.insert(workspace.value("name", std::string()));
             }
         }
     }
@@ -25,7 +27,7 @@ std::expected<std::unique_ptr<SwayDesktopChanges>, SystemError> SwayDesktopChang
         return std::unexpected(subscribed.error());
     }
     return std::unique_ptr<SwayDesktopChanges>(
-        new SwayDesktopChanges(std::move(*events), std::move(focused)));
+        new SwayDesktopChanges(std::move(*events), std::move(visible)));
 }
 
 DesktopChanges::Changes SwayDesktopChanges::take() {
@@ -37,7 +39,7 @@ DesktopChanges::Changes SwayDesktopChanges::take() {
         if (event.type == EventType::workspace) {
             const auto current = event.payload.value("current", nlohmann::json());
             if (current.is_object()) {
-                m_otherWorkspace = current.value("name", std::string()) != m_workspace;
+                m_otherWorkspace = !m_visible.contains(current.value("name", std::string()));
             }
         } else if (event.type == EventType::window) {
             const auto container = event.payload.value("container", nlohmann::json());

@@ -1,7 +1,9 @@
 # start_and_panel.py: how orvane grows with its library: from its start to its tray icon, from a
 # click on the icon to the panel on screen, from `orvane settings` to the main window on screen,
-# and its resident memory once started and once the main window has been shown, with libraries
-# of 4, 1,000, 10,000 and 100,000 layouts (the layout file's size is printed beside the memory).
+# and its resident memory once started, once the main window has been shown and after five
+# edits (a gap typed in the settings five times, each saved with the whole library), with
+# libraries of 4, 1,000, 10,000 and 100,000 layouts (the layout file's size is printed beside the
+# memory).
 #
 #   python3 start_and_panel.py <orvane> <shortcuts> [sizes=4,1000,10000,100000] [clicks=10]
 #
@@ -22,7 +24,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
-from orvane_session import Session, wait_until  # noqa: E402
+from orvane_session import Session, SessionError, wait_until  # noqa: E402
 
 # Virtual key codes of letters and digits that make shortcuts of their own with ⌃⌥⇧⌘.
 KEY_CODES = [0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23]
@@ -49,6 +51,41 @@ def resident_kib(pid):
         if line.startswith("VmRSS:"):
             return int(line.split()[1])
     return 0
+
+
+# Shift+Tab presses from the General page's start to its Gap field: the chain wraps to the
+# page's last control and goes back through the updates, general, shortcuts and spacing rows.
+TABS_BACK_TO_GAP = 10
+EDITS = 5
+
+
+def spacing_points(session):
+    try:
+        return json.loads(session.layout_file().read_text())["spacing"]["points"]
+    except (OSError, ValueError, KeyError):
+        return None
+
+
+def resident_after_edits(session, size):
+    """Types EDITS spacings into the General page's Gap field, one after another, each saved
+    (the whole library written) before the next; the resident memory after the last. None when
+    the field was not where the keys went (the file's spacing did not follow)."""
+    session.orvane_command("settings", timeout=300)
+    window = wait_until(f"the main window ({size} layouts)", session.main_window, 300)
+    session.activate(window)
+    session.press(*["shift+Tab"] * TABS_BACK_TO_GAP)
+    for points in range(1, EDITS + 1):
+        # Tab leaves the field, one control on: Shift+Tab comes back to it.
+        session.press(*(["shift+Tab"] if points > 1 else []), "ctrl+a", str(points), "Tab")
+        try:
+            wait_until(f"the gap of {points} saved", lambda: spacing_points(session) == points,
+                       60, 0.05)
+        except SessionError:
+            session.close_window(window)
+            return None
+    resident = resident_kib(session.orvane_process.pid)
+    session.close_window(window)
+    return resident
 
 
 def visible_panel(session):
@@ -108,11 +145,14 @@ def measure(orvane, shortcuts, size, clicks, initial):
             opened.append(time.monotonic() - begin)
             with_window = resident_kib(session.orvane_process.pid)
             session.close_window(window)
+        # The library as it was given, before orvane writes it in its own (indented) form.
+        file_size = session.layout_file().stat().st_size
+        edited = resident_after_edits(session, size)
         return {"icon": icon, "panel": statistics.median(panel), "panel traced": median,
                 "main window": statistics.median(opened), "first main window": opened[0],
                 "resident": resident,
-                "resident after main window": with_window,
-                "file": session.layout_file().stat().st_size}, initial
+                "resident after main window": with_window, "resident after edits": edited,
+                "file": file_size}, initial
 
 
 def main():
@@ -123,14 +163,17 @@ def main():
     # The initial library, as orvane writes it at its first start.
     _, initial = measure(orvane, shortcuts, 4, 1, None)
     print(f"{'layouts':>8} {'tray icon':>10} {'panel':>8} {'(trace)':>8} {'main window':>12} "
-          f"{'(first)':>9} {'resident':>9} {'main open':>10} {'file':>9}")
+          f"{'(first)':>9} {'resident':>9} {'main open':>10} {'edited':>8} {'file':>9}")
     for size in sizes:
         r, _ = measure(orvane, shortcuts, size, clicks, initial)
         traced = f"{r['panel traced']:6.1f}" if r["panel traced"] is not None else "   -  "
+        edited = (f"{r['resident after edits'] / 1024:4.0f} MiB"
+                  if r["resident after edits"] is not None else "     -  ")
         print(f"{size:8} {r['icon'] * 1000:7.0f} ms {r['panel'] * 1000:5.0f} ms {traced} ms "
               f"{r['main window'] * 1000:9.0f} ms {r['first main window'] * 1000:6.0f} ms "
               f"{r['resident'] / 1024:6.0f} MiB "
-              f"{r['resident after main window'] / 1024:7.0f} MiB {r['file'] / 2**20:6.1f} MiB",
+              f"{r['resident after main window'] / 1024:7.0f} MiB {edited} "
+              f"{r['file'] / 2**20:6.1f} MiB",
               flush=True)
     print(f"medians of {clicks}; goals at 10,000: tray icon 300 ms, panel 50 ms, main window "
           f"300 ms; at 100,000: tray icon 2.5 s, main window 1.5 s; memory at most twice the "

@@ -7,11 +7,14 @@
 # It starts the private sway of tools/sway-desktop.sh with orvane and foot. A move counts as done
 # when sway's tree, read over IPC every millisecond on a connection of this program's own, first
 # shows the window at its target (what sway reports is what it has asked of the client). The
-# press is sent by a wtype process, whose start is counted, as swaymsg's is on its side. Each
-# move starts from the other half, so Orvane's presses are first runs and never step to another
-# size.
+# press is sent by a wtype process, whose start is counted, as swaymsg's is on its side; the
+# moment sway has matched the keys (its `binding` event, heard on another connection) is taken
+# too, so that Orvane's own part, from the binding to the placed window, shows apart from the
+# keyboard's. Each move starts from the other half, so Orvane's presses are first runs and never
+# step to another size.
 import json
 import os
+import select
 import socket
 import statistics
 import struct
@@ -25,7 +28,7 @@ sys.path.insert(0, str(ROOT / "tools"))
 from orvane_session import wait_until  # noqa: E402
 from sway_session import SwaySession, views  # noqa: E402
 
-RUN_COMMAND, GET_TREE = 0, 4
+RUN_COMMAND, SUBSCRIBE, GET_TREE = 0, 2, 4
 
 
 class Ipc:
@@ -37,6 +40,12 @@ class Ipc:
 
     def ask(self, kind, payload=b""):
         self.socket.sendall(b"i3-ipc" + struct.pack("=II", len(payload), kind) + payload)
+        header = self._read(14)
+        length, _ = struct.unpack("=II", header[6:])
+        return json.loads(self._read(length))
+
+    def event(self):
+        """The next event, read whole."""
         header = self._read(14)
         length, _ = struct.unpack("=II", header[6:])
         return json.loads(self._read(length))
@@ -67,12 +76,19 @@ def main():
         left, right = (x, y, w // 2, h), (x + w // 2, y, w - w // 2, h)
         watch = Ipc(s.env["SWAYSOCK"])
         direct = Ipc(s.env["SWAYSOCK"])
+        bindings = Ipc(s.env["SWAYSOCK"])
+        bindings.ask(SUBSCRIBE, b'["binding"]')
+        bound = []  # when sway matched each press, this process's time (ms)
         command = (f"[con_id={foot['id']}] resize set width {right[2]} px height {right[3]} px, "
                    f"move absolute position {right[0]} {right[1]}")
 
         def placed(target):
-            """This process's time (ms) when sway's tree first shows the window at `target`."""
+            """This process's time (ms) when sway's tree first shows the window at `target`;
+            a binding event that arrives meanwhile is timed too."""
             def seen():
+                if select.select([bindings.socket], [], [], 0)[0]:
+                    bindings.event()
+                    bound.append(time.monotonic() * 1000)
                 for view in views(watch.ask(GET_TREE)):
                     if view["id"] == foot["id"] and view["frame"] == target:
                         return time.monotonic() * 1000
@@ -82,23 +98,36 @@ def main():
         def settle(target):
             s.steady_frame(foot["id"], target)
 
-        def timed(move, target):
+        def timed(move, target, since_binding=None):
             start = time.monotonic() * 1000
-            move()
-            elapsed = placed(target) - start
+            process = move()
+            at = placed(target)
+            if isinstance(process, subprocess.Popen):
+                process.wait(20)
+            if since_binding is not None:
+                # Orvane acts on the binding event, so it came before the window was placed.
+                if not bound or bound[-1] < start:
+                    raise RuntimeError("no binding event before the window was placed")
+                since_binding.append(at - bound[-1])
             settle(target)
-            return elapsed
+            return at - start
 
         env = dict(os.environ, **s.env)
-        orvane_ms, swaymsg_ms, direct_ms = [], [], []
+
+        def press():
+            """Ctrl+Alt+Left on sway's virtual keyboard, as SwaySession.press does, left running
+            so that the binding event is heard while it arrives."""
+            return subprocess.Popen(["wtype", "-M", "ctrl", "-M", "alt", "-k", "Left", "-m", "alt",
+                                     "-m", "ctrl"], env=env)
+        orvane_ms, swaymsg_ms, direct_ms, binding_ms = [], [], [], []
         timed(lambda: direct.ask(RUN_COMMAND, command.encode()), right)
         for _ in range(presses):
             swaymsg_ms.append(timed(lambda: subprocess.run(["swaymsg", command], env=env,
                                                            stdout=subprocess.DEVNULL, check=True),
                                     right))
-            orvane_ms.append(timed(lambda: s.press("ctrl", "alt", "Left"), left))
+            orvane_ms.append(timed(press, left, binding_ms))
             direct_ms.append(timed(lambda: direct.ask(RUN_COMMAND, command.encode()), right))
-            orvane_ms.append(timed(lambda: s.press("ctrl", "alt", "Left"), left))
+            orvane_ms.append(timed(press, left, binding_ms))
 
         def line(what, values):
             print(f"{what:<34} median {statistics.median(values):.1f} ms, "
@@ -107,8 +136,11 @@ def main():
         print(f"moves: {presses} each side, {2 * presses} presses (Left Half, foot on {name}, "
               f"usable {w}x{h})")
         line("press -> placed, orvane:", orvane_ms)
+        line("  of which binding -> placed:", binding_ms)
         line("swaymsg process:", swaymsg_ms)
         line("IPC command on an open socket:", direct_ms)
+        print(f"ratio orvane from the binding / swaymsg process: "
+              f"{statistics.median(binding_ms) / statistics.median(swaymsg_ms):.2f}")
         print(f"ratio orvane / swaymsg process: "
               f"{statistics.median(orvane_ms) / statistics.median(swaymsg_ms):.2f}")
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "app/components/Theme.h"
 #include "app/components/ThemeText.h"
@@ -95,6 +96,27 @@ QImage dimmed(const QImage& picture, int alpha) {
         }
     }
     return result;
+}
+
+// The rectangles the raster painter fills for an aliased stroke `width` wide, with flat caps,
+// of each of the path's segments, which run along an axis: a pixel is inside where its centre
+// is, edges rounding half up. Filled one after another they blend twice where they cross, as
+// the stroked path does.
+std::vector<QRect> alignedStrokes(const QPainterPath& lines, double width) {
+    std::vector<QRect> rects;
+    const double half = width / 2;
+    const auto edge = [](double value) { return int(std::floor(value + 0.5)); };
+    for (int i = 0; i + 1 < lines.elementCount(); i += 2) {
+        const QPointF a = lines.elementAt(i);
+        const QPointF b = lines.elementAt(i + 1);
+        const QRectF band =
+            a.x() == b.x()
+                ? QRectF(a.x() - half, std::min(a.y(), b.y()), width, std::abs(b.y() - a.y()))
+                : QRectF(std::min(a.x(), b.x()), a.y() - half, std::abs(b.x() - a.x()), width);
+        rects.push_back(QRect(QPoint(edge(band.left()), edge(band.top())),
+                              QPoint(edge(band.right()) - 1, edge(band.bottom()) - 1)));
+    }
+    return rects;
 }
 
 }  // namespace
@@ -238,16 +260,24 @@ void GridSurfaceView::paintLines(QPainter& painter, const Fixed& fixed) const {
     const bool overlay = isOverlay(*m_scene);
     const QPalette& colours = palette();
     painter.setBrush(Qt::NoBrush);
-    // The overlay's lines stand on whole points; the card's half-point lines need smoothing.
-    painter.setRenderHint(QPainter::Antialiasing, !overlay);
-    if (!fixed.darkLinesHidden) {
-        painter.setPen(QPen(black(0.35), 3, Qt::SolidLine, Qt::FlatCap));
+    if (overlay) {
+        // The overlay's lines stand on whole points, unsmoothed: their strokes are filled as the
+        // rectangles they are, the same pixels at a fraction of a stroked path's cost.
+        if (!fixed.darkLinesHidden) {
+            for (const QRect& band : alignedStrokes(fixed.lines, 3)) {
+                painter.fillRect(band, black(0.35));
+            }
+        }
+        for (const QRect& band : alignedStrokes(fixed.lines, fixed.linesWidth)) {
+            painter.fillRect(band, white(0.75));
+        }
+    } else {
+        // The card's half-point lines need smoothing.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(withAlpha(Theme::secondary().resolved(colours), 0.35), fixed.linesWidth,
+                            Qt::SolidLine, Qt::FlatCap));
         painter.drawPath(fixed.lines);
     }
-    painter.setPen(
-        QPen(overlay ? white(0.75) : withAlpha(Theme::secondary().resolved(colours), 0.35),
-             fixed.linesWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawPath(fixed.lines);
     if (fixed.outline) {
         painter.setRenderHint(QPainter::Antialiasing);
         QPen dashed(overlay ? white(0.85) : Theme::secondary().resolved(colours),

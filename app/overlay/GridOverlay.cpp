@@ -15,6 +15,7 @@
 
 #include "WindowSystem/Trace.h"
 #include "WindowSystem/x11/Compositor.h"
+#include "WindowSystem/x11/TaskbarHint.h"
 #include "WindowSystem/x11/X11MouseDowns.h"
 #include "app/logic/GridSelection.h"
 #include "app/logic/LayoutRunner.h"
@@ -168,7 +169,16 @@ void GridOverlay::show() {
             m_undrawn.push_back(&view->canvas().surface());
             m_undrawn.back()->installEventFilter(this);
         }
+        if (m_panelsManaged) {
+            // Before each showing (a window manager drops the state of a window hidden): a
+            // managed panel would otherwise be listed in taskbars and pagers while it shows.
+            x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(panel->winId()));
+        }
         panel->show();
+        if (m_panelsManaged && m_placeWindow) {
+            m_placements.push_back(std::make_unique<DesktopPlacement>(m_placeWindow, *panel));
+            m_placements.back()->place(QPoint(int(u.x), int(u.y)));
+        }
         if (display.id == key->id) {
             panel->raise();
             panel->takeKeyboard();
@@ -267,6 +277,7 @@ void GridOverlay::close() {
         m_kept.push_back(std::move(panel));
     }
     m_panels.clear();
+    m_placements.clear();
     m_undrawn.clear();
     m_model.reset();
     m_watches.clear();

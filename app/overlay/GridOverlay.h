@@ -12,6 +12,7 @@
 
 #include "WindowSystem/DesktopChanges.h"
 #include "WindowSystem/x11/DesktopPicture.h"
+#include "app/components/DesktopPlacement.h"
 #include "app/overlay/GridOverlayModel.h"
 #include "app/overlay/OverlayPanel.h"
 #include "model/KeyCombination.h"
@@ -72,6 +73,9 @@ public:
     // desktop that gives the keyboard only to those (DesktopSession::focusesOnlyManagedWindows);
     // read as the overlay opens. Off by default.
     void setPanelsManaged(bool managed) { m_panelsManaged = managed; }
+    // For a desktop that places the windows it manages itself (sway): each managed panel is put
+    // on its display's usable area through `place` once shown (DesktopPlacement).
+    void setPlaceWindow(DesktopPlacement::PlaceWindow place) { m_placeWindow = std::move(place); }
 
     // Told true when the overlay opens and false when it closes.
     void setOnVisibilityChange(std::function<void(bool)> handler) {
@@ -121,6 +125,9 @@ private:
     WatchChanges m_watchChanges;
     std::vector<std::unique_ptr<OverlayPanel>> m_panels;
     bool m_panelsManaged = false;
+    DesktopPlacement::PlaceWindow m_placeWindow;
+    // One for each shown panel, while the overlay shows.
+    std::vector<std::unique_ptr<DesktopPlacement>> m_placements;
     // The panels of the last showing, hidden, for the next: their windows and backing stores
     // are made once. Translucent and managed as m_keptTranslucent and m_keptManaged say.
     std::vector<std::unique_ptr<OverlayPanel>> m_kept;

@@ -125,13 +125,15 @@ TrayPanel::TrayPanel(std::function<QWidget*()> makeContent, QObject* parent)
     m_panel.onCancel = [this] { close(); };
     m_panel.onDeactivated = [this] { handleDeactivated(); };
     m_panel.onResize = [this] { keepAnchor(); };
-    m_placeRetry.setSingleShot(true);
-    connect(&m_placeRetry, &QTimer::timeout, this, &TrayPanel::placeThroughDesktop);
     // Named for assistive technologies; no window title, which only the main window has.
     m_panel.setAccessibleName(fromUtf8(AppIdentity::productName));
 }
 
 TrayPanel::~TrayPanel() = default;
+
+void TrayPanel::setPlaceWindow(DesktopPlacement::PlaceWindow place) {
+    m_desktopPlacement = std::make_unique<DesktopPlacement>(std::move(place), m_panel);
+}
 
 bool TrayPanel::isOpen() const {
     return m_panel.isVisible();
@@ -189,9 +191,8 @@ void TrayPanel::open(const QRect& icon) {
     // The panel is a tool window, which some taskbars list; Orvane shows no taskbar entry.
     x11::hideFromTaskbar(qtX11Connection(), static_cast<std::uint32_t>(m_panel.winId()));
     m_panel.show();
-    if (m_placeWindow) {
-        m_placeTries = m_placeFollowUps = 0;
-        placeThroughDesktop();
+    if (m_desktopPlacement) {
+        keepAnchor();
     }
     m_panel.raise();
     m_panel.activateWindow();
@@ -234,33 +235,10 @@ void TrayPanel::handlePresses() {
     close();
 }
 
-void TrayPanel::placeThroughDesktop() {
-    // Until the desktop has the window, every 20 ms for a second; then three times more, 100 ms
-    // apart: Qt's own request for a new size may reach the desktop after the placement, and the
-    // desktop then centres the window again (Qt's idea of its place does not tell).
-    constexpr int tries = 50;
-    constexpr int followUps = 3;
-    constexpr std::chrono::milliseconds retry{20};
-    constexpr std::chrono::milliseconds followUp{100};
-    if (!m_placement || !m_panel.isVisible() || m_placeTries >= tries ||
-        m_placeFollowUps >= followUps) {
-        return;
-    }
-    const QPoint corner = m_placement->corner;
-    const QPoint topLeft(corner.x(), m_placement->anchor == Anchor::top
-                                         ? corner.y()
-                                         : corner.y() - m_panel.height());
-    if (m_placeWindow(m_panel, topLeft)) {
-        ++m_placeFollowUps;
-        m_placeRetry.start(followUp);
-    } else {
-        ++m_placeTries;
-        m_placeRetry.start(retry);
-    }
-}
-
 void TrayPanel::close() {
-    m_placeRetry.stop();
+    if (m_desktopPlacement) {
+        m_desktopPlacement->stop();
+    }
     m_pressWatch.reset();
     m_presses.reset();
     m_placement.reset();
@@ -291,9 +269,8 @@ void TrayPanel::keepAnchor() {
     if (m_panel.pos() != QPoint(corner.x(), top)) {
         m_panel.move(corner.x(), top);
     }
-    if (m_placeWindow && m_panel.isVisible()) {
-        m_placeTries = m_placeFollowUps = 0;
-        m_placeRetry.start(0);  // once Qt has sent its own requests for the new size
+    if (m_desktopPlacement && m_panel.isVisible()) {
+        m_desktopPlacement->place(QPoint(corner.x(), top));
     }
 }
 

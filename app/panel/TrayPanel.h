@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/components/DesktopPlacement.h"
 #include "model/Display.h"
 
 class QSocketNotifier;
@@ -104,11 +104,10 @@ public:
     // Called each time the panel is about to open, before its content is made.
     void setOnShow(std::function<void()> onShow) { m_onShow = std::move(onShow); }
 
-    // Puts a window's top-left corner at a global point through the desktop, for a desktop that
-    // places the windows it manages itself (DesktopSession::placeOwnWindow); false until the
-    // desktop has the window. Without one the panel asks for its place as any window does.
-    using PlaceWindow = std::function<bool(QWidget& window, QPoint topLeft)>;
-    void setPlaceWindow(PlaceWindow place) { m_placeWindow = std::move(place); }
+    // For a desktop that places the windows it manages itself: the panel is put at its place
+    // through `place` (DesktopPlacement). Without it the panel asks for its place as any window
+    // does.
+    void setPlaceWindow(DesktopPlacement::PlaceWindow place);
 
     // Opens the panel under the icon at `icon` (global coordinates), or closes it when it is
     // open. An empty rectangle (a tray that does not tell where its icon is) stands for the
@@ -154,16 +153,10 @@ private:
     void handlePresses();
     void watchPresses();
     void keepAnchor();
-    // Where the desktop places the panel: places it, again every 20 ms until the desktop has
-    // it, and then a few times more (the desktop centres it again after a change of size).
-    void placeThroughDesktop();
 
     std::function<QWidget*()> m_makeContent;
     std::function<void()> m_onShow;
-    PlaceWindow m_placeWindow;
-    QTimer m_placeRetry;
-    int m_placeTries = 0;
-    int m_placeFollowUps = 0;
+    std::unique_ptr<DesktopPlacement> m_desktopPlacement;
     PanelWindow m_panel;
     std::optional<Placement> m_placement;
     std::optional<QRect> m_icon;

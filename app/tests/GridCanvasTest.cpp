@@ -161,6 +161,32 @@ TEST_F(GridCanvasTest, APictureUnderTheOverlayIsDimmedAsBlackAt28PercentOverItWo
     }
 }
 
+TEST_F(GridCanvasTest, TheOverlaysLinesAreThePixelsOfTheirStrokedPaths) {
+    // Sizes whose cells end on whole points, on half points and elsewhere, over a picture of
+    // one colour, so that the view shows the dimmed colour and the lines only.
+    for (const QSize size : {QSize(720, 437), QSize(1440, 870), QSize(1441, 871)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(100, 120, 140));
+        GridSurfaceView view;
+        view.resize(size);
+        view.setUnderlay(picture);
+        view.showScene(overlayScene());
+        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(picture.pixel(0, 0));
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), QColor::fromRgbF(0, 0, 0, 0.28f));
+        const QPainterPath lines = view.fixedLayers().lines;
+        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.35f), 3, Qt::SolidLine, Qt::FlatCap));
+        painter.drawPath(lines);
+        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.75f), 1, Qt::SolidLine, Qt::FlatCap));
+        painter.drawPath(lines);
+        painter.end();
+        EXPECT_TRUE(shown == expected) << size.width() << " × " << size.height();
+    }
+}
+
 TEST_F(GridCanvasTest, OutlineIsTheWindowInsetByHalfItsLineWithCornersLimitedBySize) {
     GridSurfaceView view;
     view.resize(720, 437);

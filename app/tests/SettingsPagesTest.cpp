@@ -373,12 +373,15 @@ TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
     for (int i = 0; i < 1000; ++i) {
         store().add(WindowAction::center(), "Centre " + std::to_string(i));
     }
-    QScrollArea area;
-    area.setWidgetResizable(true);
+    // In a scroll area inside a window, as the main window holds its pages.
+    QWidget window;
+    auto* area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
     auto* page = new WelcomeView(store(), setup, {});
-    area.setWidget(page);
-    area.resize(600, 500);
-    area.show();
+    area->setWidget(page);
+    area->resize(600, 500);
+    window.resize(600, 500);
+    window.show();
     QCoreApplication::processEvents();
     // Every layout has its row's room, so the page is as tall as the whole list at once.
     EXPECT_GT(page->fittingHeight(600), 1004 * page->layoutList()->row(0)->height());
@@ -390,7 +393,7 @@ TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
     EXPECT_EQ(atFirst[5].first, QStringLiteral("Centre 1"));
 
     // Scrolled to the end, the last layout's row is made, and the ones between are not.
-    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     const auto scrolled = page->listedLayouts();
     EXPECT_EQ(scrolled.back().first, QStringLiteral("Centre 999"));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -366,6 +367,18 @@ TEST_F(KWinBackEndTest, ShortcutsComeFromKGlobalAccelAndKWinsOwnAreTaken) {
     EXPECT_EQ(changes,
               (std::vector<Change>{{left, KeyCombination{126, M{M::control(), M::option()}}},
                                    {undo, std::nullopt}}));
+}
+
+// The service keeps one shortcut per action name: two commands under one name would share it.
+TEST(KGlobalAccelActionNames, EachCommandHasAnActionOfItsOwn) {
+    const std::vector<KeyCommand> commands{
+        KeyCommand::runLayout(Uuid::random()), KeyCommand::runLayout(Uuid::random()),
+        KeyCommand::openGrid(), KeyCommand::undo(), KeyCommand::openPanel()};
+    std::set<std::string> names;
+    for (const KeyCommand& command : commands) {
+        names.insert(KGlobalAccelKeyRegistrar::actionUniqueName(command));
+    }
+    EXPECT_EQ(names.size(), commands.size());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and an X11 one (xterm through XWayland) on two outputs of different sizes.
 #include "WindowSystem/sway/SwayWindowReader.h"
 
+#include "WindowSystem/sway/SwayDesktopChanges.h"
+
 #include <gtest/gtest.h>
 
 #include "WindowSystem/sway/tests/SwayDesktopFixture.h"
@@ -93,6 +95,21 @@ TEST_F(SwayWindowReaderTest, AWindowGoneIsNone) {
     auto reader = SwayWindowReader::open();
     ASSERT_TRUE(reader) << reader.error().description;
     EXPECT_FALSE((*reader)->window(999999));
+}
+
+// The watch the grid overlay closes by: the focus moving to the workspace the other output
+// shows (a drag on the overlay there) is no other desktop; a workspace no output showed is.
+TEST_F(SwayWindowReaderTest, AnotherDesktopIsAWorkspaceNoOutputShowed) {
+    auto changes = SwayDesktopChanges::open();
+    ASSERT_TRUE(changes) << changes.error().description;
+    // sway sends a command's events before its reply.
+    const auto seen = [&] { return (*changes)->take().otherDesktop; };
+    ASSERT_TRUE(s_desktop->command("focus output HEADLESS-2"));
+    ASSERT_TRUE(s_desktop->command("focus output HEADLESS-1"));
+    EXPECT_FALSE(seen());
+    ASSERT_TRUE(s_desktop->command("workspace 7"));
+    EXPECT_TRUE(eventually([&] { return seen(); }));
+    ASSERT_TRUE(s_desktop->command("workspace back_and_forth"));
 }
 
 TEST(SwayWindowReaderWithoutSway, OpeningWithoutASocketFails) {

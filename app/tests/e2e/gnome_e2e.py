@@ -1,12 +1,16 @@
 # gnome_e2e.py: the real orvane on a headless GNOME Shell (Wayland, two monitors) with Orvane's
 # extension: the shortcuts mutter holds named at the first start, then, once freed the way the
-# README says, the halves (pressed again: two thirds, one third), Full Screen and Center placing a
-# GTK 4 window (a Wayland client) and an xterm (Xwayland), undo, `orvane run` and `orvane list`.
+# README says, the halves (pressed again: two thirds, one third), Full Screen, Center and Next
+# Display (to the other monitor and back) placing a GTK 4 window (a Wayland client) and an xterm
+# (Xwayland), undo, `orvane run` and `orvane list`.
 # Keys are pressed through mutter's remote desktop interface, as a user's keyboard would.
 #
 #   python3 gnome_e2e.py <source dir> <orvane> <shortcuts> <artifact dir> <extension folder>
+import json
+import math
 import sys
 import unittest
+import uuid
 from pathlib import Path
 
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS, EXTENSION = sys.argv[1:6]
@@ -19,6 +23,20 @@ FREE_THE_HALVES = {
     "org.gnome.desktop.wm.keybindings switch-to-workspace-left": "['<Super>Page_Up']",
     "org.gnome.desktop.wm.keybindings switch-to-workspace-right": "['<Super>Page_Down']",
 }
+
+
+def next_display(frame, area, other):
+    """Where Next Display puts `frame` from the usable area `area`: the same place on `other`,
+    in fractions of each area, its edges rounded as the planner rounds them (halves up, the
+    coordinates here being positive)."""
+    def rounded(value):
+        return math.floor(value + 0.5)
+    x, y, w, h = area
+    ox, oy, ow, oh = other
+    left, top = ox + (frame[0] - x) / w * ow, oy + (frame[1] - y) / h * oh
+    right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
+    return (rounded(left), rounded(top), rounded(right) - rounded(left),
+            rounded(bottom) - rounded(top))
 
 
 def monitor_of(session, frame):
@@ -57,6 +75,13 @@ class OnGnomeShell(unittest.TestCase):
             for accelerator in ("<Control><Alt>Left", "<Control><Alt>Right"):
                 wait_until(f"mutter to give {accelerator} up",
                            lambda: session.is_free(accelerator), timeout=60)
+            # Next Display on Ctrl+Alt+N, added as the layout editor would add it.
+            document = json.loads(session.layout_file().read_text())
+            document["layouts"].append({
+                "id": str(uuid.uuid4()).upper(), "name": "Next Display",
+                "action": {"type": "moveToDisplay", "target": "next"},
+                "keys": {"keyCode": 45, "modifiers": ["control", "option"]}})
+            session.layout_file().write_text(json.dumps(document))
             session.start_orvane()
 
             for command, app, exact in ((["gtk4-demo"], "org.gtk.Demo4", True),
@@ -94,6 +119,14 @@ class OnGnomeShell(unittest.TestCase):
         session.press("ctrl+alt+c")
         cw, ch = right[2], right[3]
         centred = lands((x + round((w - cw) / 2), y + round((h - ch) / 2), cw, ch), "centred")
+
+        # Next Display takes it to the same place on the other monitor, and back.
+        area = (x, y, w, h)
+        other = next(a for _, a in session.monitors() if a != area)
+        session.press("ctrl+alt+n")
+        there = lands(next_display(centred, area, other), "on the other monitor")
+        session.press("ctrl+alt+n")
+        centred = lands(next_display(there, other, area), "back on its monitor")
         session.press("ctrl+alt+return")
         lands((x, y, w, h), "full screen")
 

@@ -260,6 +260,10 @@ class KWinEndToEnd(unittest.TestCase):
             # The key screen's panel is the active window: it has the keyboard.
             wait_until("the overlay to have the keyboard",
                        lambda: s.window("orvane", active=True, pid=pid))
+            # No taskbar lists the panels, shown for the first time or again.
+            listed = [w["frame"] for w in s.probe()["windows"]
+                      if w["pid"] == pid and not w["skipTaskbar"]]
+            self.assertEqual(listed, [], "panels in the taskbar")
 
         def placed(what, wanted):
             try:

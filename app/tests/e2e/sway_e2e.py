@@ -211,6 +211,53 @@ class OnSway(unittest.TestCase):
                          (x, y, w // 2, h))
         self.session.command(f"[con_id={window['id']}] kill")
 
+    def test_the_grid_overlay_covers_both_usable_areas_and_places_by_keyboard(self):
+        s = self.session
+        window = s.launch("foot --app-id grid")
+        columns, rows = 6, 4
+        usable = {area for _, area in self.areas}
+
+        def cells(area, c0, r0, c1, r1):
+            x, y, w, h = area
+            left, top = x + w * c0 / columns, y + h * r0 / rows
+            right, bottom = left + w * (c1 - c0 + 1) / columns, top + h * (r1 - r0 + 1) / rows
+            return (rounded(left), rounded(top), rounded(right) - rounded(left),
+                    rounded(bottom) - rounded(top))
+
+        def open_grid():
+            status, _, err = s.orvane_command("grid")
+            self.assertEqual(status, 0, err)
+            # sway shows its panels centred first, and Orvane then moves them.
+            wait_until("the overlay over both usable areas",
+                       lambda: s.overlay_panels(usable) == usable)
+            # sway gives the keyboard to the panel it took in last, an XWayland window: XWayland
+            # then has the keyboard, and the key display's panel holds it.
+            wait_until("an overlay panel to have the focus", lambda: any(
+                w["focused"] and w["pid"] == s.orvane_process.pid for w in s.windows()))
+
+        def placed(what, wanted):
+            self.assertEqual(s.wait_for_frame(window["id"], wanted), wanted, what)
+            wait_until("the overlay to close", lambda: not s.overlay_panels(usable))
+
+        first = self.areas[0][1]
+        self.place(window, 0)
+        self.press("Left")
+        placed("Left Half", cells(first, 0, 0, 2, 3))
+        # By keyboard: the selection starts on the window's cells (the left three columns);
+        # → moves it one column, Shift+↑ takes its bottom row off, Return places.
+        open_grid()
+        s.screenshot(Path(ARTIFACTS) / "sway-grid.png")
+        s.press_x11("Right")
+        s.press_x11("shift", "Up")
+        s.press_x11("Return")
+        placed("the overlay's keys", cells(first, 1, 0, 3, 2))
+        # Escape closes it without a move.
+        open_grid()
+        s.press_x11("Escape")
+        wait_until("the overlay to close on Escape", lambda: not s.overlay_panels(usable))
+        self.assertEqual(s.window(window["id"])["frame"], cells(first, 1, 0, 3, 2))
+        s.command(f"[con_id={window['id']}] kill")
+
     def test_orvane_run_places_the_focused_window(self):
         window = self.session.launch("foot --app-id run")
         self.place(window, 1)
