@@ -157,10 +157,15 @@ def wayland(build, presses):
                    build / "WindowSystem/shortcuts/shortcuts", *extra, presses]) or ""
         mine = number(r"^press -> placed, orvane:\s+median ([\d.]+)", out)
         peer = number(peer_pattern, out)
-        rows.append((f"key press → placed, {desktop} (ms)",
-                     f"{mine:.1f}" if mine is not None else "failed",
-                     f"{peer_name} {peer:.1f}" if peer is not None else "failed",
-                     f"{mine / peer:.2f}" if mine and peer else ""))
+        # sway's benchmark also times Orvane's own part, from sway's binding event.
+        binding = number(r"^\s+of which binding -> placed:\s+median ([\d.]+)", out)
+        cell = f"{mine:.1f}" if mine is not None else "failed"
+        ratio = f"{mine / peer:.2f}" if mine and peer else ""
+        if binding is not None and peer:
+            cell += f" (from the binding event {binding:.1f})"
+            ratio += f" (from the binding event {binding / peer:.2f})"
+        rows.append((f"key press → placed, {desktop} (ms)", cell,
+                     f"{peer_name} {peer:.1f}" if peer is not None else "failed", ratio))
     return rows
 
 
