@@ -17,7 +17,7 @@
 namespace orvane::x11 {
 namespace {
 
-// The root visual's pixel layout: 32 bits a pixel, 0x00RRGGBB in the host's byte order.
+// The root visual's pixel layout: 32 bits a pixel, 0x..RRGGBB in the host's byte order.
 std::expected<const xcb_screen_t*, SystemError> readableScreen(xcb_connection_t* c) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;

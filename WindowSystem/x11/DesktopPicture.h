@@ -17,8 +17,9 @@ namespace orvane::x11 {
 // picture and grown when a larger one is asked for; where the server cannot share memory with
 // this process (a remote display) the pixels come through the connection instead. The pixels
 // stay valid until the next picture or the object's end. Only screens of 32 bits per pixel with
-// 8-bit red, green and blue in the server's byte order are read: their pixels are the words
-// 0x00RRGGBB. Main thread only, like the connection it is given, which must outlive it.
+// 8-bit red, green and blue, in an image byte order that is this host's, are read: each pixel is
+// a word 0x..RRGGBB, its top byte unused. Main thread only, like the connection it is given,
+// which must outlive it.
 //
 //   DesktopPicture picture(connection);
 //   if (auto pixels = picture.take(0, 0, 1440, 900)) { use(pixels->data, pixels->bytesPerLine); }

@@ -79,8 +79,9 @@ QRegion changed(const std::optional<QRectF>& before, const std::optional<QRectF>
     return (whole(before) ^ whole(after)) + edges(before, band) + edges(after, band);
 }
 
-// A picture of 0xffRRGGBB words under black of opacity alpha ÷ 255, in one pass: each channel
-// scaled by (255 − alpha) ÷ 255 and rounded as the raster painter rounds a source-over fill.
+// A picture of 32-bit RGB words (the top byte unused) under black of opacity alpha ÷ 255, in one
+// pass: each channel scaled by (255 − alpha) ÷ 255 and rounded as the raster painter rounds a
+// source-over fill.
 QImage dimmed(const QImage& picture, int alpha) {
     QImage result(picture.size(), QImage::Format_RGB32);
     const auto keep = std::uint32_t(255 - alpha);

@@ -59,7 +59,7 @@ public:
 
     // What lies under the view, at its size (a picture of the desktop where no compositor blends
     // the overlay over it): composed into the fixed layers, and the view then paints every pixel
-    // itself. A null pixmap: the view is drawn over what its parent paints.
+    // itself. A null image: the view is drawn over what its parent paints.
     void setUnderlay(QImage underlay);
     [[nodiscard]] const QImage& underlay() const { return m_underlay; }
     [[nodiscard]] bool hasPen() const { return m_pen.has_value(); }

@@ -99,7 +99,7 @@ bool RowList::event(QEvent* event) {
 }
 
 bool RowList::eventFilter(QObject* watched, QEvent* event) {
-    if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && m_viewport && watched == m_viewport.get()) {
         makeShownRows();
     }
     return QWidget::eventFilter(watched, event);
@@ -113,13 +113,16 @@ void RowList::watchScrollArea() {
     if (area == m_area) {
         return;
     }
+    if (m_viewport) {
+        m_viewport->removeEventFilter(this);
+    }
     if (m_area) {
-        m_area->viewport()->removeEventFilter(this);
         disconnect(m_area->verticalScrollBar(), nullptr, this, nullptr);
     }
     m_area = area;
+    m_viewport = m_area ? m_area->viewport() : nullptr;
     if (m_area) {
-        m_area->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                 &RowList::makeShownRows);
     }

@@ -55,6 +55,9 @@ private:
     MakeRow m_make;
     int m_spacing;
     QPointer<QScrollArea> m_area;
+    // The area's viewport, compared by address alone: its events still come while the area is
+    // being destroyed, when the area can no longer be asked for it.
+    QPointer<QWidget> m_viewport;
 };
 
 }  // namespace orvane

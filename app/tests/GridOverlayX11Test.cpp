@@ -1,7 +1,8 @@
 // GridOverlayX11Test.cpp: the grid overlay on a real X server and window manager without a
 // compositor, where it draws over a picture of the desktop: the picture shows what lies under
-// Orvane's main window, which is out of sight while the overlay shows, and each showing takes it
-// anew on the panels kept from the last.
+// Orvane's main window, which is out of sight while the overlay shows and comes back after it with
+// the focus where it was, and each showing takes the picture anew on the panels kept from the
+// last.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -17,6 +17,9 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 #include "app/components/KeyRecorder.h"
 #include "app/components/Note.h"
 #include "app/components/RowList.h"
@@ -403,6 +406,26 @@ TEST_F(SettingsPagesTest, AWelcomePageMakesOnlyTheRowsNearTheView) {
     store().deleteLayout(store().layouts().back().id);
     QCoreApplication::processEvents();
     EXPECT_EQ(page->layoutList()->count(), 1003u);
+}
+
+// A scroll area that is a window of its own still sends its viewport's events while it is being
+// destroyed; the list must not ask the half-destroyed area for anything then (UBSan's check).
+TEST_F(SettingsPagesTest, ARowListGoesCleanlyWithAScrollAreaThatIsAWindow) {
+    auto area = std::make_unique<QScrollArea>();
+    area->setWidgetResizable(true);
+    std::size_t made = 0;
+    area->setWidget(new RowList(std::vector<int>(200, 24), 2, [&](std::size_t) {
+        ++made;
+        return new QWidget;
+    }));
+    area->resize(300, 200);
+    area->show();
+    QCoreApplication::processEvents();
+    area->resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, 200u);
+    area.reset();
 }
 
 TEST_F(SettingsPagesTest, WelcomeInstallsTheMoverShortcutAndDoneLeaves) {

@@ -63,6 +63,12 @@ class TopBar(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
+    def prime_keyboard(self):
+        """Xwayland may drop the first key the remote desktop's keyboard sends it once one of its
+        windows has the focus (it takes that keyboard's layout as the focus comes in): a lone
+        Shift, which nothing here acts on, goes first."""
+        self.session.press("shift")
+
     @property
     def icon(self):
         """The icon's frame now (the top bar lays its buttons out again as others come)."""
@@ -78,9 +84,7 @@ class TopBar(unittest.TestCase):
             s.run("xdotool", "windowactivate", window, check=False),
             s.run("xdotool", "getwindowfocus", "-f", check=False).strip() == window)[1],
             timeout=30, interval=0.5)
-        # Xwayland drops the very first key the remote desktop's keyboard sends it, as it takes
-        # that keyboard's layout: a lone Shift goes first.
-        s.press("shift")
+        self.prime_keyboard()
         focused = s.focused()
         s.press("ctrl+w")
         wait_until("the main window to close", lambda: s.main_window() is None, timeout=30)
@@ -109,8 +113,10 @@ class TopBar(unittest.TestCase):
     def test_2_a_click_on_the_icon_opens_the_panel_below_it(self):
         s = self.session
         self.close_main_window()
-        s.click(*centre(self.icon))
-        _, (px, py, pw, ph) = wait_until("the panel", s.panel_window, timeout=10)
+        # A click that comes just as the shell moves the focus on from the closed window may
+        # see the panel lose it at once, and close: clicked again after a while until it shows.
+        _, (px, py, pw, ph) = wait_until("the panel", lambda: s.panel_window() or (
+            s.click(*centre(self.icon)), None)[1], timeout=30, interval=2)
         x, y, w, h = self.icon
         (_, (ax, ay, aw, ah)), *_ = s.monitors()
         # 6 below the icon, at its left edge but at least 8 inside the monitor's right edge.
@@ -126,6 +132,7 @@ class TopBar(unittest.TestCase):
         _, frame = wait_until("the panel again", s.panel_window, timeout=10)
         wait_until("the panel to have the keyboard", lambda: s.focused_frame() == frame,
                    timeout=10)
+        self.prime_keyboard()
         s.press("escape")
         wait_until("the panel to close on Escape", lambda: s.panel_window() is None, timeout=10)
 
@@ -148,6 +155,7 @@ class TopBar(unittest.TestCase):
         ).split(), timeout=30)[0]
         wait_until("the question to have the keyboard", lambda: s.run(
             "xdotool", "getwindowfocus", "-f", check=False).strip() == question, timeout=30)
+        self.prime_keyboard()
         s.press("escape")
         wait_until("the question to go", lambda: not s.run(
             "xdotool", "search", "--onlyvisible", "--name", "^Check for updates", check=False
@@ -156,7 +164,6 @@ class TopBar(unittest.TestCase):
     def test_4_the_grid_overlay_covers_each_work_area_and_its_keys_and_drags_place(self):
         s = self.session
         self.close_main_window()
-        s.press("shift")  # the first key Xwayland sees (see close_main_window)
         areas = [area for _, area in s.monitors()]
         document = json.loads(s.layout_file().read_text())
         grid = (document["grid"]["columns"], document["grid"]["rows"])
@@ -177,6 +184,7 @@ class TopBar(unittest.TestCase):
             # The panel of the window's monitor is made the active window, with the keyboard.
             wait_until("the overlay to have the keyboard", lambda: s.focused_frame() == key_area,
                        timeout=30)
+            self.prime_keyboard()
 
         def placed(what, target):
             s.wait_for_frame(window, lambda f: f == target, what)
