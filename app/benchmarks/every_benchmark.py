@@ -133,7 +133,8 @@ def overlay(build, presses):
         found = re.match(r"^(.+?)\s+([\d.]+) ms\s+([\d.]+) ms\s+([\d.]+) ms$", line.strip())
         if found:
             name, median, low, high = found.groups()
-            rows.append((f"{name} (ms)", f"{median} ({low}–{high})", "", "goal 50 ms"))
+            rows.append((f"grid shortcut → overlay drawn, {name} (ms)", f"{median} ({low}–{high})",
+                         "", "goal 50 ms"))
     return rows
 
 
