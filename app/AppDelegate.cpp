@@ -403,7 +403,10 @@ void AppDelegate::showTrayMenu() {
             m_trayMenu = nullptr;
         }
     });
-    m_trayMenu->popup(trayIconPlace(true).bottomLeft());
+    // At the pointer where the tray tells where its icon is (X11); below the icon's bar where a
+    // status notifier host tells only the point it was clicked at.
+    m_trayMenu->popup(m_tray->geometry().isEmpty() ? trayIconPlace(true).bottomLeft()
+                                                   : QCursor::pos());
 }
 
 DesktopPlacement::PlaceWindow AppDelegate::placeThroughDesktop() {

@@ -8,6 +8,7 @@
 # Everything it starts is ended by close(), also when a step fails.
 import ctypes
 import json
+import math
 import os
 import re
 import shutil
@@ -26,6 +27,21 @@ MENU_BAR_HEIGHT = 19
 
 class SessionError(Exception):
     pass
+
+
+def rounded(value):
+    """Rounds halves away from zero, as the planner's edges are."""
+    return math.floor(value + 0.5) if value >= 0 else -math.floor(-value + 0.5)
+
+
+def grid_cells(area, columns, rows, c0, r0, c1, r1):
+    """The frame the grid overlay gives a window for the cells from column c0, row r0 to column
+    c1, row r1 of a grid of `columns` x `rows` over the usable `area` (x, y, w, h)."""
+    x, y, w, h = area
+    left, top = x + w * c0 / columns, y + h * r0 / rows
+    right, bottom = left + w * (c1 - c0 + 1) / columns, top + h * (r1 - r0 + 1) / rows
+    return (rounded(left), rounded(top), rounded(right) - rounded(left),
+            rounded(bottom) - rounded(top))
 
 
 def wait_until(what, condition, timeout=10.0, interval=0.02):

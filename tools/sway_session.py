@@ -6,7 +6,6 @@
 # run as the desktop's own user. Clients start through sway's exec, as that user; keys go through
 # wtype on sway's virtual keyboard; windows and outputs are read over sway's IPC with swaymsg.
 import json
-import math
 import re
 import subprocess
 import time
@@ -43,11 +42,6 @@ def views(node, floating=False):
         yield from views(child, floating)
     for child in node.get("floating_nodes", []):
         yield from views(child, True)
-
-
-def rounded(value):
-    """Rounds halves away from zero, as the planner's edges are."""
-    return math.floor(value + 0.5) if value >= 0 else -math.floor(-value + 0.5)
 
 
 class SwaySession(Session):

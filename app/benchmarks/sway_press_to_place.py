@@ -14,12 +14,12 @@
 # step to another size.
 import json
 import os
-import select
 import socket
 import statistics
 import struct
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -79,16 +79,22 @@ def main():
         bindings = Ipc(s.env["SWAYSOCK"])
         bindings.ask(SUBSCRIBE, b'["binding"]')
         bound = []  # when sway matched each press, this process's time (ms)
+
+        def listen():
+            """Times each binding event as it arrives, on a thread of its own."""
+            try:
+                while True:
+                    bindings.event()
+                    bound.append(time.monotonic() * 1000)
+            except (OSError, ValueError):
+                pass  # the desktop has gone
+        threading.Thread(target=listen, daemon=True).start()
         command = (f"[con_id={foot['id']}] resize set width {right[2]} px height {right[3]} px, "
                    f"move absolute position {right[0]} {right[1]}")
 
         def placed(target):
-            """This process's time (ms) when sway's tree first shows the window at `target`;
-            a binding event that arrives meanwhile is timed too."""
+            """This process's time (ms) when sway's tree first shows the window at `target`."""
             def seen():
-                if select.select([bindings.socket], [], [], 0)[0]:
-                    bindings.event()
-                    bound.append(time.monotonic() * 1000)
                 for view in views(watch.ask(GET_TREE)):
                     if view["id"] == foot["id"] and view["frame"] == target:
                         return time.monotonic() * 1000

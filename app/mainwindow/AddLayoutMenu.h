@@ -34,7 +34,8 @@ struct FixedTemplate {
 // A plain button showing the symbol "plus" (12 points, `secondary`; ringed while it has the
 // keyboard focus) whose menu holds one submenu per group of the placement catalogue, a
 // separator and the fixed templates. Choosing one adds the layout to the store with the
-// template's action and localized name, puts it into renaming and shows it. Disabled while the layout file is unreadable or could not be set aside.
+// template's action and localized name, puts it into renaming and shows it. Disabled while the
+// layout file is unreadable or could not be set aside.
 // REQUIRES: `store` and `state` outlive the button.
 class AddLayoutMenu final : public QToolButton {
     Q_OBJECT

@@ -11,7 +11,6 @@
 #
 #   python3 kwin_e2e.py <source dir> <orvane> <shortcuts> <kwin-input> <artifact dir>
 import json
-import math
 import sys
 import unittest
 from pathlib import Path
@@ -20,7 +19,7 @@ ROOT, ORVANE, SHORTCUTS, KWIN_INPUT, ARTIFACTS = sys.argv[1:6]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
 from kwin_session import KWinSession  # noqa: E402
-from orvane_session import SessionError, wait_until  # noqa: E402
+from orvane_session import SessionError, grid_cells, rounded, wait_until  # noqa: E402
 
 LEFT = "ctrl+alt+Left"
 RIGHT = "ctrl+alt+Right"
@@ -52,11 +51,6 @@ NEXT_DISPLAY = {
     "grid": {"columns": 6, "rows": 4},
     "repeatResizes": True,
 }
-
-
-def rounded(value):
-    """The planner's rounding: halves away from zero (every coordinate here is positive)."""
-    return math.floor(value + 0.5)
 
 
 def screen_of(screens, frame):
@@ -243,11 +237,7 @@ class KWinEndToEnd(unittest.TestCase):
             return {tuple(w["frame"]) for w in s.probe()["windows"] if w["pid"] == pid}
 
         def cells(area, c0, r0, c1, r1):
-            x, y, w, h = area
-            left, top = x + w * c0 / columns, y + h * r0 / rows
-            right, bottom = left + w * (c1 - c0 + 1) / columns, top + h * (r1 - r0 + 1) / rows
-            return (rounded(left), rounded(top), rounded(right) - rounded(left),
-                    rounded(bottom) - rounded(top))
+            return grid_cells(area, columns, rows, c0, r0, c1, r1)
 
         def centre(area, column, row):
             x, y, w, h = area

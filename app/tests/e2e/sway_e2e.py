@@ -12,8 +12,8 @@ from pathlib import Path
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
-from orvane_session import SessionError, wait_until  # noqa: E402
-from sway_session import SwaySession, rounded  # noqa: E402
+from orvane_session import SessionError, grid_cells, rounded, wait_until  # noqa: E402
+from sway_session import SwaySession  # noqa: E402
 
 HALF = {"unit": "fraction", "value": 0.5}
 WHOLE = {"unit": "fraction", "value": 1}
@@ -218,11 +218,7 @@ class OnSway(unittest.TestCase):
         usable = {area for _, area in self.areas}
 
         def cells(area, c0, r0, c1, r1):
-            x, y, w, h = area
-            left, top = x + w * c0 / columns, y + h * r0 / rows
-            right, bottom = left + w * (c1 - c0 + 1) / columns, top + h * (r1 - r0 + 1) / rows
-            return (rounded(left), rounded(top), rounded(right) - rounded(left),
-                    rounded(bottom) - rounded(top))
+            return grid_cells(area, columns, rows, c0, r0, c1, r1)
 
         def open_grid():
             status, _, err = s.orvane_command("grid")
