@@ -133,7 +133,8 @@ def overlay(build, presses):
         found = re.match(r"^(.+?)\s+([\d.]+) ms\s+([\d.]+) ms\s+([\d.]+) ms$", line.strip())
         if found:
             name, median, low, high = found.groups()
-            rows.append((f"{name} (ms)", f"{median} ({low}–{high})", "", "goal 50 ms"))
+            rows.append((f"grid shortcut → overlay drawn, {name} (ms)", f"{median} ({low}–{high})",
+                         "", "goal 50 ms"))
     return rows
 
 
@@ -157,10 +158,15 @@ def wayland(build, presses):
                    build / "WindowSystem/shortcuts/shortcuts", *extra, presses]) or ""
         mine = number(r"^press -> placed, orvane:\s+median ([\d.]+)", out)
         peer = number(peer_pattern, out)
-        rows.append((f"key press → placed, {desktop} (ms)",
-                     f"{mine:.1f}" if mine is not None else "failed",
-                     f"{peer_name} {peer:.1f}" if peer is not None else "failed",
-                     f"{mine / peer:.2f}" if mine and peer else ""))
+        # sway's benchmark also times Orvane's own part, from sway's binding event.
+        binding = number(r"^\s+of which binding -> placed:\s+median ([\d.]+)", out)
+        cell = f"{mine:.1f}" if mine is not None else "failed"
+        ratio = f"{mine / peer:.2f}" if mine and peer else ""
+        if binding is not None and peer:
+            cell += f" (from the binding event {binding:.1f})"
+            ratio += f" (from the binding event {binding / peer:.2f})"
+        rows.append((f"key press → placed, {desktop} (ms)", cell,
+                     f"{peer_name} {peer:.1f}" if peer is not None else "failed", ratio))
     return rows
 
 
@@ -173,7 +179,7 @@ def main():
     press_runs, presses, idle = (1, 10, 2) if quick else (3, 40, 10)
     started = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
     load_before = load()
-    begin = time.monotonic()
+    begin = time.time()
 
     rows = [press_to_place(build, wm, press_runs, presses, idle)
             for wm in ("openbox", "kwin_x11")]
@@ -183,9 +189,10 @@ def main():
     rows += wayland(build, 5 if quick else 20)
 
     load_after = load()
-    minutes = (time.monotonic() - begin) / 60
+    minutes = (time.time() - begin) / 60
     print()
-    print(f"One run of every benchmark, {started}, {minutes:.0f} minutes, on this machine "
+    print(f"One run of every benchmark, {started}, {minutes:.0f} minutes by the wall clock, on "
+          f"this machine "
           f"({os.cpu_count()} cores; load average {load_before[0]:.0f} (1 min) / "
           f"{load_before[1]:.0f} (5 min) at the start, {load_after[0]:.0f} / "
           f"{load_after[1]:.0f} at the end); medians.")
