@@ -34,6 +34,17 @@ def rounded(value):
     return math.floor(value + 0.5) if value >= 0 else -math.floor(-value + 0.5)
 
 
+def next_display(frame, area, other):
+    """Where Next Display puts `frame` from the usable area `area`: the same place on `other`,
+    in fractions of each area, its edges rounded as the planner rounds them."""
+    x, y, w, h = area
+    ox, oy, ow, oh = other
+    left, top = ox + (frame[0] - x) / w * ow, oy + (frame[1] - y) / h * oh
+    right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
+    return (rounded(left), rounded(top), rounded(right) - rounded(left),
+            rounded(bottom) - rounded(top))
+
+
 def grid_cells(area, columns, rows, c0, r0, c1, r1):
     """The frame the grid overlay gives a window for the cells from column c0, row r0 to column
     c1, row r1 of a grid of `columns` x `rows` over the usable `area` (x, y, w, h)."""

@@ -7,7 +7,6 @@
 #
 #   python3 gnome_e2e.py <source dir> <orvane> <shortcuts> <artifact dir> <extension folder>
 import json
-import math
 import sys
 import unittest
 import uuid
@@ -17,26 +16,12 @@ ROOT, ORVANE, SHORTCUTS, ARTIFACTS, EXTENSION = sys.argv[1:6]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
 from gnome_session import GnomeSession  # noqa: E402
-from orvane_session import wait_until  # noqa: E402
+from orvane_session import next_display, wait_until  # noqa: E402
 
 FREE_THE_HALVES = {
     "org.gnome.desktop.wm.keybindings switch-to-workspace-left": "['<Super>Page_Up']",
     "org.gnome.desktop.wm.keybindings switch-to-workspace-right": "['<Super>Page_Down']",
 }
-
-
-def next_display(frame, area, other):
-    """Where Next Display puts `frame` from the usable area `area`: the same place on `other`,
-    in fractions of each area, its edges rounded as the planner rounds them (halves up, the
-    coordinates here being positive)."""
-    def rounded(value):
-        return math.floor(value + 0.5)
-    x, y, w, h = area
-    ox, oy, ow, oh = other
-    left, top = ox + (frame[0] - x) / w * ow, oy + (frame[1] - y) / h * oh
-    right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
-    return (rounded(left), rounded(top), rounded(right) - rounded(left),
-            rounded(bottom) - rounded(top))
 
 
 def monitor_of(session, frame):

@@ -19,7 +19,7 @@ ROOT, ORVANE, SHORTCUTS, KWIN_INPUT, ARTIFACTS = sys.argv[1:6]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
 from kwin_session import KWinSession  # noqa: E402
-from orvane_session import SessionError, grid_cells, rounded, wait_until  # noqa: E402
+from orvane_session import SessionError, grid_cells, next_display, rounded, wait_until  # noqa: E402
 
 LEFT = "ctrl+alt+Left"
 RIGHT = "ctrl+alt+Right"
@@ -67,13 +67,7 @@ def target(keys, frame, usable, other):
     is the other screen's, for Next Display."""
     x, y, w, h = usable
     if keys == NEXT:
-        # The same place on the other screen, in fractions of each usable area.
-        ox, oy, ow, oh = other
-        left = ox + (frame[0] - x) / w * ow
-        top = oy + (frame[1] - y) / h * oh
-        right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
-        return (rounded(left), rounded(top), rounded(right) - rounded(left),
-                rounded(bottom) - rounded(top))
+        return next_display(frame, usable, other)
     if keys == FULL:
         return usable
     if keys == LEFT:

@@ -12,7 +12,7 @@ from pathlib import Path
 ROOT, ORVANE, SHORTCUTS, ARTIFACTS = sys.argv[1:5]
 sys.path.insert(0, str(Path(ROOT) / "tools"))
 
-from orvane_session import SessionError, grid_cells, rounded, wait_until  # noqa: E402
+from orvane_session import SessionError, grid_cells, next_display, rounded, wait_until  # noqa: E402
 from sway_session import SwaySession  # noqa: E402
 
 HALF = {"unit": "fraction", "value": 0.5}
@@ -52,13 +52,7 @@ def target(layout, frame, usable, other):
         fw, fh = min(frame[2], w), min(frame[3], h)
         return (rounded(x + w / 2 - fw / 2), rounded(y + h / 2 - fh / 2), fw, fh)
     if layout == "Next Display":
-        # The same place on the other output, in fractions of each usable area.
-        ox, oy, ow, oh = other
-        left = ox + (frame[0] - x) / w * ow
-        top = oy + (frame[1] - y) / h * oh
-        right, bottom = left + frame[2] / w * ow, top + frame[3] / h * oh
-        return (rounded(left), rounded(top), rounded(right) - rounded(left),
-                rounded(bottom) - rounded(top))
+        return next_display(frame, usable, other)
     raise ValueError(layout)
 
 
