@@ -106,10 +106,17 @@ TEST_F(GridOverlayX11Test, ThePictureUnderTheGridShowsWhatLiesBelowTheMainWindow
         }));
         const QRect before = window.view()->frameGeometry();
         const xcb_window_t active = other ? other->id() : xcb_window_t(window.view()->winId());
-        if (other) {
-            other->activate();
-        }
-        ASSERT_TRUE(test::waitUntil([&] { return testing::activeWindow(*connection) == active; }));
+        // Asked again while it is not: the window manager may still be giving the focus to the
+        // main window it has just mapped when the first request arrives.
+        ASSERT_TRUE(test::waitUntil([&] {
+            if (testing::activeWindow(*connection) == active) {
+                return true;
+            }
+            if (other) {
+                other->activate();
+            }
+            return false;
+        }));
 
         overlay.show();
         ASSERT_TRUE(overlay.isShowing());
