@@ -164,12 +164,13 @@ class Trace(unittest.TestCase):
                       if line.startswith("orvane-trace: 1 ")]
             names = [p[2] for p in points]
             times = [float(p[3]) for p in points]
-            # The mover's run starts at the press, so it may have started before the plan is
-            # ready or after; a first move that lists the shortcuts runs two commands.
+            # The mover's run command waits ahead of the press, or starts at the press (before
+            # the plan is ready or after), or with the request; it is given the request once
+            # planned.
             self.assertEqual(names[0], "pressed", names)
             self.assertIn("planned", names)
-            self.assertEqual(names[-3:], ["exited", "readBack", "published"], names)
-            self.assertIn("spawned", names[:-3], names)
+            self.assertEqual(names[-4:], ["requested", "exited", "readBack", "published"], names)
+            self.assertLess(names.index("planned"), names.index("requested"), names)
             self.assertEqual(times, sorted(times))
 
 
