@@ -137,9 +137,9 @@ TEST_F(ShortcutsToolTest, ARunLooksItsShortcutUpAgainOnceTheRequestHasCome) {
     ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
     const auto id = identifierOf(tool({"list", "--show-identifiers"}).output);
     // Started ahead of its request, as the mover keeps one; the shortcut goes meanwhile.
-    auto started = ChildProcess::start(ShortcutsWindowMover::defaultTool(),
-                                       {"run", id, "--input-path", "-", "--output-path", "-"},
-                                       true, 10s);
+    auto started =
+        ChildProcess::start(ShortcutsWindowMover::defaultTool(),
+                            {"run", id, "--input-path", "-", "--output-path", "-"}, true, 10s);
     ASSERT_TRUE(started.has_value());
     std::filesystem::remove_all(folder());
     const auto result = ChildProcess::finish(std::move(*started), R"({"version":1,"moves":[]})");

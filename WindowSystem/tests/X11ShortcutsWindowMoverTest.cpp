@@ -1,7 +1,7 @@
 // X11ShortcutsWindowMoverTest.cpp: real windows moved through the mover, the shortcuts stand-in
 // and openbox, checked afterwards with xwininfo and xprop.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
