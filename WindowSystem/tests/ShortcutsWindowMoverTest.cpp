@@ -477,7 +477,8 @@ protected:
     // The process id of the last run started, once it has started.
     pid_t lastRun() const {
         EXPECT_TRUE(becomes([&] { return !fake.read("run.pid").empty(); }));
-        return static_cast<pid_t>(std::stol("0" + fake.read("run.pid")));
+        const std::string pid = fake.read("run.pid");
+        return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
     }
 
     FakeTool fake;
