@@ -35,7 +35,8 @@ using testing::statusNow;
 // Each exits with the number in "<same name>.status" (0 without one) and sleeps first when
 // "<command>.hang" exists, or floods its output without end when "<command>.flood" exists. Every
 // call is appended to "calls", each run writes its process id to "run.pid" as it starts, and
-// each run that has read its request adds a line to "ran".
+// each run that has read its request saves it as "request" (so a run started later, still
+// waiting, leaves the last one alone) and adds a line to "ran".
 class FakeTool {
 public:
     FakeTool() {
@@ -53,7 +54,8 @@ public:
                   "else echo 0; fi; }\n"
                   "case \"$1\" in\n"
                   "list) cat \"$dir/list\" 2>/dev/null; exit $(code list) ;;\n"
-                  "run) cat > \"$dir/request\"; echo >> \"$dir/ran\";"
+                  "run) cat > \"$dir/request.$$\"; mv \"$dir/request.$$\" \"$dir/request\";"
+                  " echo >> \"$dir/ran\";"
                   " cat \"$dir/response.$2\" 2>/dev/null;"
                   " exit $(code \"response.$2\") ;;\n"
                   "open) printf '%s' \"$2\" > \"$dir/opened\"; exit $(code opened) ;;\n"
