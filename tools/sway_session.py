@@ -4,7 +4,8 @@
 # A SwaySession is a Session (orvane_session.py: temporary XDG folders, the real orvane, the mover
 # shortcut) whose desktop is tools/sway-desktop.sh's: sway with two outputs, swaybar and XWayland,
 # run as the desktop's own user. Clients start through sway's exec, as that user; keys go through
-# wtype on sway's virtual keyboard; windows and outputs are read over sway's IPC with swaymsg.
+# a virtual keyboard of the session's own (wayland_keyboard.py), clicks and drags through a
+# virtual pointer (wayland_pointer.py); windows and outputs are read over sway's IPC with swaymsg.
 import json
 import re
 import subprocess
@@ -144,15 +145,15 @@ class SwaySession(Session):
 
     def press(self, *keys):
         """Presses the modifiers ("ctrl", "alt", "shift", "logo") and the last key (an XKB
-        keysym name) on sway's virtual keyboard."""
-        *modifiers, key = keys
-        args = ["wtype"]
-        for modifier in modifiers:
-            args += ["-M", modifier]
-        args += ["-k", key]
-        for modifier in reversed(modifiers):
-            args += ["-m", modifier]
-        self.run(*args)
+        keysym name) on the desktop's keyboard (tools/wayland_keyboard.py, a virtual keyboard
+        with a whole US keymap, started at the first press and kept): sway takes the shortcuts
+        it binds and gives every other key to the focused window, a Wayland client or XWayland's,
+        as it would a real keyboard's."""
+        if not getattr(self, "keyboard_process", None):
+            self.keyboard_process = self.start(
+                "python3", str(self.root / "tools/wayland_keyboard.py"),
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self._tell(self.keyboard_process, "keyboard", "press " + " ".join(keys))
 
     def outputs(self):
         """Each output's name and whole rect, in sway's order."""
@@ -171,11 +172,17 @@ class SwaySession(Session):
                 "python3", str(self.root / "tools/wayland_pointer.py"), str(width), str(height),
                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         for command in commands:
-            self.pointer_process.stdin.write(command + "\n")
-            self.pointer_process.stdin.flush()
-            answer = self.pointer_process.stdout.readline().strip()
-            if answer != "ok":
-                raise SessionError(f"the pointer did not take {command}: {answer or 'no answer'}")
+            self._tell(self.pointer_process, "pointer", command)
+
+    @staticmethod
+    def _tell(process, what, command):
+        """Gives an input program (the pointer's or the keyboard's) a command and waits for its
+        answer, which comes once the desktop has taken it."""
+        process.stdin.write(command + "\n")
+        process.stdin.flush()
+        answer = process.stdout.readline().strip()
+        if answer != "ok":
+            raise SessionError(f"the {what} did not take {command}: {answer or 'no answer'}")
 
     def click(self, x, y, button=1):
         self.pointer(f"move {x} {y}", f"press {button}", f"release {button}")
@@ -186,13 +193,6 @@ class SwaySession(Session):
         _, (x, y, w, _) = self.outputs()[output]
         _, usable = self.usable_areas()[output]
         return x + w - 10, y + (usable[1] - y) // 2
-
-    def press_x11(self, *keys):
-        """Presses keys ("ctrl", "alt", …, then an X keysym name) on XWayland's own keyboard
-        (XTEST), for Orvane's windows, which run there. A key from sway's virtual keyboard
-        reaches an X client under the keymap that keyboard has just uploaded, which the client
-        may not have read yet, and so may arrive as another key."""
-        self.run("xdotool", "key", "+".join(keys))
 
     def set_frame(self, id, frame, timeout=30.0):
         """Gives a floating window `frame` through sway, as a user dragging it would, and waits

@@ -30,27 +30,38 @@ OverlayPanel::~OverlayPanel() {
 void OverlayPanel::takeKeyboard() {
     m_wantsKeyboard = true;
     // A managed panel has the keyboard once the window manager makes it the active window.
+    m_askedAt = std::chrono::steady_clock::now();
     if (m_managed) {
         activateWindow();
     }
-    m_giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    m_giveUpAt = m_askedAt + std::chrono::seconds(3);
     // Qt sends the keys to the grabbing widget whichever window has the focus.
     grabKeyboard();
     tryGrab();
 }
 
 void OverlayPanel::tryGrab() {
-    if (!m_wantsKeyboard || m_holdsKeyboard) {
+    const auto now = std::chrono::steady_clock::now();
+    // A window manager may pass over an activation asked for while it was still taking the
+    // panel in (KWin does, now and then): a managed panel asks again until it is active.
+    const bool waitsForActivation = m_managed && m_wantsKeyboard && !isActiveWindow();
+    if (waitsForActivation && now - m_askedAt >= std::chrono::milliseconds(200)) {
+        m_askedAt = now;
+        activateWindow();
+    }
+    if (!m_wantsKeyboard || (m_holdsKeyboard && !waitsForActivation)) {
         m_retry.stop();
         return;
     }
-    QWindow* window = windowHandle();
-    if (QGuiApplication::platformName() != QLatin1StringView("xcb")) {
-        m_holdsKeyboard = true;
-    } else if (window && window->isExposed()) {
-        m_holdsKeyboard = window->setKeyboardGrabEnabled(true);
+    if (!m_holdsKeyboard) {
+        QWindow* window = windowHandle();
+        if (QGuiApplication::platformName() != QLatin1StringView("xcb")) {
+            m_holdsKeyboard = true;
+        } else if (window && window->isExposed()) {
+            m_holdsKeyboard = window->setKeyboardGrabEnabled(true);
+        }
     }
-    if (m_holdsKeyboard || std::chrono::steady_clock::now() >= m_giveUpAt) {
+    if ((m_holdsKeyboard && !waitsForActivation) || now >= m_giveUpAt) {
         m_retry.stop();
     } else if (!m_retry.isActive()) {
         m_retry.start();

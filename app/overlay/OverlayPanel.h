@@ -68,6 +68,8 @@ private:
     KeyHandler m_keyHandler;
     QTimer m_retry;
     std::chrono::steady_clock::time_point m_giveUpAt;
+    // When a managed panel last asked to be the active window.
+    std::chrono::steady_clock::time_point m_askedAt;
     bool m_managed = false;
     bool m_wantsKeyboard = false;
     bool m_holdsKeyboard = false;

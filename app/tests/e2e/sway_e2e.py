@@ -19,7 +19,8 @@ HALF = {"unit": "fraction", "value": 0.5}
 WHOLE = {"unit": "fraction", "value": 1}
 ZERO = {"unit": "fraction", "value": 0}
 
-# The layouts of the test's library: name, action, virtual key code, and the key wtype presses.
+# The layouts of the test's library: name, action, virtual key code, and the key pressed with control and
+# option (ctrl+alt).
 LAYOUTS = [
     ("Left Half", {"type": "place", "placement": {"x": ZERO, "y": ZERO, "width": HALF, "height": WHOLE}}, 123, "Left"),
     ("Right Half", {"type": "place", "placement": {"x": HALF, "y": ZERO, "width": HALF, "height": WHOLE}}, 124, "Right"),
@@ -198,7 +199,7 @@ class OnSway(unittest.TestCase):
             # The panel has the keyboard once sway gives it the focus (a loaded machine may see
             # the panel placed before that).
             self.wait_for_panel_focus()
-            self.session.press_x11("Escape")
+            self.session.press("Escape")
             wait_until("the panel to close", lambda: self.session.panel_window() is None)
 
         # `orvane panel` opens it with its first row, Left Half, focused; Return runs it on the
@@ -207,7 +208,7 @@ class OnSway(unittest.TestCase):
         self.assertEqual(status, 0, err)
         wait_until("the panel", self.session.panel_window)
         self.wait_for_panel_focus()
-        self.session.press_x11("Return")
+        self.session.press("Return")
         x, y, w, h = self.areas[1][1]
         self.assertEqual(self.session.wait_for_frame(window["id"], (x, y, w // 2, h)),
                          (x, y, w // 2, h))
@@ -245,13 +246,13 @@ class OnSway(unittest.TestCase):
         # → moves it one column, Shift+↑ takes its bottom row off, Return places.
         open_grid()
         s.screenshot(Path(ARTIFACTS) / "sway-grid.png")
-        s.press_x11("Right")
-        s.press_x11("shift", "Up")
-        s.press_x11("Return")
+        s.press("Right")
+        s.press("shift", "Up")
+        s.press("Return")
         placed("the overlay's keys", cells(first, 1, 0, 3, 2))
         # Escape closes it without a move.
         open_grid()
-        s.press_x11("Escape")
+        s.press("Escape")
         wait_until("the overlay to close on Escape", lambda: not s.overlay_panels(usable))
         self.assertEqual(s.window(window["id"])["frame"], cells(first, 1, 0, 3, 2))
         s.command(f"[con_id={window['id']}] kill")
