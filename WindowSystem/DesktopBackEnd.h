@@ -26,6 +26,8 @@
 //    move on the front-most window of the move's application whose frame equals the move's
 //    (as the reader reports it), and waits until the desktop has carried it out; whether each
 //    window was found (FoundWindow), or an error text when the desktop cannot be reached.
+//    Optionally readyMoveStep(), which does what can be done before the request comes (the
+//    stand-in Orvane keeps waiting for the next key press calls it first).
 // 3. Define its `<name>::moveStep()` (declared below) beside its move step, with every field of
 //    DesktopBackEnd but `open`, and its `<name>::backEnd()` in its folder: the move step's entry
 //    with `open`; delete the stand-in definitions of them from DesktopBackEnd.cpp; add its
