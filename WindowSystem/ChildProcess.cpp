@@ -1,6 +1,5 @@
 // ChildProcess.cpp: posix_spawn, pipes, a pidfd and ppoll racing a monotonic deadline.
 #include "WindowSystem/ChildProcess.h"
-#include "WindowSystem/Trace.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -242,6 +241,19 @@ Started::~Started() {
     end();
 }
 
+void Started::restartTimeout(std::chrono::nanoseconds timeout) {
+    m_deadline = deadlineAfter(timeout);
+}
+
+bool Started::hasExited() const {
+    if (m_pid == 0) {
+        return true;
+    }
+    // The pidfd becomes readable once the process has exited.
+    pollfd entry{m_pidfd.get(), POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
 void Started::end() {
     if (m_pid != 0) {
         terminate(m_pidfd.get(), std::exchange(m_pid, 0));
@@ -304,7 +316,6 @@ std::expected<Started, Error> start(const std::filesystem::path& executable,
                                          argv.data(), environ)) {
         return std::unexpected(SystemError::fromErrno(failed));
     }
-    Trace::mark(Trace::Point::spawned);
     Started child;
     child.m_deadline = deadlineAfter(timeout);
     FileDescriptor pidfd(::pidfd_open(pid, 0));
@@ -433,7 +444,6 @@ std::expected<Result, Error> finish(Started child, std::string input, std::stop_
 
     reap(pid);
     ended();
-    Trace::mark(Trace::Point::exited);
     if (readError) {
         return std::unexpected(SystemError::fromErrno(*readError));
     }

@@ -89,8 +89,16 @@ public:
     Started& operator=(const Started&) = delete;
     ~Started();
 
-    // When its `timeout` ends, counted from the launch.
+    // When its `timeout` ends, counted from the launch or from the last restartTimeout().
     [[nodiscard]] std::chrono::steady_clock::time_point deadline() const { return m_deadline; }
+
+    // Counts `timeout` from now instead: for a child started long before its input is known
+    // (one kept waiting for a request), whose run is to be timed from the input.
+    void restartTimeout(std::chrono::nanoseconds timeout);
+
+    // Whether the child has exited already (killed, or ended of its own accord). It is not
+    // reaped: finish() still reports how it ended, and dropping it costs nothing more.
+    [[nodiscard]] bool hasExited() const;
 
 private:
     friend std::expected<Started, Error> start(const std::filesystem::path&,

@@ -38,6 +38,10 @@ namespace orvane {
 // Reads one environment variable: its value, none when it is unset.
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
 
+// A move step: carries out the mover's moves (see above).
+using MoveWindows = std::function<std::expected<std::vector<FoundWindow>, std::string>(
+    const std::vector<RequestedMove>&)>;
+
 // What one desktop back end provides. A back end that is not built has only its name: `open`
 // and `moveWindows` are empty. A move step's entry (moveStep()) lacks `open` alone.
 struct DesktopBackEnd {
@@ -50,9 +54,12 @@ struct DesktopBackEnd {
     // Opens the services for this run of Orvane; the failure when the desktop cannot be reached.
     std::function<std::expected<std::unique_ptr<DesktopSession>, SystemError>()> open;
     // The move step of the mover stand-in (see above).
-    std::function<std::expected<std::vector<FoundWindow>, std::string>(
-        const std::vector<RequestedMove>&)>
-        moveWindows;
+    MoveWindows moveWindows;
+    // For a stand-in started ahead of its request: does now what the move step can do before
+    // the moves are known (connecting to the desktop, looking up the names it uses) and returns
+    // the move step that uses it, so that the request costs only the moves. Empty where nothing
+    // is gained; `moveWindows` serves then.
+    std::function<MoveWindows()> readyMoveStep;
 
     [[nodiscard]] bool isBuilt() const { return static_cast<bool>(moveWindows); }
 };

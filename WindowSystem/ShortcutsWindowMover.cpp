@@ -11,6 +11,7 @@
 
 #include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/JsonText.h"
+#include "WindowSystem/Trace.h"
 
 #ifndef ORVANE_SHORTCUTS_TOOL
 #error "ORVANE_SHORTCUTS_TOOL (the path of the shortcuts tool) must be defined by the build"
@@ -195,9 +196,10 @@ std::filesystem::path ShortcutsWindowMover::defaultTool() {
 }
 
 ShortcutsWindowMover::ShortcutsWindowMover(std::chrono::nanoseconds timeout,
-                                           std::filesystem::path tool)
+                                           std::filesystem::path tool, SpareRun spare)
     : m_timeout(timeout),
       m_tool(std::move(tool)),
+      m_spare(spare),
       m_worker([this](std::stop_token stop) { work(stop); }) {}
 
 ShortcutsWindowMover::~ShortcutsWindowMover() {
@@ -219,8 +221,8 @@ void ShortcutsWindowMover::work(std::stop_token stop) {
         {
             std::unique_lock lock(m_mutex);
             const auto queued = [this] { return !m_queue.empty(); };
-            if (m_prepared) {
-                m_wake.wait_until(lock, stop, m_prepared->dismissal, queued);
+            if (m_prepared && m_prepared->dismissal) {
+                m_wake.wait_until(lock, stop, *m_prepared->dismissal, queued);
             } else {
                 m_wake.wait(lock, stop, queued);
             }
@@ -243,18 +245,41 @@ void ShortcutsWindowMover::work(std::stop_token stop) {
 }
 
 void ShortcutsWindowMover::prepare() {
-    enqueue([this](std::stop_token stop) { prepareNow(stop); });
+    enqueue([this](std::stop_token stop) {
+        // Started at the press, it is one of the request's steps; a spare kept waiting is not.
+        if (prepareNow(stop)) {
+            Trace::mark(Trace::Point::spawned);
+        }
+    });
 }
 
-void ShortcutsWindowMover::prepareNow(std::stop_token stop) {
+bool ShortcutsWindowMover::prepareNow(std::stop_token stop) {
     if (m_prepared || !m_identifier) {
-        return;
+        return false;
     }
     auto child = ChildProcess::start(m_tool, runArguments(*m_identifier), true, m_timeout, stop);
-    if (child) {
-        m_prepared = Prepared{*m_identifier, std::move(*child),
-                              std::chrono::steady_clock::now() + preparedLifetime};
+    if (!child) {
+        return false;
     }
+    std::optional<std::chrono::steady_clock::time_point> dismissal;
+    if (m_spare == SpareRun::none) {
+        dismissal = std::chrono::steady_clock::now() + preparedLifetime;
+    }
+    m_prepared = Prepared{*m_identifier, std::move(*child), dismissal};
+    return true;
+}
+
+void ShortcutsWindowMover::keepSpare(std::stop_token stop) {
+    if (m_spare != SpareRun::kept) {
+        return;
+    }
+    // One under an identifier no longer cached would never be taken, and one that has died
+    // cannot take a request.
+    if (m_prepared && (!m_identifier || m_prepared->identifier != *m_identifier ||
+                       m_prepared->child.hasExited())) {
+        dismissPrepared(stop);
+    }
+    prepareNow(stop);
 }
 
 void ShortcutsWindowMover::dismissPrepared(std::stop_token stop) {
@@ -273,6 +298,7 @@ void ShortcutsWindowMover::status(StatusCompletion done) {
             return;
         }
         done(lookUp(*list) ? MoverStatus::ready : MoverStatus::notInstalled);
+        keepSpare(stop);
     });
 }
 
@@ -289,6 +315,8 @@ void ShortcutsWindowMover::move(std::vector<WindowMove> moves, MoveCompletion do
         auto moved = moveNow(moves, stop);
         done(moved ? std::expected<MoverAnswer, MoverFailure>(std::move(*moved))
                    : std::unexpected(moverFailure(std::move(moved.error()))));
+        // After the completion, so that starting the next one never delays this move.
+        keepSpare(stop);
     });
 }
 
@@ -339,12 +367,28 @@ std::optional<std::string> ShortcutsWindowMover::lookUp(const std::vector<Shortc
 
 std::expected<ChildProcess::Result, ChildProcess::Error> ShortcutsWindowMover::run(
     const std::string& identifier, const std::string& input, std::stop_token stop) {
-    if (m_prepared && m_prepared->identifier == identifier) {
-        auto child = std::move(m_prepared->child);
-        m_prepared.reset();
-        return ChildProcess::finish(std::move(child), input, stop);
+    if (m_prepared && m_prepared->child.hasExited()) {
+        // Killed, or ended of its own accord: it cannot take the request.
+        dismissPrepared(stop);
     }
-    return ChildProcess::run(m_tool, runArguments(identifier), input, m_timeout, stop);
+    std::optional<ChildProcess::Started> child;
+    if (m_prepared && m_prepared->identifier == identifier) {
+        child = std::move(m_prepared->child);
+        m_prepared.reset();
+        // However long it waited, the run is timed from its request.
+        child->restartTimeout(m_timeout);
+    } else {
+        auto started = ChildProcess::start(m_tool, runArguments(identifier), true, m_timeout, stop);
+        if (!started) {
+            return std::unexpected(std::move(started.error()));
+        }
+        Trace::mark(Trace::Point::spawned);
+        child = std::move(*started);
+    }
+    Trace::mark(Trace::Point::requested);
+    auto result = ChildProcess::finish(std::move(*child), input, stop);
+    Trace::mark(Trace::Point::exited);
+    return result;
 }
 
 std::expected<MoverAnswer, ChildProcess::Error> ShortcutsWindowMover::moveNow(

@@ -33,12 +33,25 @@ namespace orvane {
 //
 // Every operation runs on the mover's one worker thread, one at a time in the order called, and
 // completes there (see WindowMover). Each command gets the full `timeout`, counted from its
-// launch; a move runs at most three (run, list, run again). Completions must not throw.
+// launch, or for a run command started ahead from the move that writes it its request; a move
+// runs at most three (run, list, run again). Completions must not throw.
 //
 // prepare() starts the run command ahead of its move, so that the stand-in starts while the
-// caller plans: the move then writes its request to the child that is already running.
+// caller plans: the move then writes its request to the child that is already running. A mover
+// that keeps a spare (SpareRun::kept) goes further and keeps one run command waiting ahead of
+// the next move at all times, so that a move costs only writing the request and the stand-in's
+// moves (it has started, loaded and connected to the desktop meanwhile; see the shortcuts
+// tool): one is started as soon as a status finds the mover shortcut, and again after each
+// move. It is dismissed (an empty request, which it refuses, and waited for) when a status
+// finds the shortcut gone or under another identifier, when the mover goes, and replaced when
+// it has died. When the mover's process ends without that, the spare sees its standard input
+// close and exits without moving anything. The stand-in looks its shortcut up again once the
+// request has come, so a spare never runs a shortcut the user has since removed or changed.
 class ShortcutsWindowMover final : public WindowMover {
 public:
+    // Whether the mover keeps a run command waiting for the next move (see above).
+    enum class SpareRun { none, kept };
+
     // The mover shortcut's name: "Orvane v" followed by its version, 1.
     static const std::string& shortcutName();
 
@@ -50,7 +63,8 @@ public:
     // A mover that runs `tool` with `timeout` for every command and has no identifier cached.
     // The shortcut file that install() opens is "Orvane v1.shortcut" in the tool's folder.
     explicit ShortcutsWindowMover(std::chrono::nanoseconds timeout,
-                                  std::filesystem::path tool = defaultTool());
+                                  std::filesystem::path tool = defaultTool(),
+                                  SpareRun spare = SpareRun::none);
 
     // Stops the command that is running (it is terminated and waited for) and completes every
     // operation still queued with a cancellation: move and install fail with the ECANCELED
@@ -82,11 +96,10 @@ public:
     // move run under that identifier takes it instead of starting one. Does nothing with no
     // identifier cached or one started already, and leaves a failed start to the move. One
     // that no move has taken after `preparedLifetime` is given an empty request, which it
-    // refuses, and waited for.
+    // refuses, and waited for; a mover that keeps a spare keeps it instead.
     void prepare() override;
 
-    // How long a run command started by prepare() waits for its move. Well within any
-    // `timeout` of a run, which counts from the launch.
+    // How long a run command started by prepare() waits for its move, without a spare kept.
     static constexpr std::chrono::seconds preparedLifetime{2};
 
 private:
@@ -95,11 +108,12 @@ private:
         std::string identifier;
     };
     using Job = std::function<void(std::stop_token)>;
-    // A run command started ahead of its move.
+    // A run command started ahead of its move; dismissed at `dismissal`, kept until taken or
+    // dismissed without one.
     struct Prepared {
         std::string identifier;
         ChildProcess::Started child;
-        std::chrono::steady_clock::time_point dismissal;
+        std::optional<std::chrono::steady_clock::time_point> dismissal;
     };
 
     void enqueue(Job job);
@@ -113,11 +127,17 @@ private:
     std::expected<MoverAnswer, ChildProcess::Error> moveNow(const std::vector<WindowMove>& moves,
                                                             std::stop_token stop);
     std::expected<void, ChildProcess::Error> installNow(std::stop_token stop);
-    void prepareNow(std::stop_token stop);
+    // Starts a run command ahead under the cached identifier unless one is waiting; whether it
+    // started one.
+    bool prepareNow(std::stop_token stop);
+    // With a spare kept: drops the one waiting when it is of another identifier or has died,
+    // and starts one where none is waiting.
+    void keepSpare(std::stop_token stop);
     void dismissPrepared(std::stop_token stop);
 
     const std::chrono::nanoseconds m_timeout;
     const std::filesystem::path m_tool;
+    const SpareRun m_spare;
     // Touched only on the worker thread.
     std::optional<std::string> m_identifier;
     std::optional<Prepared> m_prepared;

@@ -17,6 +17,8 @@ const char* nameOf(Point point) {
             return "planned";
         case Point::spawned:
             return "spawned";
+        case Point::requested:
+            return "requested";
         case Point::exited:
             return "exited";
         case Point::readBack:

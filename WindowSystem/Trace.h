@@ -3,13 +3,16 @@
 
 namespace orvane::Trace {
 
-// The steps of one request, from the key press to the published outcome; and the panel's opening,
-// from the click on the tray icon to the panel drawn on screen; and the grid overlay drawn on every
-// display after its shortcut's `pressed`.
+// The steps of one request, from the key press to the published outcome (`spawned` when its
+// mover command is started for it, `requested` when the request is written to the command,
+// which may have been started ahead of the press, `exited` when that command has ended); and the
+// panel's opening, from the click on the tray icon to the panel drawn on screen; and the grid
+// overlay drawn on every display after its shortcut's `pressed`.
 enum class Point {
     pressed,
     planned,
     spawned,
+    requested,
     exited,
     readBack,
     published,

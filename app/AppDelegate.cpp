@@ -63,7 +63,11 @@ AppDelegate::AppDelegate(std::unique_ptr<DesktopSession> desktop, QObject* paren
     m_preferences = std::make_unique<Preferences>();
     m_updates = std::make_unique<Updates>();
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_mover = m_desktop->mover(std::make_unique<ShortcutsWindowMover>(std::chrono::seconds(10)));
+    // With a run command kept waiting for the next move, a key press costs only the request
+    // and the moves.
+    m_mover = m_desktop->mover(std::make_unique<ShortcutsWindowMover>(
+        std::chrono::seconds(10), ShortcutsWindowMover::defaultTool(),
+        ShortcutsWindowMover::SpareRun::kept));
     m_repository = std::make_unique<FileLayoutRepository>();
     m_saveThread = std::make_unique<SaveThread>();
     m_store =

@@ -20,7 +20,8 @@
 # folder is copied under the session's data folder, named by the uuid of its metadata.json) and
 # enabled unless --disabled. It then runs
 # `gnome-shell --headless --wayland --virtual-monitor 1440x900` ("--monitors two" adds a 1920x1080
-# monitor to its right), waits until the shell has finished starting, leaves the overview the
+# monitor to its right), waits until the shell has finished starting (starting it again, up to
+# 3 times in all, when a signal killed it before that), leaves the overview the
 # shell opens at login and, with an enabled extension, waits until the extension owns its bus name.
 # --unsafe starts the shell in its unsafe mode (its own Eval and callers it would refuse are let
 # through), which the benchmark uses to time a plain gdbus call.
@@ -120,7 +121,18 @@ shell_call() {  # shell_call <state> <gdbus arguments...>
     env DBUS_SESSION_BUS_ADDRESS="unix:path=$state/session.socket" gdbus call --session "$@"
 }
 
-start_shell() {  # start_shell <state>
+# GNOME Shell and mutter add variables to their own environment while they start (GJS's log
+# settings; DISPLAY, XAUTHORITY, WAYLAND_DISPLAY and GNOME_SETUP_DISPLAY once Xwayland's display
+# is chosen; GDK_GL and NO_AT_BRIDGE while mutter opens it), when other threads of theirs
+# (fontconfig's loader, dconf's worker, llvmpipe's) read the environment already. A variable
+# added can move the environment's array while another thread reads it, and the shell then dies
+# of a segmentation fault before it has started. Given from the start, each is only replaced in
+# place: GJS's with the values the shell gives them, the others empty until mutter sets them
+# (an empty DISPLAY or WAYLAND_DISPLAY names no display).
+shell_variables=(GJS_DEBUG_OUTPUT=stderr "GJS_DEBUG_TOPICS=JS ERROR;JS LOG" DISPLAY= XAUTHORITY=
+    WAYLAND_DISPLAY= GNOME_SETUP_DISPLAY= GDK_GL= NO_AT_BRIDGE=)
+
+launch_shell() {  # launch_shell <state>: starts gnome-shell in the background
     local state=$1
     local -a monitors=(--virtual-monitor 1440x900)
     [ "$(cat "$state/monitors")" = two ] && monitors+=(--virtual-monitor 1920x1080)
@@ -132,15 +144,41 @@ start_shell() {  # start_shell <state>
     mkdir -m 700 "$state/runtime"
     local -a environment
     mapfile -t environment < <(session_env "$state")
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u SESSION_MANAGER "${environment[@]}" \
+    env -u SESSION_MANAGER "${environment[@]}" "${shell_variables[@]}" \
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome \
         gnome-shell --headless --wayland "${unsafe[@]}" "${monitors[@]}" \
         </dev/null >"$state/shell.log" 2>&1 &
     echo $! >"$state/shell.pid"
+}
 
+shell_started() { grep -q 'GNOME Shell started' "$1/shell.log"; }
+
+shell_started_or_gone() { shell_started "$1" || ! alive "$(cat "$1/shell.pid")"; }
+
+start_shell() {  # start_shell <state>
+    local state=$1
     # The shell has started once it says so; Xwayland's display is named in its log before that.
-    wait_for 600 grep -q 'GNOME Shell started' "$state/shell.log" ||
-        die "$state" "gnome-shell did not start"
+    # A shell killed by a signal before that (mutter 43 can still crash at its start, rarely) is
+    # started again, up to 3 times in all; its log is kept as shell-crash-<attempt>.log.
+    local attempt status
+    for attempt in 1 2 3; do
+        launch_shell "$state"
+        wait_for 600 shell_started_or_gone "$state" || die "$state" "gnome-shell did not start"
+        shell_started "$state" && break
+        status=0
+        wait "$(cat "$state/shell.pid")" || status=$?
+        rm -f "$state/shell.pid"
+        [ "$status" -gt 128 ] ||
+            die "$state" "gnome-shell ended with status $status before it had started"
+        cp "$state/shell.log" "$state/shell-crash-$attempt.log"
+        [ "$attempt" -lt 3 ] ||
+            die "$state" "gnome-shell was killed by SIG$(kill -l "$status") at its start 3 times"
+        {
+            echo "gnome-desktop.sh: gnome-shell was killed by SIG$(kill -l "$status") before it" \
+                "had started (attempt $attempt of 3); starting it again. The end of its log:"
+            tail -n 15 "$state/shell.log"
+        } >&2
+    done
     sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$state/shell.log" | head -n 1 \
         >"$state/display"
     [ -s "$state/display" ] || die "$state" "gnome-shell started no Xwayland"

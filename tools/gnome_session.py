@@ -74,6 +74,7 @@ class GnomeSession(Session):
         self.state = values.get("STATE")
         if out.returncode != 0 or not self.state:
             raise SessionError(f"GNOME Shell did not start: {out.stderr.strip()}")
+        sys.stderr.write(out.stderr)  # a shell that had to be started again says so
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
                                    "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
@@ -196,6 +197,7 @@ class GnomeSession(Session):
                               self.state], capture_output=True, text=True, timeout=120)
         if out.returncode != 0:
             raise SessionError(f"GNOME Shell did not start again: {out.stderr.strip()}")
+        sys.stderr.write(out.stderr)
         values = dict(re.findall(r"^([A-Za-z_]+)=(.*)$", out.stdout, re.M))
         self.env.update({k: v for k, v in values.items() if k != "STATE"})
         self._keyboard()

@@ -56,6 +56,7 @@ DesktopBackEnd moveStep() {
         },
         {},
         [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+        {},
     };
 }
 

@@ -216,6 +216,7 @@ DesktopBackEnd moveStep() {
         },
         {},
         [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+        {},
     };
 }
 

@@ -69,16 +69,27 @@ std::string response(const std::vector<FoundWindow>& found) {
     return Json{{"version", version}, {"found", std::move(list)}}.dump();
 }
 
-std::expected<std::string, std::string> run(std::string_view request) {
+std::expected<MoveWindows, std::string> readiedMoveStep() {
+    auto backEnd = chooseMoveStep();
+    if (!backEnd) {
+        return std::unexpected(backEnd.error());
+    }
+    if (backEnd->readyMoveStep) {
+        return backEnd->readyMoveStep();
+    }
+    return std::move(backEnd->moveWindows);
+}
+
+std::expected<std::string, std::string> run(std::string_view request,
+                                            const std::expected<MoveWindows, std::string>& step) {
     auto moves = parsedRequest(request);
     if (!moves) {
         return std::unexpected(moves.error());
     }
-    const auto backEnd = chooseMoveStep();
-    if (!backEnd) {
-        return std::unexpected(backEnd.error());
+    if (!step) {
+        return std::unexpected(step.error());
     }
-    auto found = backEnd->moveWindows(*moves);
+    auto found = (*step)(*moves);
     if (!found) {
         return std::unexpected(found.error());
     }

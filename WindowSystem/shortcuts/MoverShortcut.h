@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowSystem/DesktopBackEnd.h"
 #include "WindowSystem/FoundWindow.h"
 #include "WindowSystem/RequestedMove.h"
 
@@ -20,9 +21,14 @@ namespace orvane::MoverShortcut {
 // The response {"version":1,"found":[the FoundWindow number of each move]}.
 [[nodiscard]] std::string response(const std::vector<FoundWindow>& found);
 
-// Carries out a request with the move step of the session's back end (chooseMoveStep(), as
-// orvane chooses it): the response, or an error text when the request is malformed, no back end
-// can be chosen or the desktop cannot be reached.
-[[nodiscard]] std::expected<std::string, std::string> run(std::string_view request);
+// The move step of the session's back end (chooseMoveStep(), as orvane chooses it), readied
+// before the request is known (DesktopBackEnd::readyMoveStep): connected to the desktop where
+// that helps. An error text when no back end can be chosen.
+[[nodiscard]] std::expected<MoveWindows, std::string> readiedMoveStep();
+
+// Carries out a request with `step` (readiedMoveStep()): the response, or an error text when
+// the request is malformed, no back end could be chosen or the desktop cannot be reached.
+[[nodiscard]] std::expected<std::string, std::string> run(
+    std::string_view request, const std::expected<MoveWindows, std::string>& step);
 
 }  // namespace orvane::MoverShortcut

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -71,13 +72,24 @@ int run(const ShortcutFolder& folder, std::span<char*> arguments) {
         }
     }
 
-    const auto shortcut = folder.find(identifier);
-    if (!shortcut) {
-        return fail("no shortcut has the identifier " + identifier);
+    // The error of running the shortcut as the folder has it now; none when it can run.
+    const auto refusal = [&]() -> std::optional<std::string> {
+        const auto shortcut = folder.find(identifier);
+        if (!shortcut) {
+            return "no shortcut has the identifier " + identifier;
+        }
+        if (!ShortcutFolder::isKnownAction(shortcut->action)) {
+            return "shortcut \"" + shortcut->name + "\" asks for an unknown action";
+        }
+        return std::nullopt;
+    };
+    if (const auto error = refusal()) {
+        return fail(*error);
     }
-    if (!ShortcutFolder::isKnownAction(shortcut->action)) {
-        return fail("shortcut \"" + shortcut->name + "\" asks for an unknown action");
-    }
+    // Orvane may start this run long before its request (it keeps one waiting for the next key
+    // press): everything that does not depend on the request is done before reading it, so
+    // that the request costs only the moves.
+    const auto step = orvane::MoverShortcut::readiedMoveStep();
 
     std::string input;
     if (inputPath == "-") {
@@ -90,7 +102,11 @@ int run(const ShortcutFolder& folder, std::span<char*> arguments) {
         input.assign(std::istreambuf_iterator<char>(in), {});
     }
 
-    const auto output = orvane::MoverShortcut::run(input);
+    // Looked up again: the user may have removed or changed the shortcut while this run waited.
+    if (const auto error = refusal()) {
+        return fail(*error);
+    }
+    const auto output = orvane::MoverShortcut::run(input, step);
     if (!output) {
         return fail(output.error());
     }

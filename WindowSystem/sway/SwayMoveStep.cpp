@@ -184,6 +184,7 @@ DesktopBackEnd moveStep() {
         },
         {},
         [](const std::vector<RequestedMove>& moves) { return moveWindows(moves); },
+        {},
     };
 }
 

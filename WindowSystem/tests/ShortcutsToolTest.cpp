@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "WindowSystem/ChildProcess.h"
@@ -111,6 +112,8 @@ TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
     };
     const Case cases[] = {
         {"not JSON", run, "nonsense", 1},
+        // What a run started ahead reads when its caller goes away without a request.
+        {"empty", run, "", 1},
         {"version 2", run, R"({"version":2,"moves":[]})", 1},
         {"move without frame", run, R"({"version":1,"moves":[{"window":{"app":"a"}}]})", 1},
         {"no display", run,
@@ -128,6 +131,21 @@ TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.output, "") << "errors go to standard error only";
     }
+}
+
+TEST_F(ShortcutsToolTest, ARunLooksItsShortcutUpAgainOnceTheRequestHasCome) {
+    ASSERT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+    const auto id = identifierOf(tool({"list", "--show-identifiers"}).output);
+    // Started ahead of its request, as the mover keeps one; the shortcut goes meanwhile.
+    auto started =
+        ChildProcess::start(ShortcutsWindowMover::defaultTool(),
+                            {"run", id, "--input-path", "-", "--output-path", "-"}, true, 10s);
+    ASSERT_TRUE(started.has_value());
+    std::filesystem::remove_all(folder());
+    const auto result = ChildProcess::finish(std::move(*started), R"({"version":1,"moves":[]})");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->status, 1);
+    EXPECT_EQ(result->output, "");
 }
 
 }  // namespace

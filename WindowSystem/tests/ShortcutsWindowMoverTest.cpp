@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -31,7 +34,9 @@ using testing::statusNow;
 // as "request" and prints "response.<id>"; "open <file>" saves the file's path as "opened".
 // Each exits with the number in "<same name>.status" (0 without one) and sleeps first when
 // "<command>.hang" exists, or floods its output without end when "<command>.flood" exists. Every
-// call is appended to "calls", and each run that has read its request adds a line to "ran".
+// call is appended to "calls", each run writes its process id to "run.pid" as it starts, and
+// each run that has read its request saves it as "request" (so a run started later, still
+// waiting, leaves the last one alone) and adds a line to "ran".
 class FakeTool {
 public:
     FakeTool() {
@@ -42,13 +47,15 @@ public:
                << dir
                << "'\n"
                   "printf '%s\\n' \"$*\" >> \"$dir/calls\"\n"
+                  "[ \"$1\" = run ] && printf '%s' $$ > \"$dir/run.pid\"\n"
                   "[ -f \"$dir/$1.hang\" ] && exec sleep 10\n"
                   "[ -f \"$dir/$1.flood\" ] && exec cat /dev/zero\n"
                   "code() { if [ -f \"$dir/$1.status\" ]; then cat \"$dir/$1.status\"; "
                   "else echo 0; fi; }\n"
                   "case \"$1\" in\n"
                   "list) cat \"$dir/list\" 2>/dev/null; exit $(code list) ;;\n"
-                  "run) cat > \"$dir/request\"; echo >> \"$dir/ran\";"
+                  "run) cat > \"$dir/request.$$\"; mv \"$dir/request.$$\" \"$dir/request\";"
+                  " echo >> \"$dir/ran\";"
                   " cat \"$dir/response.$2\" 2>/dev/null;"
                   " exit $(code \"response.$2\") ;;\n"
                   "open) printf '%s' \"$2\" > \"$dir/opened\"; exit $(code opened) ;;\n"
@@ -450,6 +457,113 @@ TEST_F(ShortcutsWindowMoverTest, APreparedRunThatNoMoveTakesGetsAnEmptyRequest) 
     // The next move starts its own.
     EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
     EXPECT_EQ(fake.calls(), (std::vector{runCall("ID"), runCall("ID")}));
+}
+
+// The state letter of process `pid` in /proc ('Z' for a zombie); none once it has been reaped.
+std::optional<char> processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        return std::nullopt;
+    }
+    return line[line.rfind(')') + 2];
+}
+
+class KeptSpareTest : public ::testing::Test {
+protected:
+    KeptSpareTest() {
+        fake.setList("Orvane v1 (ID)\n");
+        fake.setResponse("ID", found);
+    }
+
+    // The process id of the last run started, once it has started.
+    pid_t lastRun() const {
+        EXPECT_TRUE(becomes([&] { return !fake.read("run.pid").empty(); }));
+        const std::string pid = fake.read("run.pid");
+        return pid.empty() ? 0 : static_cast<pid_t>(std::stol(pid));
+    }
+
+    FakeTool fake;
+    ShortcutsWindowMover mover{5s, fake.tool(), ShortcutsWindowMover::SpareRun::kept};
+};
+
+TEST_F(KeptSpareTest, OneWaitsFromTheStatusOnTakesTheMoveAndIsStartedAgain) {
+    EXPECT_EQ(statusNow(mover), MoverStatus::ready);
+    ASSERT_TRUE(becomes([&] { return fake.calls().size() == 2; }));
+    EXPECT_EQ(fake.calls(), (std::vector{listCall, runCall("ID")}));
+    EXPECT_EQ(fake.read("ran"), "") << "waiting for its request";
+    const pid_t first = lastRun();
+    fake.remove("run.pid");
+
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.read("ran"), "\n");
+    EXPECT_EQ(processState(first), std::nullopt);
+    EXPECT_EQ(Json::parse(fake.read("request"))["moves"][0]["window"]["app"], "xterm");
+    // The next one waits for the next move, and takes it.
+    ASSERT_TRUE(becomes([&] { return fake.calls().size() == 3; }));
+    EXPECT_EQ(fake.calls().back(), runCall("ID"));
+    const pid_t next = lastRun();
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.read("ran"), "\n\n");
+    EXPECT_EQ(processState(next), std::nullopt);
+}
+
+TEST_F(KeptSpareTest, OneOfAShortcutThatWentOrChangedIsDismissed) {
+    EXPECT_EQ(statusNow(mover), MoverStatus::ready);
+    const pid_t first = lastRun();
+    // Installed again under another identifier: the one waiting gets an empty request.
+    fake.setList("Orvane v1 (NEW)\n");
+    fake.setResponse("NEW", found);
+    fake.remove("run.pid");
+    EXPECT_EQ(statusNow(mover), MoverStatus::ready);
+    ASSERT_TRUE(becomes([&] { return fake.calls().size() == 4; }));
+    EXPECT_EQ(fake.read("ran"), "\n");
+    EXPECT_EQ(fake.read("request"), "");
+    EXPECT_EQ(processState(first), std::nullopt) << "waited for";
+    EXPECT_EQ(fake.calls().back(), runCall("NEW"));
+    const pid_t second = lastRun();
+
+    // Removed: dismissed, and none started.
+    fake.setList("");
+    EXPECT_EQ(statusNow(mover), MoverStatus::notInstalled);
+    EXPECT_TRUE(becomes([&] { return !processState(second); }));
+    EXPECT_EQ(fake.read("ran"), "\n\n");
+    EXPECT_EQ(fake.calls().size(), 5u);
+}
+
+TEST_F(KeptSpareTest, OneThatDiedIsReplacedByARunOfItsOwn) {
+    EXPECT_EQ(statusNow(mover), MoverStatus::ready);
+    const pid_t spare = lastRun();
+    ASSERT_EQ(::kill(-spare, SIGKILL), 0);
+    ASSERT_TRUE(becomes([&] { return processState(spare) == 'Z'; }));
+    fake.clearCalls();
+    EXPECT_EQ(moveNow(mover, {sampleMove()}), MoveResult());
+    EXPECT_EQ(fake.calls().front(), runCall("ID")) << "no list: the move ran at once";
+    EXPECT_EQ(fake.read("ran"), "\n");
+    EXPECT_EQ(processState(spare), std::nullopt);
+}
+
+TEST_F(KeptSpareTest, ItsRunIsTimedFromTheRequest) {
+    FakeTool tool;
+    tool.setList("Orvane v1 (ID)\n");
+    tool.setResponse("ID", found);
+    ShortcutsWindowMover quick(2s, tool.tool(), ShortcutsWindowMover::SpareRun::kept);
+    EXPECT_EQ(statusNow(quick), MoverStatus::ready);
+    ASSERT_TRUE(becomes([&] { return tool.calls().size() == 2; }));
+    // Longer than the timeout since it started.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(moveNow(quick, {sampleMove()}), MoveResult());
+    EXPECT_EQ(tool.read("ran"), "\n");
+}
+
+TEST_F(KeptSpareTest, TheMoverGoingEndsIt) {
+    pid_t spare = 0;
+    {
+        ShortcutsWindowMover doomed(5s, fake.tool(), ShortcutsWindowMover::SpareRun::kept);
+        EXPECT_EQ(statusNow(doomed), MoverStatus::ready);
+        spare = lastRun();
+    }
+    EXPECT_EQ(processState(spare), std::nullopt);
 }
 
 }  // namespace

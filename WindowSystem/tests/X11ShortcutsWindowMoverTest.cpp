@@ -1,10 +1,15 @@
 // X11ShortcutsWindowMoverTest.cpp: real windows moved through the mover, the shortcuts stand-in
 // and openbox, checked afterwards with xwininfo and xprop.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -80,6 +85,44 @@ Rect frameByTools(xcb_window_t window) {
     }
     return {client.x - e[0], client.y - e[2], client.width + e[0] + e[1],
             client.height + e[2] + e[3]};
+}
+
+// The shortcuts stand-ins this process has started and not yet waited for, zombies left out.
+std::vector<pid_t> standIns() {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) {
+            continue;
+        }
+        const auto open = line.find(" (");
+        const auto close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (line.substr(open + 2, close - open - 2) == "shortcuts" && fields >> state >> parent &&
+            parent == ::getpid() && state != 'Z') {
+            found.push_back(static_cast<pid_t>(std::stol(line)));
+        }
+    }
+    return found;
+}
+
+// A request moving `window`, as the mover writes it.
+std::string requestJson(const std::string& app, const Rect& window, const Rect& frame) {
+    const auto rect = [](const Rect& r) {
+        std::ostringstream text;
+        text << R"("x":)" << r.x << R"(,"y":)" << r.y << R"(,"width":)" << r.width
+             << R"(,"height":)" << r.height;
+        return text.str();
+    };
+    return R"({"version":1,"moves":[{"window":{"app":")" + app + R"(",)" + rect(window) +
+           R"(},"frame":{)" + rect(frame) + "}}]}";
 }
 
 class X11ShortcutsWindowMoverTest : public ::testing::Test {
@@ -316,6 +359,70 @@ TEST_F(X11ShortcutsWindowMoverTest, AwkwardApplicationNamesSurviveTheRoundTrip) 
     const Rect target{60, 70, 333, 222};
     ASSERT_EQ(moveNow(m_mover, {{snapshot(window.id(), app), target}}), MoveResult());
     EXPECT_EQ(frameByTools(window.id()), target);
+}
+
+TEST_F(X11ShortcutsWindowMoverTest, AKeptSpareTakesTheMoveAndEndsWithTheMover) {
+    ensureInstalled();
+    TestWindow::Options options;
+    options.className = "Spare";
+    TestWindow window(*m_connection, options);
+    ASSERT_EQ(clientOf("Spare"), window.id());
+    std::optional<ShortcutsWindowMover> kept(std::in_place, 10s,
+                                             ShortcutsWindowMover::defaultTool(),
+                                             ShortcutsWindowMover::SpareRun::kept);
+    ASSERT_EQ(statusNow(*kept), MoverStatus::ready);
+    ASSERT_TRUE(waitUntil([] { return standIns().size() == 1; }));
+    const pid_t spare = standIns().front();
+
+    const Rect target{120, 90, 410, 260};
+    ASSERT_EQ(moveNow(*kept, {{snapshot(window.id(), "Spare"), target}}), MoveResult());
+    EXPECT_EQ(frameByTools(window.id()), target);
+    // It took the move; the next one waits.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto now = standIns();
+        return now.size() == 1 && now.front() != spare;
+    }));
+    kept.reset();
+    EXPECT_TRUE(standIns().empty());
+}
+
+TEST_F(X11ShortcutsWindowMoverTest, ARunStartedAheadMovesNothingOnceItsShortcutHasGone) {
+    TemporaryFolder data;
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    ASSERT_EQ(installNow(m_mover), InstallResult());
+    const auto listed =
+        toolOutput(ShortcutsWindowMover::defaultTool().string(), {"list", "--show-identifiers"});
+    const auto open = listed.rfind(" (");
+    ASSERT_NE(open, std::string::npos) << listed;
+    const std::string id = listed.substr(open + 2, listed.size() - open - 4);
+    TestWindow::Options options;
+    options.className = "Gone";
+    TestWindow window(*m_connection, options);
+    ASSERT_EQ(clientOf("Gone"), window.id());
+    const Rect before = snapshot(window.id(), "Gone").frame;
+
+    // Its request through a named pipe, whose opening shows that the run has looked its
+    // shortcut up, connected, and waits for the request.
+    const auto pipe = data.path() / "request";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto run = ChildProcess::start(ShortcutsWindowMover::defaultTool(),
+                                   {"run", id, "--input-path", pipe.string()}, false, 10s);
+    ASSERT_TRUE(run.has_value());
+    int writer = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer >= 0;
+    }));
+    std::filesystem::remove_all(data.path() / "org.orvane.Orvane");
+    const std::string request = requestJson("Gone", before, Rect{30, 40, 350, 250});
+    EXPECT_EQ(::write(writer, request.data(), request.size()),
+              static_cast<ssize_t>(request.size()));
+    ::close(writer);
+    const auto result = ChildProcess::finish(std::move(*run), {});
+    setenv("XDG_DATA_HOME", s_data->path().c_str(), 1);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->status, 1);
+    EXPECT_EQ(x11::readFrame(*m_connection, window.id()), before);
 }
 
 }  // namespace

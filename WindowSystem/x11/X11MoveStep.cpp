@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -188,22 +189,28 @@ bool moveAndSettle(XConnection& connection, xcb_window_t window, const FramePart
     return true;
 }
 
-}  // namespace
-
-std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
+// The connection to the display named by DISPLAY with every atom the step uses interned.
+std::expected<XConnection, std::string> connected() {
     auto connection = XConnection::open();
     if (!connection) {
         return std::unexpected(connection.error().description);
     }
     internEveryAtom(*connection);
+    return std::move(*connection);
+}
+
+// The moves over `connection`. What the window manager supports is asked here, with the moves,
+// since another window manager may have taken over since the connection was made.
+std::vector<bool> moveWindowsOver(XConnection& connection,
+                                  const std::vector<RequestedMove>& moves) {
     // Asked for now, read after the first move's window has been found: one round trip less.
-    auto support = MoveResizeSupport::send(*connection);
+    auto support = MoveResizeSupport::send(connection);
     std::optional<bool> moveResize;
     std::vector<bool> found;
     for (const auto& move : moves) {
-        auto window = findWindow(*connection, move.app, move.window);
+        auto window = findWindow(connection, move.app, move.window);
         if (!moveResize) {
-            moveResize = support.collect(*connection);
+            moveResize = support.collect(connection);
         }
         if (!window) {
             found.push_back(false);
@@ -216,8 +223,8 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Requ
         if (!window->heldStates.empty()) {
             // Leaving them changes the frame, and often the decorations: read again.
             const auto parts =
-                leaveFillingStates(*connection, window->window, window->heldStates)
-                    ? FrameRequest::send(*connection, window->window).collect(*connection)
+                leaveFillingStates(connection, window->window, window->heldStates)
+                    ? FrameRequest::send(connection, window->window).collect(connection)
                     : std::nullopt;
             if (!parts) {
                 found.push_back(false);
@@ -226,9 +233,19 @@ std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<Requ
             window->parts = *parts;
         }
         found.push_back(
-            moveAndSettle(*connection, window->window, window->parts, move.frame, *moveResize));
+            moveAndSettle(connection, window->window, window->parts, move.frame, *moveResize));
     }
     return found;
+}
+
+}  // namespace
+
+std::expected<std::vector<bool>, std::string> moveWindows(const std::vector<RequestedMove>& moves) {
+    auto connection = connected();
+    if (!connection) {
+        return std::unexpected(connection.error());
+    }
+    return moveWindowsOver(*connection, moves);
 }
 
 DesktopBackEnd moveStep() {
@@ -241,6 +258,23 @@ DesktopBackEnd moveStep() {
         },
         {},
         [](const std::vector<RequestedMove>& moves) { return foundWindows(moveWindows(moves)); },
+        []() -> MoveWindows {
+            // The connection made and the atoms interned now; a connection that failed, or that
+            // the server has closed meanwhile, is made again with the request.
+            auto ready = connected();
+            if (!ready) {
+                return [](const std::vector<RequestedMove>& moves) {
+                    return foundWindows(moveWindows(moves));
+                };
+            }
+            auto connection = std::make_shared<XConnection>(std::move(*ready));
+            return [connection](const std::vector<RequestedMove>& moves) {
+                if (connection->hasError()) {
+                    return foundWindows(moveWindows(moves));
+                }
+                return foundWindows(moveWindowsOver(*connection, moves));
+            };
+        },
     };
 }
 

@@ -33,7 +33,7 @@ def traced(stderr):
             current = {}
             requests.append(current)
         current[point] = ms
-    return [r for r in requests if "published" in r and "spawned" in r and "exited" in r]
+    return [r for r in requests if "published" in r and "requested" in r and "exited" in r]
 
 
 def wakeups(pid):
@@ -91,18 +91,20 @@ def main():
         def span(a, b):
             return statistics.median(r[b] - r[a] for r in requests)
         # Orvane's own work: from the press to the plan, and from the child's exit to the
-        # outcome. The child is started at the press, while Orvane plans (the mover's thread,
-        # its pipes and the spawn call, which waits for the exec), and shown on its own.
+        # outcome. The child waits ahead of the press (started after the last move) and is
+        # given the request once planned; those started for their request are counted.
         own = statistics.median((r["planned"] - r["pressed"]) + (r["published"] - r["exited"])
                                 for r in requests)
+        started = sum(1 for r in requests if "spawned" in r)
         print(f"trace, median of {len(requests)} requests (ms): "
               f"pressed→planned {span('pressed', 'planned'):.3f}, "
-              f"pressed→spawned {span('pressed', 'spawned'):.3f}, "
-              f"spawned→exited {span('spawned', 'exited'):.3f}, "
+              f"pressed→requested {span('pressed', 'requested'):.3f}, "
+              f"requested→exited {span('requested', 'exited'):.3f}, "
               f"exited→read back {span('exited', 'readBack'):.3f}, "
               f"read back→published {span('readBack', 'published'):.3f}")
         print(f"orvane's own time outside the child (press to plan, exit to outcome), "
-              f"median: {own:.3f} ms")
+              f"median: {own:.3f} ms; {started} of {len(requests)} requests started their "
+              f"child after the press")
     print(f"idle resident memory: {rss / 1024:.1f} MiB")
     print(f"idle wake-ups per minute: {woken * 60 / idle_seconds:.1f} "
           f"(over {idle_seconds:.0f} s)")

@@ -1,6 +1,7 @@
 # panel_e2e.py: the tray icon, its menu and the panel on a private desktop with tint2's black
 # tray, the panel opened for the keyboard (from the command line and from its own shortcut,
-# recorded in the settings with real key presses), and the trace of a shortcut's request.
+# recorded in the settings with real key presses), the trace of a shortcut's request, and the
+# mover's command kept waiting for the next press, which ends with Orvane.
 #
 #   python3 panel_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import json
@@ -164,13 +165,53 @@ class Trace(unittest.TestCase):
                       if line.startswith("orvane-trace: 1 ")]
             names = [p[2] for p in points]
             times = [float(p[3]) for p in points]
-            # The mover's run starts at the press, so it may have started before the plan is
-            # ready or after; a first move that lists the shortcuts runs two commands.
+            # The mover's run command waits ahead of the press, or starts at the press (before
+            # the plan is ready or after), or with the request; it is given the request once
+            # planned.
             self.assertEqual(names[0], "pressed", names)
             self.assertIn("planned", names)
-            self.assertEqual(names[-3:], ["exited", "readBack", "published"], names)
-            self.assertIn("spawned", names[:-3], names)
+            self.assertEqual(names[-4:], ["requested", "exited", "readBack", "published"], names)
+            self.assertLess(names.index("planned"), names.index("requested"), names)
             self.assertEqual(times, sorted(times))
+
+
+def stand_ins(parent):
+    """The shortcuts stand-ins that process `parent` runs, those that have ended left out."""
+    out = subprocess.run(["pgrep", "-P", str(parent), "-x", "shortcuts"], capture_output=True,
+                         text=True)
+    return [pid for pid in map(int, out.stdout.split()) if running(pid)]
+
+
+def running(pid):
+    try:
+        state = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return False
+    return state not in ("Z", "X")
+
+
+class MoverCommand(unittest.TestCase):
+    def test_the_one_waiting_for_the_next_press_ends_with_orvane_and_moves_nothing(self):
+        for ending in ("quit", "crash"):
+            with self.subTest(ending), Session(ROOT, ORVANE, SHORTCUTS, tray=True) as session:
+                session.install_mover_shortcut()
+                orvane = start_after_welcome(session)
+                first = wait_until("a stand-in waiting", lambda: stand_ins(orvane.pid))
+                clock = session.start_clock()
+                x, y, width, height = session.usable_area()
+                left = (x, y, width // 2, height)
+                session.run("xdotool", "key", "--clearmodifiers", "ctrl+alt+Left")
+                session.wait_for_frame(clock, left)
+                # The press took the one waiting; another waits for the next press.
+                spare = wait_until("the next stand-in waiting",
+                                   lambda: [p for p in stand_ins(orvane.pid) if p not in first])
+                if ending == "quit":
+                    session.stop_orvane()
+                else:
+                    orvane.kill()
+                    orvane.wait()
+                wait_until("the stand-in to end", lambda: not any(map(running, spare)))
+                self.assertEqual(session.frame(clock), left)
 
 
 if __name__ == "__main__":
