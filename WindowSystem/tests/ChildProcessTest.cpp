@@ -281,5 +281,37 @@ TEST(ChildProcessTest, DroppingAStartedChildEndsIt) {
     EXPECT_FALSE(isRunning(pidFile));
 }
 
+TEST(ChildProcessTest, AChildWaitingForItsInputCanBeTimedFromTheInput) {
+    // Its timeout has passed before the input comes: counted from the launch, the run fails.
+    auto late = ChildProcess::start("/bin/cat", {}, true, 100ms);
+    ASSERT_TRUE(late.has_value());
+    std::this_thread::sleep_for(300ms);
+    const auto failed = ChildProcess::finish(std::move(*late), "input");
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(isTimedOut(failed.error()));
+
+    auto restarted = ChildProcess::start("/bin/cat", {}, true, 100ms);
+    ASSERT_TRUE(restarted.has_value());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(restarted->hasExited()) << "still waiting for its input";
+    restarted->restartTimeout(10s);
+    const auto result = ChildProcess::finish(std::move(*restarted), "input");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->output, "input");
+}
+
+TEST(ChildProcessTest, AStartedChildThatEndedShowsAsExitedAndIsStillReported) {
+    auto child = ChildProcess::start(shell, {"-c", "exit 3"}, true, 10s);
+    ASSERT_TRUE(child.has_value());
+    const auto until = Clock::now() + 10s;
+    while (!child->hasExited() && Clock::now() < until) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(child->hasExited());
+    const auto result = ChildProcess::finish(std::move(*child), "ignored");
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->status, 3);
+}
+
 }  // namespace
 }  // namespace orvane
