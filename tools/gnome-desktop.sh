@@ -162,7 +162,7 @@ shell_started() { grep -q 'GNOME Shell started' "$1/shell.log"; }
 # done and goes on starting. Each is reported on stderr and kept in
 # <state>/stuck-children-ended.log.
 end_stuck_children() {  # end_stuck_children <state>
-    local child
+    local child seconds name
     ps --ppid "$(cat "$1/shell.pid")" -o pid=,etimes=,comm= | while read -r child seconds name; do
         [ "$name" = gnome-shell ] && [ "$seconds" -ge 5 ] || continue
         kill -9 "$child" 2>/dev/null &&
