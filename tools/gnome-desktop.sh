@@ -144,7 +144,8 @@ launch_shell() {  # launch_shell <state>: starts gnome-shell in the background
     mkdir -m 700 "$state/runtime"
     local -a environment
     mapfile -t environment < <(session_env "$state")
-    env -u SESSION_MANAGER "${environment[@]}" "${shell_variables[@]}" \
+    # In a process group of its own, which end_shell ends with it.
+    setsid env -u SESSION_MANAGER "${environment[@]}" "${shell_variables[@]}" \
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome \
         gnome-shell --headless --wayland "${unsafe[@]}" "${monitors[@]}" \
         </dev/null >"$state/shell.log" 2>&1 &
@@ -153,7 +154,27 @@ launch_shell() {  # launch_shell <state>: starts gnome-shell in the background
 
 shell_started() { grep -q 'GNOME Shell started' "$1/shell.log"; }
 
-shell_started_or_gone() { shell_started "$1" || ! alive "$(cat "$1/shell.pid")"; }
+# GNOME Shell 43 starts ibus-daemon (twice while it starts) with GLib.spawn_async and a
+# JavaScript function run in the forked child before it runs the program. A lock that another
+# thread held at the fork stays taken in the child, which then waits forever, and so does the
+# shell, on the child's report. Such a child (still the shell's image, 5 s after the fork; a
+# child that runs its program takes milliseconds) is ended: the shell then takes the spawn as
+# done and goes on starting. Each is reported on stderr and kept in
+# <state>/stuck-children-ended.log.
+end_stuck_children() {  # end_stuck_children <state>
+    local child seconds name
+    ps --ppid "$(cat "$1/shell.pid")" -o pid=,etimes=,comm= | while read -r child seconds name; do
+        [ "$name" = gnome-shell ] && [ "$seconds" -ge 5 ] || continue
+        kill -9 "$child" 2>/dev/null &&
+            echo "gnome-desktop.sh: ended process $child, which gnome-shell had forked" \
+                "$seconds s before and which had not run its program" >>"$1/stuck-children.log"
+    done
+}
+
+shell_started_or_gone() {
+    end_stuck_children "$1"
+    shell_started "$1" || ! alive "$(cat "$1/shell.pid")"
+}
 
 start_shell() {  # start_shell <state>
     local state=$1
@@ -164,10 +185,14 @@ start_shell() {  # start_shell <state>
     for attempt in 1 2 3; do
         launch_shell "$state"
         wait_for 600 shell_started_or_gone "$state" || die "$state" "gnome-shell did not start"
+        if [ -s "$state/stuck-children.log" ]; then
+            tee -a "$state/stuck-children-ended.log" <"$state/stuck-children.log" >&2
+            rm "$state/stuck-children.log"
+        fi
         shell_started "$state" && break
         status=0
         wait "$(cat "$state/shell.pid")" || status=$?
-        rm -f "$state/shell.pid"
+        end_shell "$state"
         [ "$status" -gt 128 ] ||
             die "$state" "gnome-shell ended with status $status before it had started"
         cp "$state/shell.log" "$state/shell-crash-$attempt.log"
@@ -302,16 +327,25 @@ report() {
 
 
 
+end_shell() {  # end_shell <state>: the shell, then what is left of its process group
+    # (Xwayland ends with the shell; a child hung before it ran its program would stay forever).
+    local state=$1 group
+    [ -f "$state/shell.pid" ] || return 0
+    group=$(cat "$state/shell.pid")
+    end_processes "$state/shell.pid"
+    kill -9 -- "-$group" 2>/dev/null || true
+}
+
 stop_processes() {
     local state=$1
     # The shell first, while the buses it speaks on are still there.
-    end_processes "$state/shell.pid"
+    end_shell "$state"
     end_processes "$state/proxy.pid" "$state/session.pid" "$state/system.pid"
 }
 
 restart() {
     local state=${1:?usage: gnome-desktop.sh restart <state-dir>}
-    end_processes "$state/shell.pid"
+    end_shell "$state"
     start_shell "$state"
     report "$state"
 }

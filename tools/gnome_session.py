@@ -74,7 +74,7 @@ class GnomeSession(Session):
         self.state = values.get("STATE")
         if out.returncode != 0 or not self.state:
             raise SessionError(f"GNOME Shell did not start: {out.stderr.strip()}")
-        sys.stderr.write(out.stderr)  # a shell that had to be started again says so
+        sys.stderr.write(out.stderr)  # a shell started again, a hung child of it ended
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
                                    "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}

@@ -54,9 +54,10 @@ packages=(
   kwin-wayland kwin-style-breeze xwayland qt6-wayland gtk-layer-shell-examples libglib2.0-bin
   plasma-wayland-protocols libwayland-dev python3-gi
   # GNOME on Wayland (tools/gnome-desktop.sh): a headless GNOME Shell with Xwayland, dconf to
-  # write its settings before it starts (Xwayland is above), a GTK 4 client, and D-Bus from Python for the key
-  # presses the tests send through mutter's remote desktop interface
-  gnome-shell dconf-cli gtk-4-examples python3-dbus
+  # write its settings before it starts (Xwayland is above), a GTK 4 client, D-Bus from Python for the key
+  # presses the tests send through mutter's remote desktop interface, and ps (the harness watches
+  # the shell's children)
+  gnome-shell dconf-cli gtk-4-examples python3-dbus procps
   # gjs runs the extension's entry point for GNOME 45 and later as an ES module on stand-ins of
   # the shell's modules (GNOME 43 here cannot load it)
   gjs

@@ -84,6 +84,7 @@ class SwaySession(Session):
         # The pointer comes with the desktop: a client (XWayland above all) takes up a pointer
         # that appears while it runs only some time later, and would miss the first clicks.
         self.pointer("move 0 0")
+        self.pointer_at = (0, 0)
 
     def _stop_desktop(self):
         subprocess.run(["bash", str(self.root / "tools/sway-desktop.sh"), "stop", self.state],
@@ -184,8 +185,38 @@ class SwaySession(Session):
         if answer != "ok":
             raise SessionError(f"the {what} did not take {command}: {answer or 'no answer'}")
 
+    def move_pointer(self, x, y):
+        """Moves the pointer to x, y as a mouse does, in steps rather than in one jump, the last
+        a short one: XWayland puts a press where the last motion over its window left the
+        pointer, and a jump onto its window tells it only that the pointer came in (sway 1.7
+        sends the enter alone), so a press after a jump reached another point or none."""
+        fx, fy = self.pointer_at
+
+        def short(target, start):  # 2 points short of the target, from where the pointer is
+            return target + (2 if start > target else -2 if start < target else 0)
+
+        near = (short(x, fx), short(y, fy))
+        if near == (x, y):
+            near = (x + 2, y)
+        path = [(fx + (near[0] - fx) * i // 3, fy + (near[1] - fy) * i // 3) for i in (1, 2)]
+        self.pointer(*(f"move {max(px, 0)} {max(py, 0)}" for px, py in path + [near, (x, y)]))
+        self.pointer_at = (x, y)
+
     def click(self, x, y, button=1):
-        self.pointer(f"move {x} {y}", f"press {button}", f"release {button}")
+        self.move_pointer(x, y)
+        self.pointer(f"press {button}", f"release {button}")
+
+    def drag(self, start, end, before_release=None):
+        """Drags with the left button from `start` to `end` through their midpoint, moving as a
+        mouse does; `before_release` runs while the button is still down."""
+        self.move_pointer(*start)
+        self.pointer("press")
+        if start != end:
+            self.move_pointer((start[0] + end[0]) // 2, (start[1] + end[1]) // 2)
+        self.move_pointer(*end)
+        if before_release:
+            before_release()
+        self.pointer("release")
 
     def tray_icon_point(self, output):
         """A point on Orvane's icon in swaybar's tray on output 0 or 1: swaybar puts the tray at
@@ -208,6 +239,27 @@ class SwaySession(Session):
             time.sleep(STEADY)
             return self.window(id)["frame"] == tuple(frame)
         wait_until(f"the window to keep {frame}", kept, timeout=timeout)
+
+    def overlay_shown(self, areas):
+        """Whether Orvane's grid overlay covers each of `areas` (x, y, w, h) with a panel, both
+        where sway shows it (its tree, which sends the pointer's events to the window under the
+        pointer) and where XWayland has it (which turns them into X events): a panel has its X
+        geometry before sway has mapped it, and sway centres it at the mapping before Orvane moves
+        it onto its area."""
+        areas = set(areas)
+        pid = self.orvane_process.pid
+        mapped = {w["frame"] for w in self.windows() if w["pid"] == pid and w["x11"]}
+        return mapped & areas == areas and self.overlay_panels(areas) == areas
+
+    def wait_for_overlay(self, areas, timeout=30.0):
+        """Waits until the overlay is shown on `areas` and still is a moment later (a request of
+        Qt's that sway answers by centring a panel again may come late)."""
+        def steady():
+            if not self.overlay_shown(areas):
+                return False
+            time.sleep(STEADY)
+            return self.overlay_shown(areas)
+        wait_until("the overlay over the usable areas", steady, timeout=timeout)
 
     def steady_frame(self, id, frame, timeout=10.0):
         """Waits until the window's frame is `frame` and still is a moment later; the frame it

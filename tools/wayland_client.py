@@ -6,6 +6,8 @@ import array
 import os
 import socket
 import struct
+import sys
+import time
 
 
 class WaylandError(Exception):
@@ -76,6 +78,13 @@ class Connection:
                 if object_id == callback and opcode == 0:
                     return
 
+    def open_registry(self):
+        """Asks for the registry and reads its globals; the registry's id, for bind()."""
+        registry = self.new_id()
+        self.send(1, 1, struct.pack("<I", registry))
+        self.roundtrip(registry)
+        return registry
+
     def bind(self, registry, interface, version):
         if interface not in self.globals:
             raise WaylandError(f"the desktop offers no {interface}")
@@ -84,3 +93,36 @@ class Connection:
         self.send(registry, 0, struct.pack("<I", name) + self.string(interface) +
                   struct.pack("<II", min(version, offered), object_id))
         return object_id
+
+
+def milliseconds():
+    """A clock for input events' times: milliseconds since it was made, as 32 bits."""
+    start = time.monotonic()
+    return lambda: int((time.monotonic() - start) * 1000) & 0xFFFFFFFF
+
+
+def serve(wayland, perform):
+    """Reads commands, one a line on standard input, until "quit" or the input's end: each is
+    done by perform(words) and answered "ok" once the desktop has taken it (a round trip), or
+    "error: …" where perform refuses it (ValueError, KeyError)."""
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        if words == ["quit"]:
+            break
+        try:
+            perform(words)
+        except (ValueError, KeyError) as error:
+            print(f"error: {error}", flush=True)
+            continue
+        wayland.roundtrip()
+        print("ok", flush=True)
+
+
+def run(main, program):
+    """Runs a program's main, ending with its name and the error where the desktop fails it."""
+    try:
+        main()
+    except (OSError, WaylandError) as error:
+        sys.exit(f"{program}: {error}")

@@ -22,9 +22,8 @@
 import os
 import struct
 import sys
-import time
 
-from wayland_client import Connection, WaylandError
+from wayland_client import Connection, milliseconds, run, serve
 
 # The keymap, as the desktop compiles it from the XKB data that its own keyboards use.
 KEYMAP = """xkb_keymap {
@@ -72,9 +71,7 @@ def main():
     if len(sys.argv) != 1:
         sys.exit("usage: wayland_keyboard.py")
     wayland = Connection()
-    registry = wayland.new_id()
-    wayland.send(1, 1, struct.pack("<I", registry))
-    wayland.roundtrip(registry)
+    registry = wayland.open_registry()
     seat = wayland.bind(registry, "wl_seat", 1)
     manager = wayland.bind(registry, "zwp_virtual_keyboard_manager_v1", 1)
     keyboard = wayland.new_id()
@@ -83,10 +80,7 @@ def main():
     wayland.send(keyboard, 0, struct.pack("<II", 1, size), fd=fd)  # XKB_V1
     os.close(fd)
     wayland.roundtrip()
-    start = time.monotonic()
-
-    def now():
-        return int((time.monotonic() - start) * 1000) & 0xFFFFFFFF
+    now = milliseconds()
 
     def key(code, down):
         wayland.send(keyboard, 1, struct.pack("<III", now(), code, 1 if down else 0))
@@ -94,42 +88,31 @@ def main():
     def modifiers(mask):
         wayland.send(keyboard, 2, struct.pack("<IIII", mask, 0, 0, 0))
 
-    for line in sys.stdin:
-        words = line.split()
-        try:
-            if not words:
-                continue
-            if words[0] == "quit":
-                break
-            if words[0] != "press" or len(words) < 2:
-                raise ValueError(f"unknown command {line.strip()}")
-            *held, last = words[1:]
-            unknown = [name for name in held if name not in MODIFIERS]
-            if unknown or last not in KEYS:
-                raise ValueError(f"unknown key {' '.join(unknown) or last}")
-            mask = 0
-            for name in held:
-                code, bit = MODIFIERS[name]
-                key(code, True)
-                mask |= bit
-                modifiers(mask)
-            key(KEYS[last], True)
-            key(KEYS[last], False)
-            for name in reversed(held):
-                code, bit = MODIFIERS[name]
-                key(code, False)
-                mask &= ~bit
-                modifiers(mask)
-            wayland.roundtrip()
-            print("ok", flush=True)
-        except ValueError as error:
-            print(f"error: {error}", flush=True)
+    def perform(words):
+        if words[0] != "press" or len(words) < 2:
+            raise ValueError(f"unknown command {' '.join(words)}")
+        *held, last = words[1:]
+        unknown = [name for name in held if name not in MODIFIERS]
+        if unknown or last not in KEYS:
+            raise ValueError(f"unknown key {' '.join(unknown) or last}")
+        mask = 0
+        for name in held:
+            code, bit = MODIFIERS[name]
+            key(code, True)
+            mask |= bit
+            modifiers(mask)
+        key(KEYS[last], True)
+        key(KEYS[last], False)
+        for name in reversed(held):
+            code, bit = MODIFIERS[name]
+            key(code, False)
+            mask &= ~bit
+            modifiers(mask)
+
+    serve(wayland, perform)
     wayland.send(keyboard, 3)  # destroy
     wayland.roundtrip()
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except (OSError, WaylandError) as error:
-        sys.exit(f"wayland_keyboard.py: {error}")
+    run(main, "wayland_keyboard.py")

@@ -16,9 +16,8 @@
 # $WAYLAND_DISPLAY.
 import struct
 import sys
-import time
 
-from wayland_client import Connection, WaylandError
+from wayland_client import Connection, milliseconds, run, serve
 
 # Linux input button codes by X11 button number.
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
@@ -29,47 +28,31 @@ def main():
         sys.exit("usage: wayland_pointer.py WIDTH HEIGHT")
     width, height = int(sys.argv[1]), int(sys.argv[2])
     wayland = Connection()
-    registry = wayland.new_id()
-    wayland.send(1, 1, struct.pack("<I", registry))
-    wayland.roundtrip(registry)
+    registry = wayland.open_registry()
     manager = wayland.bind(registry, "zwlr_virtual_pointer_manager_v1", 1)
     pointer = wayland.new_id()
     wayland.send(manager, 0, struct.pack("<II", 0, pointer))  # on the default seat
     wayland.roundtrip()
-    start = time.monotonic()
+    now = milliseconds()
 
-    def now():
-        return int((time.monotonic() - start) * 1000) & 0xFFFFFFFF
+    def perform(words):
+        if words[0] == "move" and len(words) == 3:
+            x, y = int(words[1]), int(words[2])
+            if not (0 <= x <= width and 0 <= y <= height):
+                raise ValueError(f"{x}, {y} is outside the layout")
+            wayland.send(pointer, 1, struct.pack("<IIIII", now(), x, y, width, height))
+        elif words[0] in ("press", "release") and len(words) <= 2:
+            button = BUTTONS[int(words[1]) if len(words) == 2 else 1]
+            wayland.send(pointer, 2, struct.pack("<III", now(), button,
+                                                 1 if words[0] == "press" else 0))
+        else:
+            raise ValueError(f"unknown command {' '.join(words)}")
+        wayland.send(pointer, 4, struct.pack("<I", now()))  # frame
 
-    for line in sys.stdin:
-        words = line.split()
-        try:
-            if not words:
-                continue
-            if words[0] == "quit":
-                break
-            if words[0] == "move" and len(words) == 3:
-                x, y = int(words[1]), int(words[2])
-                if not (0 <= x <= width and 0 <= y <= height):
-                    raise ValueError(f"{x}, {y} is outside the layout")
-                wayland.send(pointer, 1, struct.pack("<IIIII", now(), x, y, width, height))
-            elif words[0] in ("press", "release") and len(words) <= 2:
-                button = BUTTONS[int(words[1]) if len(words) == 2 else 1]
-                wayland.send(pointer, 2, struct.pack("<III", now(), button,
-                                                     1 if words[0] == "press" else 0))
-            else:
-                raise ValueError(f"unknown command {line.strip()}")
-            wayland.send(pointer, 4, struct.pack("<I", now()))  # frame
-            wayland.roundtrip()
-            print("ok", flush=True)
-        except (ValueError, KeyError) as error:
-            print(f"error: {error}", flush=True)
+    serve(wayland, perform)
     wayland.send(pointer, 8)  # destroy
     wayland.roundtrip()
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except (OSError, WaylandError) as error:
-        sys.exit(f"wayland_pointer.py: {error}")
+    run(main, "wayland_pointer.py")

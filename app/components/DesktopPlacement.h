@@ -12,11 +12,13 @@
 namespace orvane {
 
 // For a desktop that places the windows it manages itself, whatever place they ask for (sway
-// centres a floating window when it maps it and at every change of size): puts `window`'s
-// top-left corner at a point through the desktop (DesktopSession::placeOwnWindow). The desktop
-// has a window only some time after it is shown, so the placement is tried every 20 ms for a
-// second; once it is done it is made three times more, 100 ms apart, since a request of Qt's for
-// a new size may reach the desktop after it, and Qt's idea of the window's place does not tell.
+// centres a floating window when it maps it and at every request of its client to configure it,
+// a raise or a new size among them): puts `window`'s top-left corner at a point through the
+// desktop (DesktopSession::placeOwnWindow). The desktop has a window only some time after it is
+// shown, so the placement is tried every 20 ms for a second; once it is done it is made three
+// times more, 100 ms apart, and made again whenever the window is seen moved from its place while
+// it shows (a request of Qt's may reach the desktop after the placement, however late), up to 20
+// times a showing, so that a desktop that will not keep the place is not fought for ever.
 // Main thread only.
 //
 //   DesktopPlacement placement(place, panel);
@@ -38,6 +40,9 @@ public:
     // Stops placing.
     void stop();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void attempt();
 
@@ -47,6 +52,7 @@ private:
     QTimer m_timer;
     int m_tries = 0;
     int m_followUps = 0;
+    int m_corrections = 0;
 };
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/components/DesktopPlacement.h"
 #include "app/components/FooterButton.h"
 #include "app/components/Note.h"
 #include "app/components/RowTexts.h"
@@ -58,6 +59,41 @@ TEST(RowTexts, TheKeysGiveWayBeforeTheNamesReadableMinimum) {
     EXPECT_EQ(RowTexts::fitted(QStringLiteral("A"), font, keys, font, 60, 8).name,
               QStringLiteral("A"));
     EXPECT_EQ(RowTexts::fitted(name, font, {}, font, nameWidth, 8), (RowTexts{name, {}}));
+}
+
+// A desktop that moves the window back where it likes after it was placed (sway centres a
+// window at its client's late requests): the placement follows each such move, a bounded number
+// of times, and leaves a hidden window alone.
+TEST(DesktopPlacement, PlacesAgainWhenTheDesktopMovesTheWindowAway) {
+    QWidget window;
+    window.resize(200, 100);
+    const QPoint wanted(300, 40);
+    int asked = 0;
+    DesktopPlacement placement(
+        [&](QWidget& placed, QPoint topLeft) {
+            ++asked;
+            placed.move(topLeft);
+            return true;
+        },
+        window);
+    window.show();
+    placement.place(wanted);
+    ASSERT_EQ(window.pos(), wanted);
+    const int first = asked;
+
+    window.move(50, 60);  // the desktop centres it
+    EXPECT_EQ(window.pos(), wanted);
+    EXPECT_EQ(asked, first + 1);
+
+    for (int i = 0; i < 40; ++i) {  // a desktop that never keeps the place
+        window.move(50 + i, 60);
+    }
+    EXPECT_LE(asked, first + 20);
+
+    window.hide();
+    const int hidden = asked;
+    window.move(10, 10);
+    EXPECT_EQ(asked, hidden);
 }
 
 TEST(Segmented, PressingAnOptionAsksForItAndShowsOnlyWhatTheOwnerSets) {

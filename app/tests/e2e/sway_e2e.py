@@ -6,6 +6,7 @@
 #   python3 sway_e2e.py <source dir> <orvane> <shortcuts> <artifact dir>
 import json
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -214,7 +215,7 @@ class OnSway(unittest.TestCase):
                          (x, y, w // 2, h))
         self.session.command(f"[con_id={window['id']}] kill")
 
-    def test_the_grid_overlay_covers_both_usable_areas_and_places_by_keyboard(self):
+    def test_the_grid_overlay_covers_both_usable_areas_and_places_by_keyboard_and_drag(self):
         s = self.session
         window = s.launch("foot --app-id grid")
         columns, rows = 6, 4
@@ -227,8 +228,7 @@ class OnSway(unittest.TestCase):
             status, _, err = s.orvane_command("grid")
             self.assertEqual(status, 0, err)
             # sway shows its panels centred first, and Orvane then moves them.
-            wait_until("the overlay over both usable areas",
-                       lambda: s.overlay_panels(usable) == usable)
+            s.wait_for_overlay(usable)
             # sway gives the keyboard to the panel it took in last, an XWayland window: XWayland
             # then has the keyboard, and the key display's panel holds it.
             wait_until("an overlay panel to have the focus", lambda: any(
@@ -255,6 +255,25 @@ class OnSway(unittest.TestCase):
         s.press("Escape")
         wait_until("the overlay to close on Escape", lambda: not s.overlay_panels(usable))
         self.assertEqual(s.window(window["id"])["frame"], cells(first, 1, 0, 3, 2))
+        # By drag, from the middle of one cell to the middle of another: on the second output
+        # (the window goes there), then back on the first, up and to the left.
+        def middle(area, column, row):
+            x, y, w, h = cells(area, column, row, column, row)
+            return (x + w // 2, y + h // 2)
+
+        def drawn_shot(path):
+            # The picture only: the overlay draws the selection a moment after the pointer's
+            # motion, which nothing outside it can see.
+            time.sleep(0.5)
+            s.screenshot(path)
+
+        for output, (c0, r0, c1, r1) in ((1, (1, 1, 3, 2)), (0, (4, 3, 2, 0))):
+            area = self.areas[output][1]
+            open_grid()
+            shot = Path(ARTIFACTS) / f"sway-grid-drag-{output + 1}.png"
+            s.drag(middle(area, c0, r0), middle(area, c1, r1), lambda: drawn_shot(shot))
+            placed(f"a drag on output {output + 1}",
+                   cells(area, min(c0, c1), min(r0, r1), max(c0, c1), max(r0, r1)))
         s.command(f"[con_id={window['id']}] kill")
 
     def test_orvane_run_places_the_focused_window(self):
