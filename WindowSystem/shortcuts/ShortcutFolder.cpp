@@ -127,13 +127,13 @@ std::vector<StoredShortcut> ShortcutFolder::list() const {
 }
 
 std::optional<StoredShortcut> ShortcutFolder::find(const std::string& identifier) const {
-    // Only the folder's own entries are candidates, so no identifier can name another path.
-    for (auto& shortcut : list()) {
-        if (shortcut.identifier == identifier) {
-            return std::move(shortcut);
-        }
+    // The one file that list() would take it from, read alone (a run reads it twice, the second
+    // time once its request has come). Only a UUID names a file: hexadecimal digits and hyphens,
+    // never a separator, so no identifier reaches a path outside the folder.
+    if (!Uuid::parse(identifier)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return readStored(m_path / (identifier + std::string(extension)));
 }
 
 std::expected<StoredShortcut, std::string> ShortcutFolder::add(

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,15 @@ TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
     const auto line = tool({"list", "--show-identifiers"}).output;
     const auto id = identifierOf(line);
     const std::vector<std::string> run = {"run", id, "--input-path", "-", "--output-path", "-"};
+    // Files an identifier names that are no shortcut: a run of one is refused as unknown.
+    const std::string broken = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    std::ofstream(folder() / (broken + ".shortcut")) << "broken";
+    const std::string folderNamed = "A621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    std::filesystem::create_directory(folder() / (folderNamed + ".shortcut"));
+    std::string lowerCase = id;
+    for (char& c : lowerCase) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
 
     struct Case {
         const char* name;
@@ -121,6 +131,10 @@ TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
          R"("frame":{"x":0,"y":0,"width":1,"height":1}}]})",
          1},
         {"unknown identifier", {"run", "../../etc/passwd", "--input-path", "-"}, "{}", 1},
+        {"a broken file's identifier", {"run", broken, "--input-path", "-"}, "{}", 1},
+        {"a folder's identifier", {"run", folderNamed, "--input-path", "-"}, "{}", 1},
+        // Identifiers are matched exactly, as `list` shows them.
+        {"identifier in lower case", {"run", lowerCase, "--input-path", "-"}, "{}", 1},
         {"no identifier", {"run"}, "", 2},
         {"unknown option", {"run", id, "--shell", "-"}, "", 2},
         {"unknown command", {"delete", id}, "", 2},

@@ -1,7 +1,6 @@
 // RuntimeFolder.cpp: the candidates for the runtime folder, and which of them is the user's.
 #include "app/client/RuntimeFolder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,27 +26,23 @@ std::string variable(const char* name) {
     return value && *value ? value : "";
 }
 
-std::string homeFolder() {
-    if (std::string home = variable("HOME"); !home.empty()) {
-        return home;
-    }
-    const passwd* entry = ::getpwuid(::geteuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "/";
-}
-
-std::vector<std::string> candidates() {
+std::vector<std::string> candidates(const std::string& home) {
     const std::string name(AppIdentity::identifier);
     if (const std::string runtime = variable("XDG_RUNTIME_DIR"); !runtime.empty()) {
         return {withoutTrailingSlashes(runtime) + '/' + name};
     }
     const std::string own = name + '-' + std::to_string(::geteuid());
     std::string temporary = variable("TMPDIR");
+    std::vector<std::string> found{withoutTrailingSlashes(temporary.empty() ? "/tmp" : temporary) +
+                                   '/' + own};
     std::string cache = variable("XDG_CACHE_HOME");
     if (cache.empty() || cache.front() != '/') {
-        cache = withoutTrailingSlashes(homeFolder()) + "/.cache";
+        cache = home.empty() ? std::string() : withoutTrailingSlashes(home) + "/.cache";
     }
-    return {withoutTrailingSlashes(temporary.empty() ? "/tmp" : temporary) + '/' + own,
-            withoutTrailingSlashes(cache) + '/' + own};
+    if (!cache.empty()) {
+        found.push_back(withoutTrailingSlashes(cache) + '/' + own);
+    }
+    return found;
 }
 
 SystemError failure(const std::string& path, int code) {
@@ -58,10 +53,14 @@ SystemError failure(const std::string& path, int code) {
 
 }  // namespace
 
-std::expected<RuntimeFolder, SystemError> runtimeFolder(bool create) {
+std::string homeFromEnvironment() {
+    return variable("HOME");
+}
+
+std::expected<RuntimeFolder, SystemError> runtimeFolder(bool create, const std::string& home) {
     RuntimeFolder found;
     std::optional<SystemError> first;
-    const std::vector<std::string> paths = candidates();
+    const std::vector<std::string> paths = candidates(home);
     for (const std::string& path : paths) {
         // The fallback's parent (~/.cache) may not exist yet.
         if (create && &path != &paths.front()) {

@@ -26,6 +26,16 @@ struct RuntimeFolder {
 // taken, one that counts loses any access of group and others; an error when none can be had.
 // Without it (the command-line client): the first candidate that counts, if it is closed to
 // everyone else; none (ENOENT) where the running Orvane would have made a missing one.
-[[nodiscard]] std::expected<RuntimeFolder, SystemError> runtimeFolder(bool create);
+//
+// `home` is the user's home folder, for ~/.cache; empty where it is not known, which leaves that
+// candidate out unless $XDG_CACHE_HOME names one.
+[[nodiscard]] std::expected<RuntimeFolder, SystemError> runtimeFolder(bool create,
+                                                                      const std::string& home);
+
+// The home folder $HOME names; empty when it is unset. The command-line client knows no other:
+// it is linked statically, and so cannot ask the password database (whose modules are loaded
+// at run time). Where that leaves it without a folder, the application program takes the
+// request over and asks.
+[[nodiscard]] std::string homeFromEnvironment();
 
 }  // namespace orvane::client

@@ -82,7 +82,7 @@ std::string string(std::string_view bytes, std::size_t at, std::size_t length) {
 
 ClientResult send(const std::vector<std::string>& words) {
     // As the running Orvane made it: this user's own folder, closed to everyone else.
-    const auto folder = runtimeFolder(false);
+    const auto folder = runtimeFolder(false, homeFromEnvironment());
     if (!folder) {
         return std::unexpected(Undelivered{});
     }

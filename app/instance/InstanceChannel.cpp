@@ -44,7 +44,7 @@ namespace Instance {
 std::expected<std::variant<std::unique_ptr<InstanceChannel>, Running>, SystemError> claim() {
     // The runtime lock always, and the bus name too where there is a bus: an Orvane started
     // with a bus and one started without each find the other.
-    const auto folder = client::runtimeFolder(true);
+    const auto folder = SocketChannel::runtimeFolder();
     if (!folder) {
         return std::unexpected(folder.error());
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -143,8 +144,18 @@ std::expected<int, int> listenAt(const QString& path) {
 
 }  // namespace
 
+std::expected<client::RuntimeFolder, SystemError> SocketChannel::runtimeFolder() {
+    std::string home = client::homeFromEnvironment();
+    if (home.empty()) {
+        if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir) {
+            home = entry->pw_dir;
+        }
+    }
+    return client::runtimeFolder(true, home);
+}
+
 std::expected<QString, SystemError> SocketChannel::folder() {
-    auto found = client::runtimeFolder(true);
+    auto found = runtimeFolder();
     if (!found) {
         return std::unexpected(std::move(found.error()));
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/client/RuntimeFolder.h"
 #include "app/instance/InstanceChannel.h"
 
 class QLocalSocket;
@@ -30,8 +31,11 @@ class SocketChannel final : public InstanceChannel {
     Q_DISABLE_COPY_MOVE(SocketChannel)
 
 public:
-    // The folder of the lock and the socket, client::runtimeFolder(true): "org.orvane.Orvane" in
-    // $XDG_RUNTIME_DIR, or the user's own fallback folder when that is unset.
+    // The folder of the lock and the socket, made where missing: "org.orvane.Orvane" in
+    // $XDG_RUNTIME_DIR, or the user's own fallback folder when that is unset, in ~/.cache should
+    // the one in /tmp be taken (home from $HOME, else from the password database).
+    [[nodiscard]] static std::expected<client::RuntimeFolder, SystemError> runtimeFolder();
+    // runtimeFolder()'s path.
     [[nodiscard]] static std::expected<QString, SystemError> folder();
 
     // The largest request, in bytes.
