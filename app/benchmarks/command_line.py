@@ -2,8 +2,9 @@
 # Orvane on a private desktop, without a session bus and with a private one, each beside its
 # peer in the same rounds: `orvane run` (alternating two layouts; it returns once the window is
 # at its target) against `wmctrl -e` moving the same window between the same two frames (it
-# returns once it has sent the request), and `orvane list` against `wmctrl -l`. The order of the
-# commands is shuffled in each round. A second start handing over to the first is timed on its
+# returns once it has sent the request; the window manager carries it out after), each command
+# moving the window from one frame to the other without resizing it; and `orvane list` against
+# `wmctrl -l`. The order of the commands is shuffled in each round. A second start handing over to the first is timed on its
 # own. Medians of `runs` each, and each command's ratio to `wmctrl -e`.
 #
 #   python3 command_line.py <orvane> <shortcuts> [runs=40]
@@ -51,15 +52,21 @@ def measure(orvane, shortcuts, runs, bus):
             moves += 1
             return seconds
 
+        # wmctrl -e places the frame's corner but sizes the client: it is given the client size
+        # that makes the same frame, so that both move the window between the same two frames.
+        left_edge, right_edge, top_edge, bottom_edge = session.cardinals(clock,
+                                                                         "_NET_FRAME_EXTENTS")
+
         def wmctrl_move():
             nonlocal moves
-            before = session.frame(clock)
-            left, top, w, h = frames[moves % 2]
-            seconds, status, err = timed(session, "wmctrl", "-i", "-r", clock, "-e",
-                                         f"0,{left},{top},{w},{h}")
+            target = frames[moves % 2]
+            left, top, w, h = target
+            seconds, status, err = timed(
+                session, "wmctrl", "-i", "-r", clock, "-e",
+                f"0,{left},{top},{w - left_edge - right_edge},{h - top_edge - bottom_edge}")
             if status != 0:
                 raise RuntimeError(f"wmctrl -e: status {status}, {err.strip()}")
-            wait_until("the window to move", lambda: session.frame(clock) != before)
+            wait_until("the window to move", lambda: session.frame(clock) == target)
             moves += 1
             return seconds
 
