@@ -212,6 +212,8 @@ TEST_P(BothChannels, TheSocketAnswersFirstAndTheBusWhenTheSocketIsNotThere) {
         reply({0, q("bus\n"), {}});
     });
     QTemporaryDir runtime;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     auto claimed = SocketChannel::claim(*SocketChannel::folder());
     ASSERT_TRUE(claimed);
@@ -223,7 +225,11 @@ TEST_P(BothChannels, TheSocketAnswersFirstAndTheBusWhenTheSocketIsNotThere) {
     EXPECT_EQ(send({"list"}), (ClientReply{0, "socket\n", ""}));
     socket.reset();
     EXPECT_EQ(send({"list"}), (ClientReply{0, "bus\n", ""})) << "a socket nobody listens on";
-    qunsetenv("XDG_RUNTIME_DIR");
+    if (wasSet) {
+        qputenv("XDG_RUNTIME_DIR", before);
+    } else {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BusAndSocket, Channels, ::testing::Bool(),
