@@ -32,6 +32,10 @@
 //    DesktopBackEnd but `open`, and its `<name>::backEnd()` in its folder: the move step's entry
 //    with `open`; delete the stand-in definitions of them from DesktopBackEnd.cpp; add its
 //    sources to the WindowSystem library (WindowSystem/CMakeLists.txt).
+// 4. If its move step talks D-Bus (as KWin's and GNOME's do), the mover stand-in loads it from
+//    its bus module instead, so that it loads no bus library on the other desktops: name it in
+//    shortcuts/BusMoveStepsModule.cpp and define its stand-in entry as loaded("<name>") in
+//    shortcuts/LoadedMoveSteps.cpp. Such a back end must be a Wayland desktop's.
 // Nothing else changes: orvane chooses through chooseBackEnd() and the shortcuts stand-in through
 // chooseMoveStep(), which follow the same rules, and orvane's Qt platform follows the choice.
 
