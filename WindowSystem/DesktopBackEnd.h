@@ -87,7 +87,8 @@ struct DesktopBackEnd {
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd();
 // The same choice among the back ends' move steps (moveStep()), for the mover stand-in: it links
 // only what the move steps need, none of what a session of Orvane needs (the key registrars'
-// keyboard layouts), so that it starts faster.
+// keyboard layouts), so that it starts faster; the move steps that talk D-Bus it loads from its
+// bus module (shortcuts/BusMoveSteps.h) only when it may need them.
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep(
     const Environment& environment);
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep();
