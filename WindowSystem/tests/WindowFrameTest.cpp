@@ -27,6 +27,18 @@ TEST_P(WindowFrameCases, ClientForIsTheInverseOfFrame) {
     EXPECT_EQ(moved.frame(), target);
 }
 
+TEST_P(WindowFrameCases, FrameAtTheCornerOfAWindowManagersConfigureNotify) {
+    const FrameParts& parts = GetParam().parts;
+    // The corner is the border's: the client's inside starts a border's width further in.
+    xcb_configure_notify_event_t configured{};
+    configured.x = static_cast<std::int16_t>(parts.client.x - 3);
+    configured.y = static_cast<std::int16_t>(parts.client.y - 3);
+    configured.width = static_cast<std::uint16_t>(parts.client.width);
+    configured.height = static_cast<std::uint16_t>(parts.client.height);
+    configured.border_width = 3;
+    EXPECT_EQ(parts.frameAt(configured), GetParam().frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, WindowFrameCases,
     ::testing::Values(

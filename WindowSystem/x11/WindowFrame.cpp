@@ -49,6 +49,14 @@ Rect FrameParts::frame() const {
             client.height + top + bottom};
 }
 
+Rect FrameParts::frameAt(const xcb_configure_notify_event_t& configured) const {
+    FrameParts placed = *this;
+    const double border = configured.border_width;
+    placed.client = {configured.x + border, configured.y + border,
+                     static_cast<double>(configured.width), static_cast<double>(configured.height)};
+    return placed.frame();
+}
+
 Rect FrameParts::clientFor(const Rect& target) const {
     const double left = decorations.left - shadow.left;
     const double right = decorations.right - shadow.right;

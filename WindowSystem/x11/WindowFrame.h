@@ -44,6 +44,10 @@ struct FrameParts {
     // The client rectangle that gives `frame` with these decorations and shadow: the exact
     // inverse of frame(), so a window configured to clientFor(T) reads back as T.
     [[nodiscard]] Rect clientFor(const Rect& frame) const;
+    // The frame these decorations and shadow make around the client as `configured` places it:
+    // a ConfigureNotify the window manager sent itself, whose corner (ICCCM 4.1.5) is the
+    // outer corner of the client's border in root coordinates.
+    [[nodiscard]] Rect frameAt(const xcb_configure_notify_event_t& configured) const;
 };
 
 // The requests that read one window's FrameParts, sent together so that many windows can be

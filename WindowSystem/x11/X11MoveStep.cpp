@@ -165,9 +165,11 @@ bool moveAndSettle(XConnection& connection, xcb_window_t window, const FramePart
     connection.flush();
     // The window manager answers with a ConfigureNotify (a real one when the size changes, a
     // synthetic one for a move alone); once the frame is the target, or no more answers come,
-    // the move is over.
+    // the move is over. A synthetic one tells where the window now is in root coordinates, so
+    // the frame need not be read when it is already the target.
     auto until = Clock::now() + firstAnswer;
     while (auto event = connection.nextEvent(until)) {
+        const bool sent = (event->response_type & 0x80) != 0;
         const auto type = event->response_type & 0x7F;
         if (type == 0) {
             const SystemError error =
@@ -180,6 +182,11 @@ bool moveAndSettle(XConnection& connection, xcb_window_t window, const FramePart
         }
         if (type != XCB_CONFIGURE_NOTIFY) {
             continue;
+        }
+        const auto& configured =
+            *reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+        if (sent && configured.window == window && parts.frameAt(configured) == target) {
+            break;
         }
         if (readFrame(connection, window) == target) {
             break;

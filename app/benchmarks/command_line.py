@@ -1,11 +1,12 @@
 # command_line.py: how long the command line takes, whole runs of `orvane` against the running
-# Orvane on a private desktop, without a session bus and with a private one, each beside its
-# peer in the same rounds: `orvane run` (alternating two layouts; it returns once the window is
-# at its target) against `wmctrl -e` moving the same window between the same two frames (it
-# returns once it has sent the request; the window manager carries it out after), each command
-# moving the window from one frame to the other without resizing it; and `orvane list` against
-# `wmctrl -l`. The order of the commands is shuffled in each round. A second start handing over to the first is timed on its
-# own. Medians of `runs` each, and each command's ratio to `wmctrl -e`.
+# Orvane on a private desktop, without a session bus and with a private one (where the running
+# Orvane also owns its bus name; `orvane` still asks on the socket first), each beside its peer in
+# the same rounds: `orvane run` (alternating two layouts; it returns once the window is at its
+# target) against `wmctrl -e` moving the same window between the same two frames (it returns once
+# it has sent the request; the window manager carries it out after), each command moving the
+# window from one frame to the other without resizing it; and `orvane list` against `wmctrl -l`.
+# The order of the commands is shuffled in each round. A second start handing over to the first
+# is timed on its own. Medians of `runs` each, and each command's ratio to `wmctrl -e`.
 #
 #   python3 command_line.py <orvane> <shortcuts> [runs=40]
 import random

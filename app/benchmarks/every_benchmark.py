@@ -4,8 +4,8 @@
 #   python3 every_benchmark.py <release build folder> [--quick]
 #
 # It runs, one after the other, each on its own private desktop: press_to_place.py on openbox
-# and on kwin_x11 (`press runs` times each, so that the spread between runs shows),
-# command_line.py, start_and_panel.py, grid_overlay.py when it is there, and the press-to-place
+# and on kwin_x11 and command_line.py (`press runs` times each, so that the spread between runs
+# shows), start_and_panel.py, grid_overlay.py when it is there, and the press-to-place
 # benchmarks of the Wayland desktops whose compositor is installed (sway, kwin_wayland,
 # gnome-shell). Every benchmark's own output is printed as it ends. A benchmark that fails is
 # reported in the table with its status, and the others still run. --quick makes every run
@@ -85,20 +85,24 @@ def press_to_place(build, wm, runs, presses, idle):
             f"to wmctrl -e {spread(ratios['wmctrl'])[1]} (goal below 1)")
 
 
-def command_line(build, runs):
-    out = run("command line", [sys.executable, HERE / "command_line.py", build / "app/orvane",
-                               build / "WindowSystem/shortcuts/shortcuts", runs])
-    if out is None:
-        return [("`orvane run` and `orvane list` (ms)", "failed", "", "")]
+def command_line(build, runs, rounds):
+    """The rows of `orvane run` and `orvane list` beside `wmctrl -e`, from `runs` runs: a run's
+    figures vary with the desktop's start more than with its rounds."""
+    outs = [run("command line", [sys.executable, HERE / "command_line.py", build / "app/orvane",
+                                 build / "WindowSystem/shortcuts/shortcuts", rounds]) or ""
+            for _ in range(runs)]
     rows = []
     for command in ("orvane run", "orvane list"):
         cells, peers, ratios = [], [], []
         for channel in ("lock and socket", "session bus"):
-            mine = number(rf"^{channel}\s+{command}\s+median\s+([\d.]+) ms", out)
-            peer = number(rf"^{channel}\s+wmctrl -e\s+median\s+([\d.]+) ms", out)
-            cells.append(f"{mine:.1f}" if mine is not None else "failed")
-            peers.append(f"{peer:.1f}" if peer is not None else "failed")
-            ratios.append(f"{mine / peer:.2f}" if mine and peer else "failed")
+            mine = [number(rf"^{channel}\s+{command}\s+median\s+([\d.]+) ms", out)
+                    for out in outs]
+            peer = [number(rf"^{channel}\s+wmctrl -e\s+median\s+([\d.]+) ms", out)
+                    for out in outs]
+            ratio = [m / p for m, p in zip(mine, peer) if m and p]
+            cells.append(f"{spread(mine)[0]:.1f}" if spread(mine)[0] is not None else "failed")
+            peers.append(f"{spread(peer)[0]:.1f}" if spread(peer)[0] is not None else "failed")
+            ratios.append(spread(ratio)[1])
         rows.append((f"`{command}`, socket / bus (ms)", " / ".join(cells),
                      "wmctrl -e " + " / ".join(peers), " / ".join(ratios) + " (goal 1.5)"))
     return rows
@@ -183,7 +187,7 @@ def main():
 
     rows = [press_to_place(build, wm, press_runs, presses, idle)
             for wm in ("openbox", "kwin_x11")]
-    rows += command_line(build, 10 if quick else 40)
+    rows += command_line(build, press_runs, 10 if quick else 40)
     library = libraries(build, "4,1000" if quick else "4,1000,10000,100000", 3 if quick else 10)
     rows += overlay(build, 5 if quick else 20)
     rows += wayland(build, 5 if quick else 20)

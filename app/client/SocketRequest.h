@@ -1,5 +1,4 @@
-// SocketRequest.h: a request to the running Orvane over its local socket, where no session bus
-// runs.
+// SocketRequest.h: a request to the running Orvane over its local socket.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // main.cpp: the orvane program. It hands `run`, `undo` and `list` to the running Orvane itself,
-// over the session bus or the socket, so that scripts and key bindings never load the graphical
+// over its socket or the session bus, so that scripts and key bindings never load the graphical
 // libraries; every other command line, and every request that no running Orvane received, goes
 // to the application program, which then takes this process's place.
 #include <unistd.h>
@@ -11,9 +11,8 @@
 #include <span>
 #include <string>
 
-#include "app/client/BusRequest.h"
 #include "app/client/ClientRequest.h"
-#include "app/client/SocketRequest.h"
+#include "app/client/RunningOrvane.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ int main(int argc, char** argv) {
     using namespace orvane::client;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
     if (const auto words = clientRequest(arguments)) {
-        const auto bus = BusRequest::sessionAddress();
-        const auto result = bus ? BusRequest::send(*bus, *words) : SocketRequest::send(*words);
+        const auto result = RunningOrvane::ask(*words);
         if (result) {
             print(stdout, result->output);
             print(stderr, result->errors);

@@ -14,7 +14,7 @@
 
 #include "app/client/BusRequest.h"
 #include "app/client/ClientRequest.h"
-#include "app/client/SocketRequest.h"
+#include "app/client/RunningOrvane.h"
 #include "app/client/Unicode.h"
 #include "app/instance/BusChannel.h"
 #include "app/instance/CommandLine.h"
@@ -134,8 +134,7 @@ protected:
         std::atomic<bool> done = false;
         std::optional<ClientResult> result;
         std::thread sender([&] {
-            const auto address = BusRequest::sessionAddress();
-            result = address ? BusRequest::send(*address, words) : SocketRequest::send(words);
+            result = RunningOrvane::ask(words);
             done = true;
         });
         // Bounded as the client's own wait is: a loaded machine may take its time.
@@ -203,9 +202,34 @@ TEST_P(Socket, ARequestLeftUnansweredIsNeverTakenForUndelivered) {
     EXPECT_TRUE(std::holds_alternative<Unanswered>(result.error()));
 }
 
+// Where there is a bus the running Orvane holds both channels; the client asks on the socket,
+// which no bus daemon stands between, and on the bus only when the socket does not take it.
+class BothChannels : public Channels {};
+
+TEST_P(BothChannels, TheSocketAnswersFirstAndTheBusWhenTheSocketIsNotThere) {
+    claim();  // the bus
+    channel->serve([](const QStringList&, const InstanceChannel::Reply& reply) {
+        reply({0, q("bus\n"), {}});
+    });
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    auto claimed = SocketChannel::claim(*SocketChannel::folder());
+    ASSERT_TRUE(claimed);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<InstanceChannel>>(*claimed));
+    auto socket = std::move(std::get<std::unique_ptr<InstanceChannel>>(*claimed));
+    socket->serve([](const QStringList&, const InstanceChannel::Reply& reply) {
+        reply({0, q("socket\n"), {}});
+    });
+    EXPECT_EQ(send({"list"}), (ClientReply{0, "socket\n", ""}));
+    socket.reset();
+    EXPECT_EQ(send({"list"}), (ClientReply{0, "bus\n", ""})) << "a socket nobody listens on";
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(BusAndSocket, Channels, ::testing::Bool(),
                          [](const auto& row) { return row.param ? "bus" : "socket"; });
 INSTANTIATE_TEST_SUITE_P(SocketOnly, Socket, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(WithTheBus, BothChannels, ::testing::Values(true));
 
 }  // namespace
 }  // namespace orvane::client
