@@ -39,13 +39,14 @@ protected:
         return result.value_or(ChildProcess::Result{-1, {}});
     }
 
-    // Runs `tool` with `arguments` and `input` in a session of these environment variables
-    // ("NAME=value"), its standard error in its output.
+    // Runs `program` with `arguments` and `input` in a session of these environment variables
+    // ("NAME=value") alone, with this test's shortcut folder; its standard error in its output.
     ChildProcess::Result inSession(const std::filesystem::path& program,
                                    const std::vector<std::string>& variables,
                                    const std::vector<std::string>& arguments,
                                    const std::string& input) {
-        std::vector<std::string> command = {"-c", R"(exec 2>&1; exec env "$@")", "sh"};
+        std::vector<std::string> command = {"-c", R"(exec 2>&1; exec env -i "$@")", "sh",
+                                            "XDG_DATA_HOME=" + m_data.path().string()};
         command.insert(command.end(), variables.begin(), variables.end());
         command.push_back(program.string());
         command.insert(command.end(), arguments.begin(), arguments.end());
