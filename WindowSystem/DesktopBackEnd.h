@@ -32,6 +32,10 @@
 //    DesktopBackEnd but `open`, and its `<name>::backEnd()` in its folder: the move step's entry
 //    with `open`; delete the stand-in definitions of them from DesktopBackEnd.cpp; add its
 //    sources to the WindowSystem library (WindowSystem/CMakeLists.txt).
+// 4. If its move step talks D-Bus (as KWin's and GNOME's do), the mover stand-in loads it from
+//    its bus module instead, so that it loads no bus library on the other desktops: name it in
+//    shortcuts/BusMoveStepsModule.cpp and define its stand-in entry as loaded("<name>") in
+//    shortcuts/LoadedMoveSteps.cpp. Such a back end must be a Wayland desktop's.
 // Nothing else changes: orvane chooses through chooseBackEnd() and the shortcuts stand-in through
 // chooseMoveStep(), which follow the same rules, and orvane's Qt platform follows the choice.
 
@@ -83,7 +87,8 @@ struct DesktopBackEnd {
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseBackEnd();
 // The same choice among the back ends' move steps (moveStep()), for the mover stand-in: it links
 // only what the move steps need, none of what a session of Orvane needs (the key registrars'
-// keyboard layouts), so that it starts faster.
+// keyboard layouts), so that it starts faster; the move steps that talk D-Bus it loads from its
+// bus module (shortcuts/BusMoveSteps.h) only when it may need them.
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep(
     const Environment& environment);
 [[nodiscard]] std::expected<DesktopBackEnd, std::string> chooseMoveStep();

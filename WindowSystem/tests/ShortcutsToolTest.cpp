@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include "WindowSystem/ChildProcess.h"
 #include "WindowSystem/ShortcutsWindowMover.h"
@@ -15,6 +17,11 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+
+const std::string shortcut = R"({"format":1,"action":"moveWindows"})";
+const std::string oneMove =
+    R"({"version":1,"moves":[{"window":{"app":"a","x":0,"y":0,"width":1,"height":1},)"
+    R"("frame":{"x":0,"y":0,"width":1,"height":1}}]})";
 
 class ShortcutsToolTest : public ::testing::Test {
 protected:
@@ -30,6 +37,28 @@ protected:
                                         std::move(input), 10s);
         EXPECT_TRUE(result.has_value());
         return result.value_or(ChildProcess::Result{-1, {}});
+    }
+
+    // Runs `program` with `arguments` and `input` in a session of these environment variables
+    // ("NAME=value") alone, with this test's shortcut folder; its standard error in its output.
+    ChildProcess::Result inSession(const std::filesystem::path& program,
+                                   const std::vector<std::string>& variables,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& input) {
+        std::vector<std::string> command = {"-c", R"(exec 2>&1; exec env -i "$@")", "sh",
+                                            "XDG_DATA_HOME=" + m_data.path().string()};
+        command.insert(command.end(), variables.begin(), variables.end());
+        command.push_back(program.string());
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        auto result = ChildProcess::run("/bin/sh", command, input, 10s);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(ChildProcess::Result{-1, {}});
+    }
+
+    // The identifier of the mover shortcut, added to the folder.
+    std::string moverShortcut() {
+        EXPECT_EQ(tool({"open", file("Orvane v1.shortcut", shortcut).string()}).status, 0);
+        return identifierOf(tool({"list", "--show-identifiers"}).output);
     }
 
     std::filesystem::path file(const std::string& name, const std::string& text) {
@@ -50,8 +79,6 @@ protected:
     TemporaryFolder m_data;
     TemporaryFolder m_files;
 };
-
-const std::string shortcut = R"({"format":1,"action":"moveWindows"})";
 
 TEST_F(ShortcutsToolTest, OpensListsAndReplacesByName) {
     EXPECT_EQ(tool({"list", "--show-identifiers"}).output, "");
@@ -126,10 +153,7 @@ TEST_F(ShortcutsToolTest, RunFailsWithAStatusOnBadInput) {
         {"empty", run, "", 1},
         {"version 2", run, R"({"version":2,"moves":[]})", 1},
         {"move without frame", run, R"({"version":1,"moves":[{"window":{"app":"a"}}]})", 1},
-        {"no display", run,
-         R"({"version":1,"moves":[{"window":{"app":"a","x":0,"y":0,"width":1,"height":1},)"
-         R"("frame":{"x":0,"y":0,"width":1,"height":1}}]})",
-         1},
+        {"no display", run, oneMove, 1},
         {"unknown identifier", {"run", "../../etc/passwd", "--input-path", "-"}, "{}", 1},
         {"a broken file's identifier", {"run", broken, "--input-path", "-"}, "{}", 1},
         {"a folder's identifier", {"run", folderNamed, "--input-path", "-"}, "{}", 1},
@@ -160,6 +184,85 @@ TEST_F(ShortcutsToolTest, ARunLooksItsShortcutUpAgainOnceTheRequestHasCome) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->status, 1);
     EXPECT_EQ(result->output, "");
+}
+
+// The libraries a whole run loads, as the dynamic loader reports them (LD_DEBUG=files), by file
+// name: the stand-in loads the bus module and the bus library only in a session that may be
+// KWin's or GNOME's.
+TEST_F(ShortcutsToolTest, ARunLoadsTheBusLibraryOnlyWhereTheDesktopMayUseIt) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime loads libraries of its own";
+#else
+    const auto id = moverShortcut();
+    const std::vector<std::string> noBus = {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+                                            "LD_DEBUG=files"};
+    struct Case {
+        const char* session;
+        std::vector<std::string> variables;
+        bool loadsTheBus;
+    };
+    const Case cases[] = {
+        {"X11", {"DISPLAY=:97"}, false},
+        {"X11 without a display", {"DISPLAY="}, false},
+        {"sway", {"WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/nonexistent", "DISPLAY=:97"}, false},
+        {"GNOME", {"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=GNOME", "DISPLAY=:97"}, true},
+        {"KDE Plasma", {"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=KDE"}, true},
+        {"asked for KWin", {"ORVANE_WINDOW_SYSTEM=kwin", "DISPLAY=:97"}, true},
+    };
+    const std::regex loaded(R"(file=(\S+) \[)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        std::vector<std::string> variables = noBus;
+        variables.insert(variables.end(), c.variables.begin(), c.variables.end());
+        const auto result =
+            inSession(ShortcutsWindowMover::defaultTool(), variables, {"run", id}, oneMove);
+        // Each fails: there is no desktop to move on.
+        EXPECT_EQ(result.status, 1);
+        std::set<std::string> libraries;
+        for (std::sregex_iterator i(result.output.begin(), result.output.end(), loaded), end;
+             i != end; ++i) {
+            libraries.insert(std::filesystem::path((*i)[1].str()).filename().string());
+        }
+        ASSERT_TRUE(libraries.contains("libc.so.6")) << result.output;
+        EXPECT_EQ(libraries.contains("bus-move-steps.so"), c.loadsTheBus) << result.output;
+        EXPECT_EQ(libraries.contains("libsystemd.so.0"), c.loadsTheBus) << result.output;
+        if (!c.loadsTheBus) {
+            libraries.erase("libm.so.6");
+            EXPECT_EQ(libraries, std::set<std::string>{"libc.so.6"}) << result.output;
+        }
+    }
+#endif
+}
+
+// A stand-in whose bus module is missing or is no module says so on the desktops that need it,
+// and still moves elsewhere as before.
+TEST_F(ShortcutsToolTest, AMissingOrBrokenBusModuleIsReported) {
+    const auto id = moverShortcut();
+    const std::vector<std::string> gnome = {"WAYLAND_DISPLAY=wayland-0",
+                                            "XDG_CURRENT_DESKTOP=GNOME"};
+    const auto program = m_files.path() / "shortcuts";
+    std::filesystem::copy_file(ShortcutsWindowMover::defaultTool(), program);
+    struct Case {
+        const char* module;
+        std::optional<std::string> contents;  // none: missing
+    };
+    const Case cases[] = {{"missing", std::nullopt}, {"not a module", "not a module\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        std::filesystem::remove(m_files.path() / "bus-move-steps.so");
+        if (c.contents) {
+            file("bus-move-steps.so", *c.contents);
+        }
+        auto result = inSession(program, gnome, {"run", id}, oneMove);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(
+            result.output.starts_with("shortcuts: cannot load the move steps of KWin and GNOME: "))
+            << result.output;
+        // X11's move step needs no module.
+        result = inSession(program, {"DISPLAY=:97"}, {"run", id}, oneMove);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "shortcuts: cannot connect to the X display \":97\"\n");
+    }
 }
 
 }  // namespace
