@@ -85,10 +85,14 @@ QRegion changed(const std::optional<QRectF>& before, const std::optional<QRectF>
 QImage dimmed(const QImage& picture, int alpha) {
     QImage result(picture.size(), QImage::Format_RGB32);
     const auto keep = std::uint32_t(255 - alpha);
-    for (int y = 0; y < picture.height(); ++y) {
+    // Read once: QImage's accessors are calls into Qt, which would stop the loop from being
+    // compiled into vector instructions.
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
         auto* to = reinterpret_cast<std::uint32_t*>(result.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             std::uint32_t rb = (from[x] & 0xff00ffU) * keep;
             rb = ((rb + ((rb >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
             std::uint32_t g = (from[x] & 0xff00U) * keep;
